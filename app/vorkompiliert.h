@@ -13,10 +13,10 @@
 
 // Instantiates the JSON operations the models use most, once for the whole library.
 inline void kulissoAppVorkompiliertAnker() {
-  auto j = nlohmann::ordered_json::parse("{}");
+  auto j = kulisso::Json::parse("{}");
   j["a"] = 1;
   j["b"] = "x";
-  j["c"] = nlohmann::ordered_json::array();
+  j["c"] = kulisso::Json::array();
   j["c"].push_back(2.5);
   (void)j.dump();
   (void)j.value("a", 0);

@@ -8,8 +8,10 @@
 //    unless the caller asks for a "tested" read, where it counts as missing;
 //  - integers are read truncated, rounded (halves away from zero) or integer-only;
 //  - lists of records are strict (every element an object) or filtered.
-// Writing uses `Json` (nlohmann::ordered_json), which keeps insertion order, so a
-// record's `toJson` writes its keys in the order it inserts them.
+// Writing uses `Json`, whose objects keep insertion order (`JsonKarte`), so a record's
+// `toJson` writes its keys in the order it inserts them.
+
+#include "models/json_karte.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +28,7 @@
 
 namespace kulisso {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::basic_json<JsonKarte>;
 
 // A production document (or a record in it) that cannot be read. The message names
 // the record and the key path, e.g. "Production.scenes[2].cues[0].title: Text erwartet".

@@ -479,15 +479,25 @@ public:
     // names and looked up in `medienOrte` (the media folder beside the file the user
     // chose), then in the package media folder, nowhere else.
     bool importProductionJson(const QString& text, const QStringList& medienOrte = {});
+    // The two halves of `importProductionJson`, so that a large show file is read off
+    // the GUI thread. The reading parses and looks up the media in `medienOrte` (the
+    // package media folder among them); it touches only the disk and is safe on any
+    // thread; nothing when the text holds no production (the failure is logged). The
+    // taking-in runs on the GUI thread; false when there is nothing to take in.
+    static std::optional<Production> _showDateiLesen(const QString& text, const QStringList& medienOrte);
+    static std::optional<Production> _showDateiLesen(const Json& roh, const QStringList& medienOrte);
+    bool _produktionAufnehmen(std::optional<Production> p);
     QString _paketMedienDir() const;
     // The two halves of `importProductionZip`, so that the unpacking can run off the
     // GUI thread. The reading touches only the disk and is safe on any thread; it checks
     // the production before a single media file is written (`unlesbar` then true). The
     // taking-in runs on the GUI thread: it logs, imports, or removes what the reading
-    // wrote when the import fails; nothing on success, else the message.
+    // wrote when the import fails; nothing on success, else the message. The production
+    // is the package's JSON as `_showDateiLesen` read it, on the reading's thread.
     static PaketLeseErgebnis _paketLesen(const QString& path, const QString& medienDir, const QString& textbookDir,
                                          const Fortschritt& fortschritt, bool* unlesbar);
-    std::optional<QString> _paketUebernehmen(const PaketLeseErgebnis& gelesen, bool unlesbar);
+    std::optional<QString> _paketUebernehmen(const PaketLeseErgebnis& gelesen, bool unlesbar,
+                                             std::optional<Production> produktion);
 
     // ---- Rehearsal notes (app_state_rehearsal.cpp) -------------------------------
 

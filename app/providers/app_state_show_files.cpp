@@ -126,14 +126,15 @@ PaketLeseErgebnis AppState::_paketLesen(const QString& path, const QString& medi
     return r;
 }
 
-std::optional<QString> AppState::_paketUebernehmen(const PaketLeseErgebnis& r, bool unlesbar) {
+std::optional<QString> AppState::_paketUebernehmen(const PaketLeseErgebnis& r, bool unlesbar,
+                                                   std::optional<Production> produktion) {
     // In the window's language, like the package's own notices.
     const QString nichtLesbar = AppLocalizations::of(nullptr).waehle(QStringLiteral("Die Produktion im Paket ist nicht lesbar."),
                                                                      QStringLiteral("The production in the package cannot be read."));
     if (!r.ursache.isEmpty()) CrashLog::record(r.ursache, std::nullopt, QStringLiteral("show-paket-import"));
     if (unlesbar) return nichtLesbar;
     if (r.fehler) return r.fehler;
-    if (!importProductionJson(QString::fromStdString(r.json.dump()))) {
+    if (!_produktionAufnehmen(std::move(produktion))) {
         for (const QString& d : r.neueDateien) entferneDateiStill(d);
         return nichtLesbar;
     }
@@ -142,17 +143,40 @@ std::optional<QString> AppState::_paketUebernehmen(const PaketLeseErgebnis& r, b
 
 std::optional<QString> AppState::importProductionZip(const QString& path, const Fortschritt& fortschritt) {
     bool unlesbar = false;
-    const PaketLeseErgebnis r =
-        _paketLesen(path, _paketMedienDir(), AppStateTextbookOps::_textbookDir(*this), fortschritt, &unlesbar);
-    return _paketUebernehmen(r, unlesbar);
+    const QString medien = _paketMedienDir();
+    const PaketLeseErgebnis r = _paketLesen(path, medien, AppStateTextbookOps::_textbookDir(*this), fortschritt, &unlesbar);
+    std::optional<Production> p;
+    if (!unlesbar && !r.fehler) p = _showDateiLesen(r.json, {medien});
+    return _paketUebernehmen(r, unlesbar, std::move(p));
+}
+
+std::optional<Production> AppState::_showDateiLesen(const QString& text, const QStringList& medienOrte) {
+    try {
+        return _showDateiLesen(liesJsonBegrenzt(text.toStdString()), medienOrte);
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("import-json"));
+        return std::nullopt;
+    }
+}
+
+std::optional<Production> AppState::_showDateiLesen(const Json& roh, const QStringList& medienOrte) {
+    try {
+        if (!roh.is_object()) throw JsonTypFehler("Production", "Objekt erwartet, " + jsonTypName(roh).toStdString() + " gefunden");
+        return Production::fromJson(medienAufEigeneOrte(roh, medienOrte));
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("import-json"));
+        return std::nullopt;
+    }
 }
 
 bool AppState::importProductionJson(const QString& text, const QStringList& medienOrte) {
+    return _produktionAufnehmen(_showDateiLesen(text, QStringList(medienOrte) << _paketMedienDir()));
+}
+
+bool AppState::_produktionAufnehmen(std::optional<Production> gelesen) {
+    if (!gelesen) return false;
     try {
-        const Json roh = liesJsonBegrenzt(text.toStdString());
-        if (!roh.is_object()) throw JsonTypFehler("Production", "Objekt erwartet, " + jsonTypName(roh).toStdString() + " gefunden");
-        const Json j = medienAufEigeneOrte(roh, QStringList(medienOrte) << _paketMedienDir());
-        Production p = Production::fromJson(j);
+        Production p = std::move(*gelesen);
         // A snapshot still waiting belongs to the production shown until now.
         _flushPendingUndo();
         if (productionById(p.id)) {

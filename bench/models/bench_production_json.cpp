@@ -1,9 +1,11 @@
 // Writing and reading a large production, beside the bare JSON library on the same
 // text (the floor): toJson + dump against a copy of the same tree + dump (goal 1.5x),
-// the direct writer against dump (1.2x), parse + fromJson against parse, and the
-// depth-bounded parse of outside JSON against the plain parse. The two writes are also
-// measured in turns with their floors, one of each per iteration (BM_ToJsonGegenKopie,
-// BM_DirektGegenDump).
+// the direct writer against dump (1.2x), parse + fromJson against parse, the
+// depth-bounded parse of outside JSON against the plain parse, and that parse against
+// the JSON library's own ordered map (1.0x). The two writes are also measured in turns
+// with their floors, one of each per iteration (BM_ToJsonGegenKopie,
+// BM_DirektGegenDump). BM_DoppeltSovieleSchluessel parses one object of 40,000 keys
+// against one of 20,000 (2x: linear in the keys).
 
 #include "models/json_schreiber.h"
 #include "models/models.h"
@@ -243,6 +245,49 @@ void BM_ParseBegrenzt(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text().size()));
 }
 
+// The production's objects are small; their lookups and inserts stay a search in a
+// line. Floor: the same text read by the JSON library's own ordered map (goal 1.0x).
+void BM_ParseGegenOrderedMap(benchmark::State& state) {
+    text();
+    imWechsel(
+        state,
+        [] {
+            Json j = Json::parse(text());
+            benchmark::DoNotOptimize(j);
+        },
+        [] {
+            nlohmann::ordered_json j = nlohmann::ordered_json::parse(text());
+            benchmark::DoNotOptimize(j);
+        });
+}
+
+// One object of many keys, as a hostile show file or update answer holds it: parsing
+// twice the keys takes twice the time (verhaeltnis about 2, not 4 as when each key was
+// looked for in a line). 20,000 and 40,000 keys, measured in turns.
+std::string objektMitSchluesseln(int n) {
+    std::string t = "{";
+    for (int i = 0; i < n; ++i) {
+        if (i) t += ',';
+        t += "\"schluessel-" + std::to_string((i * 7919) % n) + "\":" + std::to_string(i);
+    }
+    return t + "}";
+}
+
+void BM_DoppeltSovieleSchluessel(benchmark::State& state) {
+    const std::string klein = objektMitSchluesseln(20000);
+    const std::string gross = objektMitSchluesseln(40000);
+    imWechsel(
+        state,
+        [&gross] {
+            Json j = liesJsonBegrenzt(gross);
+            benchmark::DoNotOptimize(j);
+        },
+        [&klein] {
+            Json j = liesJsonBegrenzt(klein);
+            benchmark::DoNotOptimize(j);
+        });
+}
+
 }  // namespace
 
 BENCHMARK(BM_ToJsonUndDump)->Unit(benchmark::kMillisecond);
@@ -254,6 +299,8 @@ BENCHMARK(BM_DirektGegenDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseUndFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseBegrenzt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseGegenOrderedMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoppeltSovieleSchluessel)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // Keep freed memory in the process. Otherwise glibc hands large blocks back to the

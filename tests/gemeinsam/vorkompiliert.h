@@ -19,10 +19,10 @@
 // Instantiates the JSON operations the tests use most, so that each bundle finds them
 // in the precompiled header instead of instantiating them again.
 inline void kulissoVorkompiliertAnker() {
-  auto j = nlohmann::ordered_json::parse("{}");
+  auto j = kulisso::Json::parse("{}");
   j["a"] = 1;
   j["b"] = "x";
-  j["c"] = nlohmann::ordered_json::array();
+  j["c"] = kulisso::Json::array();
   j["c"].push_back(2.5);
   (void)j.dump();
   (void)j.dump(2);

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -370,6 +371,43 @@ TEST_F(ProduktionenTest, DateienImportieren) {
     _ProdDialog::_importKulisso(shell(), *state(), [&] { fertig = true; });
     ASSERT_TRUE(warteBis([&] { return fertig; }));
     EXPECT_EQ(state()->currentProduction()->name, QStringLiteral("Dantons Tod (Import)"));
+}
+
+// A large show file is read off the GUI thread: a timer on it keeps firing while the
+// file is parsed, and the production arrives. The longest pause between two ticks stays
+// well below the time the same reading takes when done on the GUI thread (measured here,
+// so the comparison holds on a slow machine as on a fast one).
+TEST_F(ProduktionenTest, GrosseShowDateiLaesstDasFensterAntworten) {
+    Production q;
+    q.name = QStringLiteral("Viele Schlüssel");
+    std::string text = q.toJson().dump();
+    std::string viele = ",\"fremd\":{";
+    for (int i = 0; i < 400'000; ++i) viele += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    text.insert(text.size() - 1, viele + "}");
+    const QString pfad = ablage.filePath(QStringLiteral("gross.kulisso"));
+    schreibeAtomar(pfad, QByteArray::fromStdString(text));
+
+    QElapsedTimer uhr;
+    uhr.start();
+    ASSERT_TRUE(AppState::_showDateiLesen(QString::fromStdString(text), {}).has_value());
+    const qint64 hierMs = uhr.elapsed();
+
+    qint64 letzter = 0, laengstePause = 0;
+    QTimer takt;
+    takt.setInterval(5);
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        const qint64 jetzt = uhr.elapsed();
+        laengstePause = std::max(laengstePause, jetzt - letzter);
+        letzter = jetzt;
+    });
+    bool fertig = false;
+    uhr.restart();
+    takt.start();
+    _ProdDialog::_dateiImportieren(shell(), *state(), pfad, {}, [&] { fertig = true; });
+    ASSERT_TRUE(warteBis([&] { return fertig; }, 120'000));
+    takt.stop();
+    EXPECT_EQ(state()->currentProduction()->name, QStringLiteral("Viele Schlüssel"));
+    EXPECT_LT(laengstePause, hierMs / 2) << "Lesen hier: " << hierMs << " ms";
 }
 
 TEST_F(ProduktionenTest, ShowDateiVomDesktop) {

@@ -476,9 +476,12 @@ void _ProdDialog::_dateiImportieren(QWidget* kontext, AppState& state, const QSt
                         [pfad, medien, textbooks, s, schliessen, meldung, eingespielt, nichtGespeichert, ende](const Fortschritt& melden) {
                             bool unlesbar = false;
                             auto r = std::make_shared<PaketLeseErgebnis>(AppState::_paketLesen(pfad, medien, textbooks, melden, &unlesbar));
-                            return std::function<void()>([r, unlesbar, s, schliessen, meldung, eingespielt, nichtGespeichert, ende] {
+                            // The production too is read here, so the window only takes it in.
+                            auto p = std::make_shared<std::optional<Production>>();
+                            if (!unlesbar && !r->fehler) *p = AppState::_showDateiLesen(r->json, {medien});
+                            return std::function<void()>([r, p, unlesbar, s, schliessen, meldung, eingespielt, nichtGespeichert, ende] {
                                 if (!s) return ende();
-                                const std::optional<QString> fehler = s->_paketUebernehmen(*r, unlesbar);
+                                const std::optional<QString> fehler = s->_paketUebernehmen(*r, unlesbar, std::move(*p));
                                 if (schliessen) schliessen();
                                 if (fehler) {
                                     meldung.zeigen(*fehler);
@@ -501,8 +504,9 @@ void _ProdDialog::_dateiImportieren(QWidget* kontext, AppState& state, const QSt
     const QString zuGross = l.waehle(QStringLiteral("Import fehlgeschlagen: Die Datei ist zu groß (%1, höchstens %2)."),
                                      QStringLiteral("Import failed: the file is too large (%1, at most %2)."));
     const QString sprache = l.localeName();
+    const QString paketMedien = state._paketMedienDir();
     imHintergrund(kontext, [pfad, s, schliessen, meldung, importiert, ungueltig, fehlgeschlagen, zuGross, sprache,
-                            nichtGespeichert, ende]() -> std::function<void()> {
+                            nichtGespeichert, ende, paketMedien]() -> std::function<void()> {
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly)) {
             const QString grund = f.errorString();
@@ -525,9 +529,11 @@ void _ProdDialog::_dateiImportieren(QWidget* kontext, AppState& state, const QSt
         QStringList orte;
         const QString medien = pfad + QStringLiteral(".medien");
         if (QFileInfo(medien).isDir() && !QFileInfo(medien).isSymLink()) orte << medien;
-        return [text, orte, s, schliessen, meldung, importiert, ungueltig, nichtGespeichert, ende] {
+        // Parsed and read here: a large show file would hold up the window for as long.
+        auto gelesen = std::make_shared<std::optional<Production>>(AppState::_showDateiLesen(text, orte << paketMedien));
+        return [gelesen, s, schliessen, meldung, importiert, ungueltig, nichtGespeichert, ende] {
             if (!s) return ende();
-            const bool ok = s->importProductionJson(text, orte);
+            const bool ok = s->_produktionAufnehmen(std::move(*gelesen));
             if (schliessen) schliessen();
             if (!ok) {
                 meldung.zeigen(ungueltig);

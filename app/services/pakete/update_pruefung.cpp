@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -170,6 +171,8 @@ QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adre
     auto* netz = new QNetworkAccessManager;
     QNetworkRequest anfrage(QUrl(a, QUrl::StrictMode));
     anfrage.setTransferTimeout(8000);
+    // Each redirect must lead where the first address may: https, or http to this computer.
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* antwort = netz->get(anfrage);
     // The body is taken as it comes, so the reply never buffers more than the bound.
     struct Stand {
@@ -196,6 +199,16 @@ QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adre
         stand->body.append(antwort->read(hoechst + 1 - stand->body.size()));
         if (stand->body.size() > hoechst) abbrechen(zuViel());
     });
+    QObject::connect(antwort, &QNetworkReply::redirected, netz, [antwort, abbrechen](const QUrl& wohin) {
+        const QUrl ziel = antwort->url().resolved(wohin);
+        if (downloadAdresseErlaubt(ziel.toString())) {
+            emit antwort->redirectAllowed();
+            return;
+        }
+        const QString z = ziel.toDisplayString();
+        abbrechen(tr2(QStringLiteral("Der Update-Server leitet auf eine Adresse weiter, die keine https-Adresse ist: %1").arg(z),
+                      QStringLiteral("The update server redirects to an address that is not an https address: %1").arg(z)));
+    });
     auto* uhr = new QTimer(antwort);
     uhr->setSingleShot(true);
     QObject::connect(uhr, &QTimer::timeout, netz, [abbrechen, ms = grenzen.gesamtMs] {
@@ -206,7 +219,7 @@ QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adre
     QObject::connect(antwort, &QNetworkReply::finished, netz, [versprechen, antwort, netz, laufend, stand, hoechst, zuViel, uhr] {
         uhr->stop();
         const QVariant status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        UpdateResult r;
+        std::optional<UpdateResult> r;
         if (!stand->abbruch) {
             stand->body.append(antwort->read(hoechst + 1 - stand->body.size()));
             if (stand->body.size() > hoechst) stand->abbruch = zuViel();
@@ -217,12 +230,19 @@ QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adre
             r = UpdateError{QStringLiteral("Server antwortete mit ") + QString::number(status.toInt())};
         else if (antwort->error() != QNetworkReply::NoError)
             r = UpdateError{antwort->errorString()};
-        else
-            r = werteManifestAus(stand->body, laufend);
-        versprechen->addResult(std::move(r));
-        versprechen->finish();
         antwort->deleteLater();
         netz->deleteLater();
+        if (r) {
+            versprechen->addResult(std::move(*r));
+            versprechen->finish();
+            return;
+        }
+        // The answer comes from outside and may be up to the bound: it is parsed on a
+        // worker, which completes the future, so the event loop goes on meanwhile.
+        QThreadPool::globalInstance()->start([versprechen, body = std::move(stand->body), laufend] {
+            versprechen->addResult(werteManifestAus(body, laufend));
+            versprechen->finish();
+        });
     });
     return zukunft;
 }

@@ -18,7 +18,8 @@
 // Any other kind of entry (device, fifo, socket) makes the folder unacceptable.
 //
 // Threads: `checkForUpdate` must be called on a thread with an event loop (the GUI
-// thread); its future completes there. The other functions are synchronous; the
+// thread); the request runs there, the answer is parsed on a worker of Qt's global
+// pool, which completes the future (watch it with a context object). The other functions are synchronous; the
 // opener is called on the calling thread and must be the GUI thread for the system's.
 
 #include "models/json_lesen.h"

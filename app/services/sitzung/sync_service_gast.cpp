@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QUrl>
 #include <QWebSocket>
+#include <QtConcurrent>
 
 namespace kulisso {
 
@@ -620,6 +621,29 @@ void SyncService::_zuGastgeberWechseln(const QString& adresse, int port_) {
 
 // ---- Discovery ------------------------------------------------------------------------------
 
+namespace {
+
+// The answer of "/sitzung": a session's chain, guests, id and name; nothing when it is
+// no such answer. Runs on any thread.
+std::optional<SitzungsAuskunft> sitzungsAuskunftAus(const QByteArray& body) {
+    try {
+        const Json j = liesJsonBegrenzt(body.constData(), body.constData() + body.size());
+        if (!j.is_object()) return std::nullopt;
+        const auto k = sitzung_feld::text(j, "kette");
+        if (!k) return std::nullopt;
+        SitzungsAuskunft a;
+        a.kette = *k;
+        a.gaeste = int(zahl(j, "gaeste").value_or(0));
+        a.id = sitzung_feld::text(j, "id").value_or(QString());
+        a.name = sitzung_feld::text(j, "name").value_or(QString());
+        return a;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void SyncService::_sitzungAbfragen(const QString& adresse, int port_,
                                    std::function<void(std::optional<SitzungsAuskunft>)> fertig) {
     if (!_netz) _netz = new QNetworkAccessManager(this);
@@ -627,29 +651,13 @@ void SyncService::_sitzungAbfragen(const QString& adresse, int port_,
     anfrage.setTransferTimeout(6000);
     QNetworkReply* antwort = _netz->get(anfrage);
     QPointer<SyncService> selbst(this);
-    connect(antwort, &QNetworkReply::finished, this, [antwort, fertig] {
+    connect(antwort, &QNetworkReply::finished, this, [this, antwort, fertig] {
         antwort->deleteLater();
-        std::optional<SitzungsAuskunft> ergebnis;
-        try {
-            const int status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (antwort->error() == QNetworkReply::NoError && status == 200) {
-                const QByteArray body = antwort->read(256 * 1024);
-                const Json j = liesJsonBegrenzt(body.toStdString());
-                if (j.is_object()) {
-                    if (const auto k = sitzung_feld::text(j, "kette")) {
-                        SitzungsAuskunft a;
-                        a.kette = *k;
-                        a.gaeste = int(zahl(j, "gaeste").value_or(0));
-                        a.id = sitzung_feld::text(j, "id").value_or(QString());
-                        a.name = sitzung_feld::text(j, "name").value_or(QString());
-                        ergebnis = a;
-                    }
-                }
-            }
-        } catch (const std::exception&) {
-            ergebnis.reset();
-        }
-        fertig(ergebnis);
+        const int status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (antwort->error() != QNetworkReply::NoError || status != 200) return fertig(std::nullopt);
+        // The answer comes from whoever answers at that address: parsed on a worker.
+        QtConcurrent::run([body = antwort->read(256 * 1024)] { return sitzungsAuskunftAus(body); })
+            .then(this, [fertig](const std::optional<SitzungsAuskunft>& ergebnis) { fertig(ergebnis); });
     });
 }
 

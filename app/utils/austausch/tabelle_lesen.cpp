@@ -123,84 +123,195 @@ namespace {
 
 const QString kSheet1 = QStringLiteral("xl/worksheets/sheet1.xml");
 
-// A part of the workbook as text: strict UTF-8; absent when there is no such entry.
-std::optional<QString> teil(const ZipLeser& zip, const QString& name) {
-    const std::optional<QByteArray> roh = zip.eintrag(name);
-    if (!roh) return std::nullopt;
-    QStringDecoder dekoder(QStringDecoder::Utf8);
-    QString text = dekoder.decode(*roh);
-    if (dekoder.hasError()) throw UnlesbarFehler(QStringLiteral("„%1“ ist kein gültiges UTF-8.").arg(name),
-                                                QStringLiteral("“%1” is not valid UTF-8.").arg(name));
-    return text;
+// How deep a workbook part may nest its elements; real ones stay below a dozen.
+constexpr qint64 kMaxXlsxTiefe = 256;
+
+[[noreturn]] void zellTextZuLang(const QString& name, qint64 grenze) {
+    throw UnlesbarFehler(QStringLiteral("„%1“: Eine Zelle oder ein anderer Eintrag hat mehr als %2 Zeichen.").arg(name).arg(grenze),
+                         QStringLiteral("“%1”: a cell or another entry has more than %2 characters.").arg(name).arg(grenze));
 }
 
-[[noreturn]] void xmlFehler(const QString& name, const QXmlStreamReader& xml) {
-    throw UnlesbarFehler(QStringLiteral("„%1“, Zeile %2: %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()),
-                         QStringLiteral("“%1”, line %2: %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
+[[noreturn]] void tabellenTextZuLang(qint64 grenze) {
+    throw UnlesbarFehler(QStringLiteral("Die Tabelle hat mehr als %1 Zeichen Text.").arg(grenze),
+                         QStringLiteral("The table has more than %1 characters of text.").arg(grenze));
 }
 
-QString ersterSheetPfad(const ZipLeser& zip) {
-    const std::optional<QString> workbook = teil(zip, QStringLiteral("xl/workbook.xml"));
-    const QString relsName = QStringLiteral("xl/_rels/workbook.xml.rels");
-    const std::optional<QString> rels = teil(zip, relsName);
-    if (!workbook || !rels) return kSheet1;
+// One part of the workbook, read as a stream: the entry is unpacked piece by piece,
+// each piece decoded as strict UTF-8 and handed to the XML reader when it runs dry.
+// The reader holds back a stretch of text until its end, so a stretch longer than the
+// bound of one cell is refused before it is complete; so are a part that unpacks
+// beyond its bound and one nested too deep. Absent when the workbook has no such part.
+class XlsxTeil {
+public:
+    XlsxTeil(const ZipLeser& zip, const QString& name, const TabellenGrenzen& grenzen)
+        : m_eintrag(zip.oeffnen(name, grenzen.teil)), m_name(name), m_grenze(grenzen.zelle) {}
+    bool vorhanden() const { return m_eintrag != nullptr; }
+    const QString& name() const { return m_name; }
+    QXmlStreamReader& xml() { return m_xml; }
 
+    // The next token; NoToken at the end of the part. Raises for XML that is not
+    // well-formed, a part that is not UTF-8 and the bounds.
+    QXmlStreamReader::TokenType weiter() {
+        while (true) {
+            const QXmlStreamReader::TokenType t = m_xml.readNext();
+            if (t != QXmlStreamReader::Invalid) {
+                m_seitToken = 0;
+                if (t == QXmlStreamReader::StartElement) {
+                    m_wurzel = true;
+                    if (++m_tiefe > kMaxXlsxTiefe)
+                        throw UnlesbarFehler(QStringLiteral("„%1“ ist tiefer als %2 Ebenen verschachtelt.").arg(m_name).arg(kMaxXlsxTiefe),
+                                             QStringLiteral("“%1” is nested deeper than %2 levels.").arg(m_name).arg(kMaxXlsxTiefe));
+                }
+                if (t == QXmlStreamReader::EndElement) --m_tiefe;
+                if (t == QXmlStreamReader::EndDocument) return QXmlStreamReader::NoToken;
+                return t;
+            }
+            if (m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) xmlFehler();
+            if (m_ende) {
+                // Fed piece by piece, the reader cannot know the text is complete: once
+                // the root element has closed, its end is the document's.
+                if (m_wurzel && m_tiefe == 0) return QXmlStreamReader::NoToken;
+                xmlFehler();
+            }
+            nachfuellen();
+        }
+    }
+
+    // The text inside the element whose start tag was just read, its children's
+    // included, through its end tag; at most one cell's worth.
+    QString elementText() {
+        QString text;
+        int tiefe = 0;
+        while (true) {
+            const auto t = weiter();
+            if (t == QXmlStreamReader::NoToken) xmlFehler();
+            if (t == QXmlStreamReader::StartElement) {
+                ++tiefe;
+            } else if (t == QXmlStreamReader::EndElement) {
+                if (tiefe-- == 0) return text;
+            } else if (t == QXmlStreamReader::Characters) {
+                if (text.size() + m_xml.text().size() > m_grenze) zellTextZuLang(m_name, m_grenze);
+                text += m_xml.text();
+            }
+        }
+    }
+
+    [[noreturn]] void zuLang() const { zellTextZuLang(m_name, m_grenze); }
+    qint64 grenze() const { return m_grenze; }
+
+private:
+    void nachfuellen() {
+        // Everything handed over since the last token is one stretch the reader holds
+        // back whole (text, a tag with its attributes, a comment).
+        if (m_seitToken > m_grenze) zellTextZuLang(m_name, m_grenze);
+        const QByteArray roh = m_eintrag->weiter();
+        if (roh.isEmpty()) {
+            m_ende = true;
+            // A sequence cut off by the end is no UTF-8 either.
+            if (endetMittenInZeichen()) keinUtf8();
+            return;
+        }
+        m_schwanz = (m_schwanz + roh).right(3);
+        const QString text = m_dekoder.decode(roh);
+        if (m_dekoder.hasError()) keinUtf8();
+        m_seitToken += text.size();
+        m_xml.addData(text);
+    }
+
+    // Whether the last bytes of the part begin a UTF-8 sequence they do not finish.
+    bool endetMittenInZeichen() const {
+        for (qsizetype i = m_schwanz.size() - 1, folge = 0; i >= 0; --i, ++folge) {
+            const uchar b = uchar(m_schwanz[i]);
+            if ((b & 0xC0) == 0x80) continue;  // a continuation byte
+            const qsizetype laenge = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            return folge + 1 < laenge;
+        }
+        return false;
+    }
+
+    [[noreturn]] void keinUtf8() const {
+        throw UnlesbarFehler(QStringLiteral("„%1“ ist kein gültiges UTF-8.").arg(m_name),
+                             QStringLiteral("“%1” is not valid UTF-8.").arg(m_name));
+    }
+
+    [[noreturn]] void xmlFehler() const {
+        throw UnlesbarFehler(QStringLiteral("„%1“, Zeile %2: %3").arg(m_name).arg(m_xml.lineNumber()).arg(m_xml.errorString()),
+                             QStringLiteral("“%1”, line %2: %3").arg(m_name).arg(m_xml.lineNumber()).arg(m_xml.errorString()));
+    }
+
+    std::unique_ptr<ZipEintrag> m_eintrag;
+    QString m_name;
+    qint64 m_grenze;
+    QXmlStreamReader m_xml;
+    QStringDecoder m_dekoder{QStringDecoder::Utf8};
+    QByteArray m_schwanz;    // the last bytes unpacked
+    qint64 m_seitToken = 0;  // characters handed over since the last token
+    qint64 m_tiefe = 0;
+    bool m_wurzel = false;   // the root element has begun
+    bool m_ende = false;
+};
+
+QString ersterSheetPfad(const ZipLeser& zip, const TabellenGrenzen& grenzen) {
+    XlsxTeil workbook(zip, QStringLiteral("xl/workbook.xml"), grenzen);
+    XlsxTeil rels(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), grenzen);
+    // Both parts are read where present, so a damaged one is refused even without the other.
     QString rid;
     bool gefunden = false;
-    {
-        QXmlStreamReader xml(*workbook);
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && !gefunden && xml.qualifiedName() == u"sheet") {
-                gefunden = true;
-                for (const QXmlStreamAttribute& a : xml.attributes()) {
-                    if (a.name() == u"id") {
-                        rid = a.value().toString();
-                        break;
-                    }
+    for (auto t = workbook.vorhanden() ? workbook.weiter() : QXmlStreamReader::NoToken; t != QXmlStreamReader::NoToken;
+         t = workbook.weiter()) {
+        QXmlStreamReader& xml = workbook.xml();
+        if (t == QXmlStreamReader::StartElement && !gefunden && xml.qualifiedName() == u"sheet") {
+            gefunden = true;
+            for (const QXmlStreamAttribute& a : xml.attributes()) {
+                if (a.name() == u"id") {
+                    rid = a.value().toString();
+                    break;
                 }
             }
         }
-        if (xml.hasError()) xmlFehler(QStringLiteral("xl/workbook.xml"), xml);
     }
     std::optional<QString> ziel;
-    {
-        QXmlStreamReader xml(*rels);
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && !ziel && gefunden && !rid.isNull() &&
-                xml.qualifiedName() == u"Relationship" && xml.attributes().value(QStringLiteral("Id")) == rid) {
-                const QXmlStreamAttributes at = xml.attributes();
-                ziel = at.hasAttribute(QStringLiteral("Target")) ? at.value(QStringLiteral("Target")).toString()
-                                                                : QString();
-            }
+    for (auto t = rels.vorhanden() ? rels.weiter() : QXmlStreamReader::NoToken; t != QXmlStreamReader::NoToken;
+         t = rels.weiter()) {
+        QXmlStreamReader& xml = rels.xml();
+        if (t == QXmlStreamReader::StartElement && !ziel && gefunden && !rid.isNull() &&
+            xml.qualifiedName() == u"Relationship" && xml.attributes().value(QStringLiteral("Id")) == rid) {
+            const QXmlStreamAttributes at = xml.attributes();
+            ziel = at.hasAttribute(QStringLiteral("Target")) ? at.value(QStringLiteral("Target")).toString() : QString();
         }
-        if (xml.hasError()) xmlFehler(relsName, xml);
     }
-    if (!ziel || ziel->isEmpty()) return kSheet1;
+    if (!workbook.vorhanden() || !rels.vorhanden() || !ziel || ziel->isEmpty()) return kSheet1;
     if (ziel->startsWith(QLatin1Char('/'))) return ziel->mid(1);
     return QStringLiteral("xl/") + *ziel;
 }
 
-QStringList geteilteTexte(const ZipLeser& zip) {
-    const QString name = QStringLiteral("xl/sharedStrings.xml");
-    const std::optional<QString> text = teil(zip, name);
+// The shared strings; `text` counts the characters they keep.
+QStringList geteilteTexte(const ZipLeser& zip, const TabellenGrenzen& grenzen, qint64& text) {
+    XlsxTeil teil(zip, QStringLiteral("xl/sharedStrings.xml"), grenzen);
     QStringList liste;
-    if (!text) return liste;
-    QXmlStreamReader xml(*text);
+    if (!teil.vorhanden()) return liste;
     int siTiefe = 0;  // open "si" elements
     QString aktuell;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+    for (auto token = teil.weiter(); token != QXmlStreamReader::NoToken; token = teil.weiter()) {
+        QXmlStreamReader& xml = teil.xml();
         if (token == QXmlStreamReader::StartElement) {
             if (xml.qualifiedName() == u"si") {
                 if (siTiefe++ == 0) aktuell.clear();
             } else if (siTiefe > 0 && xml.qualifiedName() == u"t") {
-                aktuell += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                const QString t = teil.elementText();
+                if (aktuell.size() + t.size() > teil.grenze()) teil.zuLang();
+                aktuell += t;
             }
         } else if (token == QXmlStreamReader::EndElement && xml.qualifiedName() == u"si" && siTiefe > 0) {
-            if (--siTiefe == 0) liste.append(aktuell);
+            if (--siTiefe == 0) {
+                // A string counts as a cell: a table of more strings than cells is no table.
+                if (qint64(liste.size()) >= grenzen.zellen) tabelleZuVieleZellen(grenzen.zellen);
+                text += aktuell.size();
+                if (text > grenzen.bytes) tabellenTextZuLang(grenzen.bytes);
+                liste.append(aktuell);
+            }
         }
     }
-    if (xml.hasError()) xmlFehler(name, xml);
     return liste;
 }
 
@@ -220,19 +331,23 @@ std::optional<int> spalteAusReferenz(QStringView r) {
 }
 
 // One cell: reads through its end tag and gives its text.
-QString zellText(QXmlStreamReader& xml, const QString& typ, const QStringList& geteilt) {
+QString zellText(XlsxTeil& teil, const QString& typ, const QStringList& geteilt) {
     std::optional<QString> roh;
     QString inline_;
     int tiefe = 0;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+    while (true) {
+        const auto token = teil.weiter();
+        if (token == QXmlStreamReader::NoToken) break;
+        QXmlStreamReader& xml = teil.xml();
         if (token == QXmlStreamReader::StartElement) {
             if (tiefe == 0 && !roh && xml.qualifiedName() == u"v") {
-                roh = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                roh = teil.elementText();
                 continue;
             }
             if (xml.qualifiedName() == u"t") {
-                inline_ += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                const QString t = teil.elementText();
+                if (inline_.size() + t.size() > teil.grenze()) teil.zuLang();
+                inline_ += t;
                 continue;
             }
             ++tiefe;
@@ -256,14 +371,13 @@ QString zellText(QXmlStreamReader& xml, const QString& typ, const QStringList& g
 
 Tabelle tabelleAusXlsx(const QByteArray& bytes, const TabellenGrenzen& grenzen) {
     const ZipLeser zip(bytes);
-    QString pfad = ersterSheetPfad(zip);
-    std::optional<QString> sheet = teil(zip, pfad);
-    if (!sheet && pfad != kSheet1) {
-        pfad = kSheet1;
-        sheet = teil(zip, pfad);
-    }
-    if (!sheet) return {};
-    const QStringList geteilt = geteilteTexte(zip);
+    const QString pfad = ersterSheetPfad(zip, grenzen);
+    std::optional<XlsxTeil> sheet;
+    sheet.emplace(zip, pfad, grenzen);
+    if (!sheet->vorhanden() && pfad != kSheet1) sheet.emplace(zip, kSheet1, grenzen);
+    if (!sheet->vorhanden()) return {};
+    qint64 text = 0;  // characters the table keeps
+    const QStringList geteilt = geteilteTexte(zip, grenzen, text);
 
     // Rows are kept in the order their start tags appear; a row inside another (not
     // met in real files) gets its own slot after its parent.
@@ -278,9 +392,8 @@ Tabelle tabelleAusXlsx(const QByteArray& bytes, const TabellenGrenzen& grenzen) 
     QList<OffeneZeile> offen;
     qint64 zellenGesamt = 0;
     qint64 tiefe = 0;
-    QXmlStreamReader xml(*sheet);
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+    for (auto token = sheet->weiter(); token != QXmlStreamReader::NoToken; token = sheet->weiter()) {
+        QXmlStreamReader& xml = sheet->xml();
         if (token == QXmlStreamReader::StartElement) {
             ++tiefe;
             const QStringView name = xml.qualifiedName();
@@ -298,9 +411,11 @@ Tabelle tabelleAusXlsx(const QByteArray& bytes, const TabellenGrenzen& grenzen) 
                 if (s >= kMaxSpalten) throw UnlesbarFehler(QStringLiteral("Eine Zeile reicht über die Spalte XFD hinaus."),
                                                                 QStringLiteral("A row reaches beyond column XFD."));
                 const QString typ = at.value(QStringLiteral("t")).toString();
-                const QString text = zellText(xml, typ, geteilt).trimmed();
+                const QString zelle = zellText(*sheet, typ, geteilt).trimmed();
                 --tiefe;  // zellText consumed the cell's end tag
-                z.zellen.insert(s, text);
+                // A shared string is kept once, in its list.
+                if (typ != u"s" && (text += zelle.size()) > grenzen.bytes) tabellenTextZuLang(grenzen.bytes);
+                z.zellen.insert(s, zelle);
                 z.hoechste = std::max(z.hoechste, s);
                 z.vorige = s;
             }
@@ -318,7 +433,6 @@ Tabelle tabelleAusXlsx(const QByteArray& bytes, const TabellenGrenzen& grenzen) 
             --tiefe;
         }
     }
-    if (xml.hasError()) xmlFehler(pfad, xml);
     return tabelle;
 }
 

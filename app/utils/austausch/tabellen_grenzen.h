@@ -20,6 +20,14 @@ inline constexpr qint64 kMaxZellen = 4'000'000;
 inline constexpr qint64 kMaxTabelleBytes = 64LL * 1024 * 1024;
 inline constexpr qint64 kMaxZeilen = 250'000;
 
+// A workbook is a zip file of XML parts, each read as a stream: a part may unpack to at
+// most `kMaxTeilBytes`, and no cell (nor any other stretch of a part between two tags)
+// may hold more than `kMaxZellText` characters, 32 times what the workbook format
+// lets a cell have. So a small file that unpacks to gigabytes, or to one cell of
+// hundreds of megabytes, is refused while its memory stays small.
+inline constexpr qint64 kMaxTeilBytes = 256LL * 1024 * 1024;
+inline constexpr qint64 kMaxZellText = 1LL << 20;
+
 // The bounds a table is read within; every table import uses the defaults, a test
 // lowers them.
 struct TabellenGrenzen {
@@ -27,6 +35,10 @@ struct TabellenGrenzen {
     qint64 zeilen = kMaxZeilen;       // rows kept
     qint64 zellen = kMaxZellen;       // cells, empty ones and those of dropped rows included
     qint64 spalten = kMaxSpalten;     // cells of one row of delimited text
+    qint64 teil = kMaxTeilBytes;      // unpacked bytes of one part of a workbook
+    qint64 zelle = kMaxZellText;      // characters of one cell of a workbook
+    // The text a workbook's cells and shared strings keep is bounded by `bytes`, in
+    // characters, as a delimited text is by its file.
 };
 // Gets the share of the input read so far, 0 to 100, now and then (may be empty).
 using TabellenFortschritt = std::function<void(int)>;

@@ -105,32 +105,55 @@ ZipLeser::~ZipLeser() {
     if (d && d->za) zip_discard(d->za);
 }
 
-std::optional<QByteArray> ZipLeser::eintrag(const QString& name, qint64 grenze) const {
+// libzip's open entry, behind a name of our own so the header needs no libzip.
+struct ZipEintragDatei {
+    zip_file_t* f;
+};
+
+ZipEintrag::ZipEintrag(ZipEintragDatei* datei, QString name, qint64 grenze)
+    : m_datei(datei), m_name(std::move(name)), m_grenze(grenze) {}
+
+ZipEintrag::~ZipEintrag() {
+    zip_fclose(m_datei->f);
+    delete m_datei;
+}
+
+QByteArray ZipEintrag::weiter() {
+    // The declared size is not trusted: the bound applies to what actually comes out.
+    QByteArray stueck(64 * 1024, Qt::Uninitialized);
+    const zip_int64_t n = zip_fread(m_datei->f, stueck.data(), zip_uint64_t(stueck.size()));
+    if (n < 0) {
+        const QString text = QString::fromUtf8(zip_file_strerror(m_datei->f));
+        throw UnlesbarFehler(QStringLiteral("Zip: „%1“: %2").arg(m_name, text), QStringLiteral("Zip: “%1”: %2").arg(m_name, text));
+    }
+    if (m_gelesen + n > m_grenze)
+        throw UnlesbarFehler(QStringLiteral("Zip: „%1“: ").arg(m_name) + zuGross(m_grenze),
+                             QStringLiteral("Zip: “%1”: ").arg(m_name) + zuGrossEn(m_grenze));
+    m_gelesen += n;
+    stueck.truncate(qsizetype(n));
+    return stueck;
+}
+
+std::unique_ptr<ZipEintrag> ZipLeser::oeffnen(const QString& name, qint64 grenze) const {
     const QByteArray n = name.toUtf8();
     const zip_int64_t index = zip_name_locate(d->za, n.constData(), ZIP_FL_ENC_RAW);
-    if (index < 0) return std::nullopt;
+    if (index < 0) return nullptr;
     zip_file_t* f = zip_fopen_index(d->za, zip_uint64_t(index), 0);
     if (!f) {
         const QString text = QString::fromUtf8(zip_strerror(d->za));
         throw UnlesbarFehler(QStringLiteral("Zip: „%1“: %2").arg(name, text), QStringLiteral("Zip: “%1”: %2").arg(name, text));
     }
-    struct Zu {
-        zip_file_t* f;
-        ~Zu() { zip_fclose(f); }
-    } zu{f};
-    // The declared size is not trusted: the bound applies to what actually comes out.
+    return std::unique_ptr<ZipEintrag>(new ZipEintrag(new ZipEintragDatei{f}, name, grenze));
+}
+
+std::optional<QByteArray> ZipLeser::eintrag(const QString& name, qint64 grenze) const {
+    const std::unique_ptr<ZipEintrag> e = oeffnen(name, grenze);
+    if (!e) return std::nullopt;
     QByteArray aus;
-    char puffer[64 * 1024];
     while (true) {
-        const zip_int64_t n2 = zip_fread(f, puffer, sizeof puffer);
-        if (n2 < 0) {
-            const QString text = QString::fromUtf8(zip_file_strerror(f));
-            throw UnlesbarFehler(QStringLiteral("Zip: „%1“: %2").arg(name, text), QStringLiteral("Zip: “%1”: %2").arg(name, text));
-        }
-        if (n2 == 0) break;
-        if (aus.size() + n2 > grenze) throw UnlesbarFehler(QStringLiteral("Zip: „%1“: ").arg(name) + zuGross(grenze),
-                                 QStringLiteral("Zip: “%1”: ").arg(name) + zuGrossEn(grenze));
-        anhaengen(aus, puffer, n2);
+        const QByteArray stueck = e->weiter();
+        if (stueck.isEmpty()) break;
+        anhaengen(aus, stueck.constData(), stueck.size());
     }
     return aus;
 }

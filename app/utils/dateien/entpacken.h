@@ -31,6 +31,28 @@ bool istGzip(QByteArrayView bytes);
 // content above `grenze` bytes.
 QByteArray gunzip(QByteArrayView bytes, qint64 grenze = kMaxEntpackt);
 
+struct ZipEintragDatei;
+
+// One entry of a `ZipLeser`, unpacked piece by piece; it must not outlive its reader.
+class ZipEintrag {
+public:
+    ~ZipEintrag();
+    ZipEintrag(const ZipEintrag&) = delete;
+    ZipEintrag& operator=(const ZipEintrag&) = delete;
+    // The next piece of the content, at most 64 KB; empty at the end. Raises
+    // UnlesbarFehler for a damaged entry, and once the content passes the bound.
+    QByteArray weiter();
+    const QString& name() const { return m_name; }
+
+private:
+    friend class ZipLeser;
+    ZipEintrag(ZipEintragDatei* datei, QString name, qint64 grenze);
+    ZipEintragDatei* m_datei;
+    QString m_name;
+    qint64 m_grenze;
+    qint64 m_gelesen = 0;
+};
+
 // A zip archive held in memory, read entry by entry. Raises UnlesbarFehler when the
 // bytes are not a zip archive.
 class ZipLeser {
@@ -43,6 +65,9 @@ public:
     // The content of the entry of exactly this name, or nothing when there is none.
     // Raises UnlesbarFehler for a damaged entry or one above `grenze` bytes.
     std::optional<QByteArray> eintrag(const QString& name, qint64 grenze = kMaxEntpackt) const;
+    // The entry of exactly this name to unpack piece by piece, within `grenze` bytes;
+    // nothing when there is none. Raises UnlesbarFehler when it cannot be opened.
+    std::unique_ptr<ZipEintrag> oeffnen(const QString& name, qint64 grenze = kMaxEntpackt) const;
     // The size the archive declares for the entry's content, or nothing when there is
     // no such entry or the archive does not say. Only a first check: `eintrag` bounds
     // what actually comes out.

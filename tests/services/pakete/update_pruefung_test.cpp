@@ -4,6 +4,7 @@
 #include "services/pakete/update_pruefung.h"
 
 #include <QHash>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -90,6 +91,12 @@ public:
                     if (!kopf.contains("\r\n\r\n")) return;
                     s->readAll();
                     const QByteArray pfad = kopf.split(' ').value(1);
+                    ++anfragen;
+                    if (const auto u = m_umleitungen.constFind(pfad); u != m_umleitungen.cend()) {
+                        s->write("HTTP/1.1 302 Found\r\nLocation: " + *u + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                        s->disconnectFromHost();
+                        return;
+                    }
                     const auto it = m_wege.constFind(pfad);
                     const QByteArray body = it != m_wege.cend() ? *it : QByteArray();
                     s->write((it != m_wege.cend() ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n")
@@ -103,11 +110,15 @@ public:
         });
     }
     void route(const QByteArray& pfad, const QByteArray& body) { m_wege.insert(pfad, body); }
+    // Answers `pfad` with a redirect to `ziel`.
+    void umleiten(const QByteArray& pfad, const QByteArray& ziel) { m_umleitungen.insert(pfad, ziel); }
     quint16 listen(const QHostAddress& a) { return m_tcp.listen(a) ? m_tcp.serverPort() : 0; }
+    int anfragen = 0;
 
 private:
     QTcpServer m_tcp;
     QHash<QByteArray, QByteArray> m_wege;
+    QHash<QByteArray, QByteArray> m_umleitungen;
 };
 
 // A manifest server on the loopback address, with one route per test case.
@@ -210,6 +221,52 @@ TEST_F(UpdateServer, NurHttpsDownloadsWerdenAngeboten) {
     EXPECT_TRUE(geoeffnet.isEmpty());
     EXPECT_TRUE(openInBrowser(" https://example.org/kulisso.deb ", merken));
     EXPECT_EQ(geoeffnet, (QList<QUrl>{QUrl("https://example.org/kulisso.deb")}));
+}
+
+// A redirect may lead only where the first address may: https, or http to this
+// computer. A server on this computer's own network address stands for one elsewhere;
+// it is never asked.
+TEST_F(UpdateServer, UmleitungNurWohinDieErsteAdresseDarf) {
+    setzeSprache("de");
+    QHostAddress draussenAdresse;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+            draussenAdresse = a;
+            break;
+        }
+    if (draussenAdresse.isNull()) GTEST_SKIP() << "no network address besides loopback";
+    ManifestServer draussen;
+    draussen.route("/versionen", R"({"version": "9.0.0"})");
+    const quint16 draussenPort = draussen.listen(draussenAdresse);
+    ASSERT_NE(draussenPort, 0);
+    const QByteArray nachDraussen = QString("http://%1:%2/versionen").arg(draussenAdresse.toString()).arg(draussenPort).toUtf8();
+    server.umleiten("/nach-draussen", nachDraussen);
+    server.umleiten("/ueber-umweg", "/nach-draussen");
+    server.umleiten("/nach-innen", QString("http://127.0.0.1:%1/flach").arg(port).toUtf8());
+    server.umleiten("/relativ", "/flach");
+    struct Fall {
+        const char* weg;
+        const char* meldung;  // nothing: the manifest behind the redirect is read
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"/nach-draussen", "leitet auf eine Adresse weiter, die keine https-Adresse ist"},
+             {"/ueber-umweg", "leitet auf eine Adresse weiter, die keine https-Adresse ist"},
+             {"/nach-innen", nullptr},
+             {"/relativ", nullptr},
+         }) {
+        SCOPED_TRACE(f.weg);
+        const UpdateResult r = pruefe("1.0.0", f.weg);
+        if (f.meldung) {
+            ASSERT_TRUE(std::holds_alternative<UpdateError>(r));
+            EXPECT_TRUE(std::get<UpdateError>(r).meldung.contains(QString::fromUtf8(f.meldung)))
+                << std::get<UpdateError>(r).meldung.toStdString();
+            EXPECT_TRUE(std::get<UpdateError>(r).meldung.contains(QString::fromUtf8(nachDraussen)));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<UpdateAvailable>(r));
+            EXPECT_EQ(std::get<UpdateAvailable>(r).angeboten.version, QStringLiteral("1.5.0"));
+        }
+    }
+    EXPECT_EQ(draussen.anfragen, 0);
 }
 
 // A loopback server whose answer never ends: after the head, `stueck` bytes each time its

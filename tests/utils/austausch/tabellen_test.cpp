@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -428,6 +429,132 @@ TEST(TabellenGrenzen, GrosseTabellenImKindprozess) {
             },
             ::testing::ExitedWithCode(0), f.erwartet);
     }
+}
+
+// Small workbooks that unpack to far more than they are: one cell of 250 MB of blanks in
+// the sheet, in the shared strings or in another part, rows without end, nesting
+// without end. Each is refused with the bound in its message while memory stays low;
+// each read runs in a child process of its own, whose growth in peak size is measured.
+TEST(TabellenGrenzen, MappenBombenImKindprozess) {
+    const auto blanks = [](qint64 n) { return QByteArray(n, ' '); };
+    const QByteArray rels =
+        "<?xml version=\"1.0\"?><Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    const QByteArray workbook = "<?xml version=\"1.0\"?><workbook xmlns:r=\"r\"><sheets><sheet r:id=\"rId1\"/></sheets></workbook>";
+    const auto mitBlatt = [&](const QByteArray& blatt, const QList<std::pair<QString, QByteArray>>& weitere = {}) {
+        QList<std::pair<QString, QByteArray>> e{{QStringLiteral("xl/worksheets/sheet1.xml"), blatt}};
+        e += weitere;
+        return zipPacken(e);
+    };
+    QByteArray zeilen = "<worksheet><sheetData>";
+    for (int i = 0; i < 300'000; ++i) zeilen += "<row/>";
+    zeilen += "</sheetData></worksheet>";
+    struct Fall {
+        const char* name;
+        QByteArray mappe;
+        const char* meldung;  // a regular expression the child writes
+    };
+    const std::vector<Fall> faelle{
+        {"eine Zelle des Blatts", mitBlatt("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>" + blanks(250 << 20) +
+                                           "</t></is></c></row></sheetData></worksheet>"),
+         "sheet1\\.xml.*: Eine Zelle oder ein anderer Eintrag hat mehr als 1048576 Zeichen"},
+        {"ein geteilter Text", mitBlatt(sheet("<row><c t=\"s\"><v>0</v></c></row>"),
+                                        {{QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>" + blanks(250 << 20) + "</t></si></sst>"}}),
+         "sharedStrings\\.xml.*: Eine Zelle oder ein anderer Eintrag hat mehr als 1048576 Zeichen"},
+        {"ein anderer Teil", mitBlatt(sheet("<row><c><v>1</v></c></row>"),
+                                      {{QStringLiteral("xl/workbook.xml"), "<workbook><sheets><sheet name=\"" + blanks(250 << 20) + "\"/></sheets></workbook>"},
+                                       {QStringLiteral("xl/_rels/workbook.xml.rels"), rels}}),
+         "workbook\\.xml.*: Eine Zelle oder ein anderer Eintrag hat mehr als 1048576 Zeichen"},
+        {"Zeilen ohne Ende", mitBlatt(zeilen, {{QStringLiteral("xl/workbook.xml"), workbook}, {QStringLiteral("xl/_rels/workbook.xml.rels"), rels}}),
+         "Die Tabelle hat mehr als 250000 Zeilen"},
+        {"Verschachtelung ohne Ende", mitBlatt("<worksheet>" + QByteArray("<a>").repeated(1 << 20)),
+         "sheet1\\.xml.* ist tiefer als 256 Ebenen verschachtelt"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_LT(f.mappe.size(), 1 << 20);
+        EXPECT_EXIT(
+            {
+                const long vorher = tabSpitzeMb();
+                QString meldung = QStringLiteral("gelesen");
+                try {
+                    tabelleAusXlsx(f.mappe);
+                } catch (const UnlesbarFehler& e) {
+                    meldung = QString::fromUtf8(e.what());
+                }
+                const long mehr = tabSpitzeMb() - vorher;
+                std::fprintf(stderr, "%s mehr=%ld MB\n", meldung.toUtf8().constData(), mehr);
+                std::_Exit(mehr < 64 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), f.meldung);
+    }
+}
+
+// The bounds that need no bomb to be seen, lowered: a part that unpacks beyond its
+// bound, a cell just above and just at the bound of its text (also when written as runs
+// or entities), and the text the whole table keeps.
+TEST(TabellenGrenzen, MappenTeileUndZellenMitGesenktenWerten) {
+    const TabellenGrenzen g{.teil = 4096, .zelle = 10};
+    struct Fall {
+        const char* name;
+        QByteArray mappe;
+        TabellenGrenzen grenzen;
+        const char* meldung;  // empty: read as `erwartet`
+        Tabelle erwartet;
+    };
+    const QByteArray laeufe = "<sst><si><r><t>12345</t></r><r><t>67890</t></r></si></sst>";
+    const QByteArray lang = "<sst><si><t>1</t></si><si><r><t>12345</t></r><r><t>678901</t></r></si></sst>";
+    for (const Fall& f : std::vector<Fall>{
+             {"Teil über der Grenze", mappe(sheet("<row><c><v>1</v></c></row>" + QString(5000, ' '))), g,
+              "Zip: „xl/worksheets/blatt_a.xml“: Der entpackte Inhalt ist größer als 0 MiB.", {}},
+             {"Zelle an der Grenze", mappe(sheet("<row><c t=\"inlineStr\"><is><t>12345</t><t>&amp;&lt;&gt;&#65;&#66;</t></is></c></row>")), g,
+              "", {{"12345&<>AB"}}},
+             {"Zelle über der Grenze", mappe(sheet("<row><c><v>1234567890<![CDATA[1]]></v></c></row>")), g,
+              "„xl/worksheets/blatt_a.xml“: Eine Zelle oder ein anderer Eintrag hat mehr als 10 Zeichen.", {}},
+             {"Läufe eines geteilten Texts", mappe(sheet("<row><c t=\"s\"><v>0</v></c></row>"), QStringLiteral("xl/worksheets/blatt_a.xml"), true, laeufe), g,
+              "", {{"1234567890"}}},
+             {"geteilter Text über der Grenze", mappe(sheet("<row/>"), QStringLiteral("xl/worksheets/blatt_a.xml"), true, lang), {.zelle = 10},
+              "„xl/sharedStrings.xml“: Eine Zelle oder ein anderer Eintrag hat mehr als 10 Zeichen.", {}},
+             {"Text der ganzen Tabelle", mappe(sheet("<row><c><v>123456</v></c><c><v>7890</v></c><c><v>x</v></c></row>")), {.bytes = 10},
+              "Die Tabelle hat mehr als 10 Zeichen Text.", {}},
+         }) {
+        SCOPED_TRACE(f.name);
+        Tabelle t;
+        const auto [de, en] = tabFehler([&] { t = tabelleAusXlsx(f.mappe, f.grenzen); });
+        EXPECT_EQ(de, QString::fromUtf8(f.meldung));
+        EXPECT_EQ(en.isEmpty(), de.isEmpty());
+        if (de.isEmpty()) EXPECT_EQ(t, f.erwartet);
+    }
+}
+
+// A workbook as a spreadsheet program writes it (openpyxl: shared strings, numbers,
+// booleans, gaps, a cell of the format's longest text and rows enough for several
+// pieces of the stream, umlauts across their seams) reads as it did when read whole.
+TEST(TabelleLesen, MappeVonOpenpyxl) {
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("liste.xlsx"));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Geräte"
+ws["B1"] = "Größe"
+ws["D1"] = "Tür"
+ws.append([12, 12.5, True, False, "  mit Rand  "])
+ws.append(["ä" * 32767])
+for i in range(3000):
+    ws.append(["Scheinwerfer %d" % i, "Zug ü%d" % (i % 7), i])
+wb.save(sys.argv[1])
+)PY"), pfad});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString() << "\n(openpyxl comes with the test packages of scripts/deps)";
+    const Tabelle t = tabelleDateiLesen(pfad);
+    ASSERT_EQ(t.size(), 3003);
+    EXPECT_EQ(t[0], (QStringList{"", "Größe", "", "Tür"}));
+    EXPECT_EQ(t[1], (QStringList{"12", "12.5", "ja", "", "mit Rand"}));
+    EXPECT_EQ(t[2], (QStringList{QString(32767, QChar(u'ä'))}));
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(t[3 + i], (QStringList{QStringLiteral("Scheinwerfer %1").arg(i), QStringLiteral("Zug ü%1").arg(i % 7), QString::number(i)})) << i;
 }
 
 // A reader on a worker gives up at its next progress report once the program quits, so
