@@ -212,7 +212,7 @@ void GBList::_exportPdf() {
         LsExportErgebnis e;
         try {
             QList<GbPdfItem> items;
-            for (const Grundbuehne& g : plaene) items << GbPdfItem{g.name, int(g.elems.size()), grundbuehnePngJetzt(g, false)};
+            for (const Grundbuehne& g : plaene) items << GbPdfItem{g.name, int(g.elems.size()), grundbuehnePngJetzt(g, true)};
             e.pdf = GrundbuehnenPdf::erzeugen(name, items);
             if (e.pdf.isEmpty()) e.fehler = QStringLiteral("no document");
         } catch (const std::exception& x) {

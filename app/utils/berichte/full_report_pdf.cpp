@@ -122,41 +122,42 @@ bool mappeTerminVor(const ScheduleEntry& a, const ScheduleEntry& b) {
 
 }  // namespace
 
-QString FullReportPdf::_weekday(const QDate& d) {
+QString FullReportPdf::_weekday(const QDate& d, bool englisch) {
     static const char* namen[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    return QString::fromLatin1(namen[std::clamp(d.dayOfWeek(), 1, 7) - 1]);
+    static const char* names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    return QString::fromLatin1((englisch ? names : namen)[std::clamp(d.dayOfWeek(), 1, 7) - 1]);
 }
 
-QString FullReportPdf::premiereZeile(const Production& p, const QDate& heute) {
+QString FullReportPdf::premiereZeile(const Production& p, const QDate& heute, bool englisch) {
     std::optional<QDate> erste;
     for (const ScheduleEntry& e : p.schedule)
         if (e.type == QLatin1String("premiere"))
             if (const auto d = _parse(e.date); d && (!erste || *d < *erste)) erste = d;
     if (!erste) return {};
-    QString z = QStringLiteral("Premiere: ") + _weekday(*erste) + QStringLiteral(", ") + mappeTag(*erste);
+    QString z = QStringLiteral("Premiere: ") + _weekday(*erste, englisch) + QStringLiteral(", ") + mappeTag(*erste);
     const qint64 tage = heute.daysTo(*erste);
-    if (tage >= 0) z += QStringLiteral("  (in %1 Tagen)").arg(tage);
+    if (tage >= 0) z += (englisch ? (tage == 1 ? QStringLiteral("  (in %1 day)") : QStringLiteral("  (in %1 days)")) : QStringLiteral("  (in %1 Tagen)")).arg(tage);
     return z;
 }
 
 QByteArray FullReportPdf::bauen(const Production& p, const QDate& heute, bool en) {
     const auto w = [en](const char* de, const char* eng) { return QString::fromUtf8(en ? eng : de); };
     pdf::Dokument d;
-    d.titel = QStringLiteral("Regiebuch komplett · ") + p.name;
+    d.titel = w("Regiebuch komplett · ", "Production binder · ") + p.name;
     d.autor = QStringLiteral("Kulisso");
 
     // The cover: its foot line stands at the page's bottom, below a gap that takes the rest.
-    const QString premiere = premiereZeile(p, heute);
+    const QString premiere = premiereZeile(p, heute, en);
     pdf::BoxStil balken;
     balken.fuellung = kMappeBlau;
-    QList<pdf::BlockPtr> deckblatt{pdf::luecke(120), pdf::text(QStringLiteral("REGIEBUCH"), mappeStil(34, true, Qt::black, 4)),
+    QList<pdf::BlockPtr> deckblatt{pdf::luecke(120), pdf::text(w("REGIEBUCH", "PRODUCTION BINDER"), mappeStil(34, true, Qt::black, 4)),
                                    pdf::luecke(10), pdf::zeile({pdf::box(pdf::luecke(4, 80), balken), pdf::luecke(0, 0, 1)}),
                                    pdf::luecke(14), pdf::text(p.name, mappeStil(22, true))};
     if (!premiere.isEmpty()) deckblatt << pdf::luecke(8) << pdf::text(premiere, mappeStil(13, false, kMappeGrau));
     deckblatt << pdf::luecke(8)
-              << pdf::text(QStringLiteral("%1 Szenen  ·  %2 Cues  ·  %3 Rollen").arg(p.scenes.size()).arg(_cueCount(p)).arg(p.roles.size()),
+              << pdf::text(w("%1 Szenen  ·  %2 Cues  ·  %3 Rollen", "%1 scenes  ·  %2 cues  ·  %3 roles").arg(p.scenes.size()).arg(_cueCount(p)).arg(p.roles.size()),
                            mappeStil(12, false, kMappeGrau));
-    const QString erstellt = QStringLiteral("Erstellt mit Kulisso  ·  %1.%2.%3")
+    const QString erstellt = w("Erstellt mit Kulisso  ·  %1.%2.%3", "Created with Kulisso  ·  %1.%2.%3")
                                  .arg(heute.day(), 2, 10, QLatin1Char('0'))
                                  .arg(heute.month(), 2, 10, QLatin1Char('0'))
                                  .arg(heute.year());
@@ -164,34 +165,36 @@ QByteArray FullReportPdf::bauen(const Production& p, const QDate& heute, bool en
     d.formen << pdf::Seitenform{QPageSize(QPageSize::A4), false, QMarginsF(48, 48, 48, 48)};
 
     // 1. Dates.
-    QList<pdf::BlockPtr> teile{_sectionHeader(QStringLiteral("Termine"))};
+    QList<pdf::BlockPtr> teile{_sectionHeader(w("Termine", "Dates"))};
     QList<ScheduleEntry> termine = p.schedule;
     std::stable_sort(termine.begin(), termine.end(), mappeTerminVor);
     if (termine.isEmpty()) {
-        teile << _empty(QStringLiteral("Keine Termine."));
+        teile << _empty(w("Keine Termine.", "No dates."));
     } else {
         QList<QStringList> zeilen;
         for (const ScheduleEntry& e : termine) {
             const auto dt = _parse(e.date);
             const QString zeit = e.time.isEmpty() ? QStringLiteral("-")
                                  : e.endTime.isEmpty() ? e.time
-                                                       : e.time + QStringLiteral(" bis ") + e.endTime;
-            zeilen << QStringList{dt ? _weekday(*dt) + QStringLiteral(", ") + mappeTag(*dt) : e.date, zeit, typLabel(p, e.type),
+                                                       : e.time + w(" bis ", " to ") + e.endTime;
+            zeilen << QStringList{dt ? _weekday(*dt, en) + QStringLiteral(", ") + mappeTag(*dt) : e.date, zeit, typLabel(p, e.type),
                                   e.title, e.location, e.note};
         }
-        teile << _tabelle({{"Datum", 1.6}, {"Zeit", 0.7}, {"Typ", 1.4}, {"Titel", 2.0}, {"Ort", 1.4}, {"Notiz", 2.4}}, zeilen);
+        teile << _tabelle({{w("Datum", "Date"), 1.6}, {w("Zeit", "Time"), 0.7}, {w("Typ", "Type"), 1.4}, {w("Titel", "Title"), 2.0},
+                           {w("Ort", "Place"), 1.4}, {w("Notiz", "Note"), 2.4}},
+                          zeilen);
     }
     teile << pdf::luecke(18);
 
     // 2. Cast.
-    teile << _sectionHeader(QStringLiteral("Besetzung"));
+    teile << _sectionHeader(w("Besetzung", "Cast"));
     if (p.roles.isEmpty()) {
-        teile << _empty(QStringLiteral("Keine Rollen."));
+        teile << _empty(w("Keine Rollen.", "No roles."));
     } else {
         const bool weitere = std::any_of(p.roles.begin(), p.roles.end(), [](const Role& r) { return r.hatZweitbesetzung(); });
         QList<QStringList> zeilen;
         for (const Role& r : p.roles) {
-            QStringList z{r.name.isEmpty() ? QStringLiteral("(Rolle)") : r.name, r.darsteller()};
+            QStringList z{r.name.isEmpty() ? w("(Rolle)", "(Role)") : r.name, r.darsteller()};
             if (weitere) {
                 const QStringList alle = QStringList{r.actor} + r.zweitbesetzung;
                 QStringList andere;
@@ -201,8 +204,8 @@ QByteArray FullReportPdf::bauen(const Production& p, const QDate& heute, bool en
             }
             zeilen << z;
         }
-        teile << (weitere ? _tabelle({{"Rolle", 1.0}, {"Heute", 1.2}, {"Weitere Besetzungen", 1.6}}, zeilen)
-                          : _tabelle({{"Rolle", 1.0}, {"Darsteller", 1.4}}, zeilen));
+        teile << (weitere ? _tabelle({{w("Rolle", "Role"), 1.0}, {w("Heute", "Today"), 1.2}, {w("Weitere Besetzungen", "Other casts"), 1.6}}, zeilen)
+                          : _tabelle({{w("Rolle", "Role"), 1.0}, {w("Darsteller", "Performer"), 1.4}}, zeilen));
     }
     teile << pdf::luecke(18);
 
@@ -215,11 +218,11 @@ QByteArray FullReportPdf::bauen(const Production& p, const QDate& heute, bool en
         for (const Grundbuehne& g : p.grundbuehnen) {
             QStringList szenenZu;
             for (const Scene& s : p.scenes)
-                if (s.gbId == g.id) szenenZu << (s.title.isEmpty() ? QStringLiteral("Szene") : s.title);
-            zeilen << QStringList{g.name.isEmpty() ? QStringLiteral("Ohne Namen") : g.name, QString::number(g.elems.size()),
+                if (s.gbId == g.id) szenenZu << (s.title.isEmpty() ? w("Szene", "Scene") : s.title);
+            zeilen << QStringList{g.name.isEmpty() ? w("Ohne Namen", "No name") : g.name, QString::number(g.elems.size()),
                                   szenenZu.isEmpty() ? QStringLiteral("—") : szenenZu.join(QStringLiteral(", "))};
         }
-        teile << _tabelle({{w("Bühnenbild", "Set"), 2.2}, {"Elemente", 1.2}, {"Szenen", 4.6}}, zeilen);
+        teile << _tabelle({{w("Bühnenbild", "Set"), 2.2}, {w("Elemente", "Elements"), 1.2}, {w("Szenen", "Scenes"), 4.6}}, zeilen);
     }
     teile << pdf::luecke(18);
 
@@ -230,22 +233,24 @@ QByteArray FullReportPdf::bauen(const Production& p, const QDate& heute, bool en
     } else {
         QList<QStringList> zeilen;
         for (const RigItem& r : p.rigPlan) zeilen << QStringList{r.bar, r.content, r.height, r.load, r.note};
-        teile << _tabelle({{w("Ort / Zug", "Place / bar"), 1.4}, {"Inhalt", 4.0}, {w("Höhe", "Height"), 1.2}, {"Last", 1.2}, {"Notiz", 2.6}},
+        teile << _tabelle({{w("Ort / Zug", "Place / bar"), 1.4}, {w("Inhalt", "Contents"), 4.0}, {w("Höhe", "Height"), 1.2}, {w("Last", "Load"), 1.2},
+                           {w("Notiz", "Note"), 2.6}},
                           zeilen);
     }
     d.weitereAbschnitte << teile;
     d.formen << pdf::Seitenform{QPageSize(QPageSize::A4), true, QMarginsF(28, 26, 28, 22)};
 
     const QString name = p.name;
-    d.fuss = [erstellt, name](const pdf::SeitenKontext& k) -> pdf::BlockPtr {
+    d.fuss = [erstellt, name, buch = w("Regiebuch  ·  ", "Production binder  ·  "),
+              seite = w("Seite %1 / %2", "Page %1 / %2")](const pdf::SeitenKontext& k) -> pdf::BlockPtr {
         if (k.abschnitt == 0) {
             pdf::TextStil s = mappeStil(10, false, kMappeHell);
             return pdf::text(erstellt, s);
         }
         pdf::TextStil r = mappeStil(8, false, kMappeHell);
         r.ausrichtung = pdf::Ausrichtung::Rechts;
-        return pdf::spalte({pdf::luecke(6), pdf::zeile({pdf::mitFlex(pdf::text(QStringLiteral("Regiebuch  ·  ") + name, mappeStil(8, false, kMappeHell)), 1),
-                                                        pdf::mitFlex(pdf::text(QStringLiteral("Seite %1 / %2").arg(k.seite).arg(k.seitenZahl), r), 1)})});
+        return pdf::spalte({pdf::luecke(6), pdf::zeile({pdf::mitFlex(pdf::text(buch + name, mappeStil(8, false, kMappeHell)), 1),
+                                                        pdf::mitFlex(pdf::text(seite.arg(k.seite).arg(k.seitenZahl), r), 1)})});
     };
     return d.alsPdf();
 }

@@ -21,10 +21,11 @@ public:
     static QFuture<QByteArray> generate(const Production& production);
     // The same on the calling thread, with `heute` as today and in the given language.
     static QByteArray bauen(const Production& production, const QDate& heute, bool englisch);
-    // "Premiere: Sa, 7.3.2026  (in 3 Tagen)"; empty without a premiere of a readable date.
-    static QString premiereZeile(const Production& production, const QDate& heute);
+    // "Premiere: Sa, 7.3.2026  (in 3 Tagen)" / "Premiere: Sat, 7.3.2026  (in 3 days)"; empty
+    // without a premiere of a readable date.
+    static QString premiereZeile(const Production& production, const QDate& heute, bool englisch = false);
     static std::optional<QDate> _parse(const QString& datum);
-    static QString _weekday(const QDate& d);
+    static QString _weekday(const QDate& d, bool englisch = false);
 };
 
 }  // namespace kulisso

@@ -123,7 +123,7 @@ pdf::BlockPtr _table(const QList<QString>& koepfe, const QList<qreal>& gewichte,
 
 pdf::BlockPtr _muted(const QString& text) { return _txt(text, 11, false, kBerichtGrau); }
 
-pdf::BlockPtr _sigCell(const ReportSignature& u) {
+pdf::BlockPtr _sigCell(const ReportSignature& u, const BerichtSprache& w) {
     QList<pdf::BlockPtr> feld;
     const std::optional<QImage> bild = ShowReportPdf::_sigImage(u.image);
     if (bild) {
@@ -133,7 +133,7 @@ pdf::BlockPtr _sigCell(const ReportSignature& u) {
         feld << pdf::luecke(56);
     }
     feld << pdf::linie(1, kDunkel) << pdf::luecke(4)
-         << _txt(u.role.isEmpty() ? QStringLiteral("Unterschrift") : u.role, 9.5, true);
+         << _txt(u.role.isEmpty() ? w("Unterschrift", "Signature") : u.role, 9.5, true);
     if (!u.name.isEmpty()) feld << _txt(u.name, 9, false, kBerichtGrau);
     return pdf::festeBreite(pdf::spalte(feld, 1), 200);
 }
@@ -164,9 +164,9 @@ QString ShowReportPdf::fmtDate(const QString& datum) {
     return t.size() == 3 ? t[2] + QLatin1Char('.') + t[1] + QLatin1Char('.') + t[0] : datum;
 }
 
-QString ShowReportPdf::titel(const ShowReport& b, const std::optional<QString>& produktion) {
+QString ShowReportPdf::titel(const ShowReport& b, const std::optional<QString>& produktion, bool englisch) {
     static const QRegularExpression weiss(QStringLiteral("\\s+"));
-    QString t = QStringLiteral("Abendbericht ") + produktion.value_or(QString()) + QLatin1Char(' ') + b.date;
+    QString t = (englisch ? QStringLiteral("Show report ") : QStringLiteral("Abendbericht ")) + produktion.value_or(QString()) + QLatin1Char(' ') + b.date;
     return pdfSafe(t.replace(weiss, QStringLiteral(" ")).trimmed());
 }
 
@@ -191,7 +191,7 @@ std::optional<QImage> ShowReportPdf::_sigImage(const QString& dataUrl) {
 QByteArray ShowReportPdf::bauen(const ShowReport& b, const std::optional<QString>& produktion, int64_t nummer, bool en) {
     const BerichtSprache w{en};
     pdf::Dokument d;
-    d.titel = titel(b, produktion);
+    d.titel = titel(b, produktion, en);
     d.autor = QStringLiteral("Kulisso");
     d.seitenGroesse = QPageSize(QPageSize::A4);
     d.raender = QMarginsF(44, 44, 44, 46);
@@ -205,8 +205,9 @@ QByteArray ShowReportPdf::bauen(const ShowReport& b, const std::optional<QString
     datumStil.farbe = kLila;
     datumStil.ausrichtung = pdf::Ausrichtung::Rechts;
     datumStil.umbrechen = false;
-    inhalt << pdf::zeile({pdf::mitFlex(pdf::spalte({_txt(name.isEmpty() ? QStringLiteral("Abendbericht") : name, 28, true),
-                                                    _txt(QStringLiteral("Abendbericht · %1. Vorstellung").arg(nummer), 13, true, kLila)},
+    inhalt << pdf::zeile({pdf::mitFlex(pdf::spalte({_txt(name.isEmpty() ? w("Abendbericht", "Show report") : name, 28, true),
+                                                    _txt((en ? QStringLiteral("Show report · performance %1") : QStringLiteral("Abendbericht · %1. Vorstellung")).arg(nummer),
+                                                         13, true, kLila)},
                                                    4),
                                        1),
                           pdf::text(pdfSafe(fmtDate(b.date)), datumStil)},
@@ -215,14 +216,14 @@ QByteArray ShowReportPdf::bauen(const ShowReport& b, const std::optional<QString
 
     // 2. Key panel.
     QString applaus = b.applaus;
-    if (b.standingOvations) applaus += (applaus.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Standing Ovations");
-    QList<pdf::BlockPtr> rechts{_kv(QStringLiteral("Applaus"), applaus)};
-    if (const QString a = auslastung(b.seatsSold, b.seatsTotal); !a.isEmpty()) rechts << _kv(QStringLiteral("Auslastung"), a);
-    if (!b.revenue.isEmpty()) rechts << _kv(QStringLiteral("Einnahmen"), b.revenue);
-    const QString zeiten = (b.begin.isEmpty() ? kStrich : b.begin) + QStringLiteral("  bis  ") + (b.end.isEmpty() ? kStrich : b.end);
+    if (b.standingOvations) applaus += (applaus.isEmpty() ? QString() : QStringLiteral(", ")) + w("Standing Ovations", "Standing ovation");
+    QList<pdf::BlockPtr> rechts{_kv(w("Applaus", "Applause"), applaus)};
+    if (const QString a = auslastung(b.seatsSold, b.seatsTotal); !a.isEmpty()) rechts << _kv(w("Auslastung", "Attendance"), a);
+    if (!b.revenue.isEmpty()) rechts << _kv(w("Einnahmen", "Revenue"), b.revenue);
+    const QString zeiten = (b.begin.isEmpty() ? kStrich : b.begin) + w("  bis  ", "  to  ") + (b.end.isEmpty() ? kStrich : b.end);
     pdf::BoxStil trenner;
     trenner.fuellung = kLinie;
-    inhalt << _panelBox(pdf::zeile({pdf::mitFlex(pdf::spalte({_kv(QStringLiteral("Ort"), b.venue), _kv(QStringLiteral("Beginn bis Ende"), zeiten)}, 6), 1),
+    inhalt << _panelBox(pdf::zeile({pdf::mitFlex(pdf::spalte({_kv(w("Ort", "Venue"), b.venue), _kv(w("Beginn bis Ende", "Start to end"), zeiten)}, 6), 1),
                                     pdf::luecke(0, 10), pdf::box(pdf::luecke(34, 1), trenner), pdf::luecke(0, 10),
                                     pdf::mitFlex(pdf::spalte(rechts, 6), 1)},
                                    0, pdf::Senkrecht::Mitte));
@@ -269,7 +270,7 @@ QByteArray ShowReportPdf::bauen(const ShowReport& b, const std::optional<QString
     // shows goes missing from the official record) every other category with its key.
     inhalt << _h(w("Besondere Vorkommnisse / Vorfälle", "Notable incidents"));
     if (b.incidents.isEmpty()) {
-        inhalt << _muted(QStringLiteral("Keine besonderen Vorkommnisse."));
+        inhalt << _muted(w("Keine besonderen Vorkommnisse.", "No notable incidents."));
     } else {
         QStringList reihe;
         QMap<QString, std::pair<QString, QColor>> labels;
@@ -296,7 +297,7 @@ QByteArray ShowReportPdf::bauen(const ShowReport& b, const std::optional<QString
     }
 
     // 6. Remarks.
-    if (!b.remarks.trimmed().isEmpty()) inhalt << _h(QStringLiteral("Bemerkungen")) << _panelBox(_txt(b.remarks.trimmed(), 11));
+    if (!b.remarks.trimmed().isEmpty()) inhalt << _h(w("Bemerkungen", "Remarks")) << _panelBox(_txt(b.remarks.trimmed(), 11));
 
     // 7. Signatures.
     QList<ReportSignature> unterschriften = b.signatures;
@@ -307,15 +308,15 @@ QByteArray ShowReportPdf::bauen(const ShowReport& b, const std::optional<QString
             unterschriften << u;
         }
     QList<pdf::BlockPtr> felder;
-    for (const ReportSignature& u : unterschriften) felder << _sigCell(u);
-    inhalt << _h(QStringLiteral("Unterschriften")) << pdf::umbruchZeile(felder, 22, 16);
+    for (const ReportSignature& u : unterschriften) felder << _sigCell(u, w);
+    inhalt << _h(w("Unterschriften", "Signatures")) << pdf::umbruchZeile(felder, 22, 16);
 
-    d.fuss = [](const pdf::SeitenKontext& k) -> pdf::BlockPtr {
+    d.fuss = [seite = w("Kulisso   ·   Seite %1/%2", "Kulisso   ·   Page %1/%2")](const pdf::SeitenKontext& k) -> pdf::BlockPtr {
         pdf::TextStil t;
         t.groesse = 8;
         t.farbe = kBerichtGrau;
         t.ausrichtung = pdf::Ausrichtung::Rechts;
-        return pdf::spalte({pdf::luecke(12), pdf::text(QStringLiteral("Kulisso   ·   Seite %1/%2").arg(k.seite).arg(k.seitenZahl), t)});
+        return pdf::spalte({pdf::luecke(12), pdf::text(seite.arg(k.seite).arg(k.seitenZahl), t)});
     };
     return d.alsPdf();
 }

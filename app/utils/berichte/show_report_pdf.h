@@ -24,7 +24,8 @@ public:
     // The same on the calling thread, in the given language.
     static QByteArray bauen(const ShowReport& bericht, const std::optional<QString>& produktion, int64_t nummer,
                             bool englisch);
-    static QString titel(const ShowReport& bericht, const std::optional<QString>& produktion);
+    // "Abendbericht <production> <date>" / "Show report …", blanks collapsed.
+    static QString titel(const ShowReport& bericht, const std::optional<QString>& produktion, bool englisch = false);
     // "412 / 500  (82 %)"; empty when neither figure is given.
     static QString auslastung(const QString& verkauft, const QString& gesamt);
     // "2026-03-07" as "07.03.2026"; any other text unchanged.

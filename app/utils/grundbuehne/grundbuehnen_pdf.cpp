@@ -44,29 +44,32 @@ private:
 };
 
 // The picture area of a card: the whole width, 200 high, the PNG fitted and centred,
-// or "(keine Vorschau)" without one.
+// or "(keine Vorschau)" / "(no preview)" without one. The plan is drawn in its light
+// variant, so behind it the paper stays white: a printed plan is dark lines on white.
 class BildFlaeche : public pdf::Block {
 public:
-    explicit BildFlaeche(QImage bild) : bild_(std::move(bild)) {}
+    BildFlaeche(QImage bild, QString ohne) : bild_(std::move(bild)), ohne_(std::move(ohne)) {}
     qreal hoehe(qreal, QPaintDevice*) const override { return 200; }
     qreal natuerlicheBreite(QPaintDevice*) const override { return 0; }
     void malen(QPainter& p, const QRectF& r, QPaintDevice*) const override {
         const QRectF f(r.topLeft(), QSizeF(r.width(), 200));
-        p.fillRect(f, QColor::fromRgba(0xFFEEEEEE));
         if (bild_.isNull()) {
+            p.fillRect(f, QColor::fromRgba(0xFFEEEEEE));
             p.save();
             p.setFont(pdf::schrift(9));
             p.setPen(kGrauHell);
-            p.drawText(f, Qt::AlignCenter, QStringLiteral("(keine Vorschau)"));
+            p.drawText(f, Qt::AlignCenter, ohne_);
             p.restore();
             return;
         }
         const QSizeF z = QSizeF(bild_.size()).scaled(f.size(), Qt::KeepAspectRatio);
+        p.fillRect(f, Qt::white);
         p.drawImage(QRectF(f.center() - QPointF(z.width() / 2, z.height() / 2), z), bild_);
     }
 
 private:
     QImage bild_;
+    QString ohne_;
 };
 
 // One line of italic text.
@@ -94,15 +97,15 @@ private:
     QColor farbe_;
 };
 
-pdf::BlockPtr karte(const GbPdfItem& item) {
+pdf::BlockPtr karte(const GbPdfItem& item, const AppLocalizations& l) {
     QImage bild;
     if (item.png) bild = bildAusBytes(*item.png);
-    const QString name = item.name.isEmpty() ? QStringLiteral("(ohne Namen)") : item.name;
+    const QString name = item.name.isEmpty() ? l.waehle(QStringLiteral("(ohne Namen)"), QStringLiteral("(no name)")) : item.name;
     pdf::BlockPtr leiste = pdf::box(pdf::zeile({pdf::text(pdfSafe(name), stilPdf(11, true)), pdf::luecke(0, 0, 1),
-                                 pdf::text(QString::number(item.elementCount) + QStringLiteral(" Obj."), stilPdf(9, false, kGrauMittel))},
+                                 pdf::text(QString::number(item.elementCount) + l.waehle(QStringLiteral(" Obj."), QStringLiteral(" obj.")), stilPdf(9, false, kGrauMittel))},
                                 8, pdf::Senkrecht::Mitte),
                           pdf::BoxStil{.fuellung = QColor::fromRgba(0xFFF5F5F5), .innen = QMarginsF(8, 5, 8, 5)});
-    return pdf::box(pdf::spalte({std::make_shared<BildFlaeche>(std::move(bild)), leiste}),
+    return pdf::box(pdf::spalte({std::make_shared<BildFlaeche>(std::move(bild), l.waehle(QStringLiteral("(keine Vorschau)"), QStringLiteral("(no preview)"))), leiste}),
                pdf::BoxStil{.rand = pdf::Rand{QColor::fromRgba(0xFFBDBDBD), 0.5}});
 }
 
@@ -120,7 +123,7 @@ QByteArray GrundbuehnenPdf::erzeugen(const QString& produktionsName, const QList
     pdf::BlockPtr titelZeile =
         pdf::zeile({pdf::text(pdfSafe(l.waehle(QStringLiteral("Grundbühnen-Bibliothek"), QStringLiteral("Stage layout library"))),
                     stilPdf(20, true)),
-               pdf::luecke(0, 0, 1), pdf::text(QStringLiteral("Stand: ") + datum, stilPdf(9, false, kGrauMittel))},
+               pdf::luecke(0, 0, 1), pdf::text(l.waehle(QStringLiteral("Stand: "), QStringLiteral("As of: ")) + datum, stilPdf(9, false, kGrauMittel))},
               8, pdf::Senkrecht::Mitte);
     dok.inhalt << std::make_shared<LinksLinie>(
         pdf::box(titelZeile, pdf::BoxStil{.fuellung = QColor(kMarke.red(), kMarke.green(), kMarke.blue(), 26),
@@ -132,17 +135,17 @@ QByteArray GrundbuehnenPdf::erzeugen(const QString& produktionsName, const QList
             kGrauHell);
     }
     for (qsizetype i = 0; i < items.size(); i += 2) {
-        pdf::BlockPtr rechts = i + 1 < items.size() ? pdf::mitFlex(karte(items[i + 1]), 1) : pdf::luecke(0, 0, 1);
-        dok.inhalt << pdf::zeile({pdf::mitFlex(karte(items[i]), 1), pdf::luecke(0, 12), rechts}, 0, pdf::Senkrecht::Oben);
+        pdf::BlockPtr rechts = i + 1 < items.size() ? pdf::mitFlex(karte(items[i + 1], l), 1) : pdf::luecke(0, 0, 1);
+        dok.inhalt << pdf::zeile({pdf::mitFlex(karte(items[i], l), 1), pdf::luecke(0, 12), rechts}, 0, pdf::Senkrecht::Oben);
         dok.inhalt << pdf::luecke(12);
     }
 
     QString links = l.waehle(QStringLiteral("Grundbühnen"), QStringLiteral("Stage layouts"));
     if (!produktionsName.isEmpty()) links += QStringLiteral(" · ") + produktionsName;
     links = pdfSafe(links);
-    dok.fuss = [links](const pdf::SeitenKontext& k) -> pdf::BlockPtr {
+    dok.fuss = [links, seite = l.waehle(QStringLiteral("Seite %1 / %2"), QStringLiteral("Page %1 / %2"))](const pdf::SeitenKontext& k) -> pdf::BlockPtr {
         return pdf::zeile({pdf::text(links, stilPdf(8, false, kGrauHell)), pdf::luecke(0, 0, 1),
-                      pdf::text(QStringLiteral("Seite %1 / %2").arg(k.seite).arg(k.seitenZahl), stilPdf(8, false, kGrauHell))});
+                      pdf::text(seite.arg(k.seite).arg(k.seitenZahl), stilPdf(8, false, kGrauHell))});
     };
     return dok.alsPdf();
 }

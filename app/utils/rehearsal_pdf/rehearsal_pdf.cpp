@@ -1,6 +1,5 @@
 #include "utils/rehearsal_pdf/rehearsal_pdf.h"
 
-#include "l10n/app_localizations.h"
 #include "utils/dateien/bild_lesen.h"
 #include "utils/pdf/pdf_seiten.h"
 #include "utils/pdf/pdf_stil.h"
@@ -135,8 +134,8 @@ struct ProbenBericht {
     QString meta(const RehearsalNote& n) const {
         QStringList teile;
         const QString namen = rollenNamen(n, p.roles);
-        if (!namen.isEmpty() && !rolle) teile << tr2("Für: ", "For: ") + namen;
-        if (n.assignee) teile << tr2("Zuständig: ", "Responsible: ") + *n.assignee;
+        if (!namen.isEmpty() && !rolle) teile << QStringLiteral("Für: ") + namen;
+        if (n.assignee) teile << QStringLiteral("Zuständig: ") + *n.assignee;
         if (n.done && n.doneAt)
             teile << (n.doneBy ? QStringLiteral("erledigt von ") + *n.doneBy + QStringLiteral(" · ") + *n.doneAt
                                : QStringLiteral("erledigt · ") + *n.doneAt);
@@ -220,7 +219,7 @@ QString RehearsalPdf::bereichLabel(const QString& c) {
     if (c == u"regie") return QStringLiteral("Regie");
     if (c == u"ton") return QStringLiteral("Ton");
     if (c == u"video") return QStringLiteral("Video");
-    if (c == u"buehne") return tr2(QStringLiteral("Bühne"), QStringLiteral("Stage"));
+    if (c == u"buehne") return QStringLiteral("Bühne");
     if (c == u"inspizient") return QStringLiteral("Inspizient");
     if (c == u"allgemein") return QStringLiteral("Allgemein");
     return c;
@@ -281,7 +280,7 @@ QByteArray RehearsalPdf::generate(const Production& p, const RehearsalPdfOptione
     const QStringList reihe = notizBereicheInReihe(kategorien);
 
     const QString rollenTitel =
-        bericht.rolle ? tr2("Notizen für ", "Notes for ") + bericht.rolle->name : QString();
+        bericht.rolle ? QStringLiteral("Notizen für ") + bericht.rolle->name : QString();
 
     // ---- first section: header, chips, the table of all notes.
     QList<BlockPtr> links;

@@ -30,7 +30,8 @@ QStringList notizBereicheInReihe(const QStringList& categories);
 class RehearsalPdf {
 public:
     static QByteArray generate(const Production& production, const RehearsalPdfOptionen& optionen = {});
-    // The label a category carries in the PDF ("buehne" follows the process language).
+    // The label a category carries in the PDF. The report is German throughout, whatever
+    // language the program shows: one language in one document.
     static QString bereichLabel(const QString& category);
     static QColor bereichFarbe(const QString& category);
 };

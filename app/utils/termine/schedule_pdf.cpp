@@ -5,7 +5,10 @@
 #include "utils/termine/termine.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtConcurrent>
+
+#include <set>
 
 namespace kulisso {
 
@@ -31,16 +34,44 @@ PdfStil stil() {
 
 constexpr qreal kGewichte[] = {2, 1.2, 2, 4, 3, 4};
 constexpr qreal kInnen = 4;
+constexpr int kTypSpalte = 2;
+// The type column never takes more of the width than this, whatever a type is called.
+constexpr qreal kTypHoechstens = 0.3;
 
-// One table row: six cells at the weighted widths, the fill of the row and a light
-// line around every cell. A row is never split; rows flow onto the pages one by one.
+// The words of the type labels of all rows: the type column is as wide as the widest of
+// them, so a long type name ("Beleuchtungsprobe") keeps the table's type size instead of
+// being set smaller to fit a column cut by weight.
+class TypWoerter {
+public:
+    void dazu(const QString& label, const pdf::TextStil& s) {
+        static const QRegularExpression weiss(QStringLiteral("\\s+"));
+        for (const QString& wort : label.split(weiss, Qt::SkipEmptyParts))
+            if (gesehen_.insert(wort).second) woerter_.append(pdf::text(pdfSafe(wort), s));
+    }
+    qreal breite(QPaintDevice* geraet) const {
+        if (breite_ < 0) {
+            breite_ = 0;
+            for (const pdf::BlockPtr& w : woerter_) breite_ = std::max(breite_, w->natuerlicheBreite(geraet));
+        }
+        return breite_;
+    }
+
+private:
+    QList<pdf::BlockPtr> woerter_;
+    std::set<QString> gesehen_;
+    mutable qreal breite_ = -1;
+};
+
+// One table row: six cells at the weighted widths (the type column widened to its
+// longest word), the fill of the row and a light line around every cell. A row is never
+// split; rows flow onto the pages one by one.
 class GitterZeile : public pdf::Block {
 public:
-    GitterZeile(QList<pdf::BlockPtr> zellen, std::optional<QColor> fuellung)
-        : zellen_(std::move(zellen)), fuellung_(fuellung) {}
+    GitterZeile(QList<pdf::BlockPtr> zellen, std::optional<QColor> fuellung, std::shared_ptr<const TypWoerter> typen)
+        : zellen_(std::move(zellen)), fuellung_(fuellung), typen_(std::move(typen)) {}
 
     qreal hoehe(qreal breite, QPaintDevice* geraet) const override {
-        const QList<qreal> w = breiten(breite);
+        const QList<qreal> w = breiten(breite, geraet);
         qreal h = 0;
         for (qsizetype i = 0; i < zellen_.size(); ++i)
             h = std::max(h, zellen_[i]->hoehe(std::max<qreal>(w[i] - 2 * kInnen, 1), geraet));
@@ -49,7 +80,7 @@ public:
     qreal natuerlicheBreite(QPaintDevice*) const override { return 0; }
     void malen(QPainter& p, const QRectF& r, QPaintDevice* geraet) const override {
         if (fuellung_) p.fillRect(r, *fuellung_);
-        const QList<qreal> w = breiten(r.width());
+        const QList<qreal> w = breiten(r.width(), geraet);
         qreal x = r.left();
         p.save();
         p.setPen(QPen(kGitter, 0.5));
@@ -63,16 +94,24 @@ public:
     }
 
 private:
-    static QList<qreal> breiten(qreal breite) {
+    QList<qreal> breiten(qreal breite, QPaintDevice* geraet) const {
         qreal summe = 0;
         for (qreal g : kGewichte) summe += g;
         QList<qreal> w;
         for (qreal g : kGewichte) w.append(breite * g / summe);
+        const qreal typ = std::min(typen_->breite(geraet) + 2 * kInnen + 1, breite * kTypHoechstens);
+        if (typ > w[kTypSpalte]) {
+            // The others give up the difference in the shares of their weights.
+            const qreal rest = summe - kGewichte[kTypSpalte];
+            for (int i = 0; i < int(w.size()); ++i)
+                w[i] = i == kTypSpalte ? typ : (breite - typ) * kGewichte[i] / rest;
+        }
         return w;
     }
 
     QList<pdf::BlockPtr> zellen_;
     std::optional<QColor> fuellung_;
+    std::shared_ptr<const TypWoerter> typen_;
 };
 
 // The title band: the accent at 10 % behind the content and a 4-point accent rule
@@ -162,9 +201,12 @@ QByteArray SchedulePdf::erzeugen(const SchedulePdfEingabe& in) {
     for (const QString& h : {w("Datum", "Date"), w("Zeit", "Time"), w("Typ", "Type"), w("Termin", "Event"),
                              w("Ort", "Place"), w("Notiz", "Note")})
         kopfZellen.append(zelle(h, kopf));
-    d.inhalt.append(std::make_shared<GitterZeile>(kopfZellen, farben.kopfFarbe));
-
     const pdf::TextStil normal{.groesse = 9, .maxZeilen = 5};
+    auto typen = std::make_shared<TypWoerter>();
+    typen->dazu(w("Typ", "Type"), kopf);
+    for (const ScheduleEntry& e : in.eintraege) typen->dazu(typeLabel(in.typen, e.type), normal);
+    d.inhalt.append(std::make_shared<GitterZeile>(kopfZellen, farben.kopfFarbe, typen));
+
     const QString bis = w("bis", "to");
     for (qsizetype i = 0; i < in.eintraege.size(); ++i) {
         const ScheduleEntry& e = in.eintraege[i];
@@ -175,7 +217,7 @@ QByteArray SchedulePdf::erzeugen(const SchedulePdfEingabe& in) {
             QList<pdf::BlockPtr>{zelle(fmtDate(e.date), normal), zelle(terminZeit(e, bis), normal),
                                  zelle(typeLabel(in.typen, e.type), normal), zelle(termin, normal),
                                  zelle(e.location, normal), zelle(e.note, normal)},
-            i % 2 == 1 ? std::optional<QColor>(farben.band) : std::nullopt));
+            i % 2 == 1 ? std::optional<QColor>(farben.band) : std::nullopt, typen));
     }
     return d.alsPdf();
 }

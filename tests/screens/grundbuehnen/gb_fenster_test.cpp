@@ -6,6 +6,7 @@
 #include "utils/dateien/bild_lesen.h"
 #include "views/hinweise.h"
 #include "gb_hilfe.h"
+#include "gemeinsam/pdf_lesen.h"
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
 #include "models/production.h"
@@ -831,7 +832,16 @@ TEST_F(GbFenster, BibliothekAlsPdf) {
     ASSERT_TRUE(fertig.wait(60000 * test::kFristFaktor));
     QFile pdf(pfad("plaene.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    // Printed, the plans are dark lines on white paper, not the editor's dark canvas:
+    // the page is nearly all light.
+    const QImage seite = test::PdfGelesen(bytes).bild(1, 36).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(seite.isNull());
+    int dunkel = 0;
+    for (int y = 0; y < seite.height(); ++y)
+        for (int x = 0; x < seite.width(); ++x) dunkel += qGray(seite.pixel(x, y)) < 100;
+    EXPECT_LT(dunkel, seite.width() * seite.height() / 50) << dunkel << " of " << seite.width() * seite.height();
 }
 
 }  // namespace

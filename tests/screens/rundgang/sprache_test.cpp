@@ -7,18 +7,17 @@
 
 #include "rundgang.h"
 
+#include "gemeinsam/sprachpaare.h"
+
 #include "views/knoepfe.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDirIterator>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTextDocumentFragment>
 
@@ -26,77 +25,6 @@ using namespace kulisso;
 using namespace kulisso::test;
 
 namespace {
-
-// The sources, each file's text once.
-const QStringList& quelltexte() {
-    static const QStringList texte = [] {
-        QStringList r;
-        QDirIterator it(QStringLiteral(KULISSO_QUELLEN "/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            if (f.open(QIODevice::ReadOnly)) r << QString::fromUtf8(f.readAll());
-        }
-        return r;
-    }();
-    return texte;
-}
-
-// The pickers of the sources: every function or lambda whose last two parameters are a
-// German and an English text (named de… and en…, as every picker names them), whatever
-// the file calls it: a screen's own short helper picks pairs as `waehle` does.
-QStringList waehler() {
-    static const QRegularExpression kopf(QStringLiteral(R"re(\b([A-Za-z_]\w*)\s*(?:=\s*\[[^\]]*\]\s*)?\(([^()]*)\))re"));
-    static const QRegularExpression name(QStringLiteral(R"re((\w+)\s*(?:=[^,]*)?$)re"));
-    static const QRegularExpression deutsch(QStringLiteral("^de(utsch)?\\w{0,6}$")), englisch(QStringLiteral("^en(glisch)?\\w{0,6}$"));
-    QSet<QString> namen{QStringLiteral("waehle")};
-    for (const QString& text : quelltexte())
-        for (auto m = kopf.globalMatch(text); m.hasNext();) {
-            const auto treffer = m.next();
-            const QStringList teile = treffer.captured(2).split(u',');
-            if (teile.size() < 2) continue;
-            const auto letzter = [&](int i) {
-                const auto n = name.match(teile[i].trimmed());
-                return n.hasMatch() ? n.captured(1) : QString();
-            };
-            if (deutsch.match(letzter(int(teile.size()) - 2)).hasMatch() && englisch.match(letzter(int(teile.size()) - 1)).hasMatch())
-                namen.insert(treffer.captured(1));
-        }
-    QStringList r(namen.begin(), namen.end());
-    r.sort();
-    return r;
-}
-
-// The German halves of the pairs in the sources: two string literals handed side by side
-// to one of the program's pickers. A German text that is also the English half of some
-// pair ("Status", "Cue", "Audio") is no sign of a missing translation.
-QSet<QString> deutscheTexte() {
-    const QRegularExpression paar(
-        QStringLiteral(R"re(\b(?:)re") + waehler().join(u'|') + QStringLiteral(R"re(|zweisprachig\w*)\s*\((?:[^,()"]*,\s*)?)re"
-                       R"re((?:QStringLiteral\(\s*)?"((?:[^"\\]|\\.)*)"\s*\)?\s*,\s*(?:QStringLiteral\(\s*)?"((?:[^"\\]|\\.)*)")re"));
-    QSet<QString> deutsch, englisch;
-    for (const QString& text : quelltexte()) {
-        for (auto m = paar.globalMatch(text); m.hasNext();) {
-            const auto treffer = m.next();
-            const QString de = treffer.captured(1).trimmed(), en = treffer.captured(2).trimmed();
-            if (de.isEmpty() || de == en || de.contains(u'%') || de.contains(u'\\')) continue;
-            deutsch.insert(de);
-            englisch.insert(en);
-        }
-    }
-    for (const QString& e : std::as_const(englisch)) deutsch.remove(e);
-    // German in both languages by design: the performance's state words, the labels the
-    // schedule and the Audio Mark keep, the cue statuses and session roles, the show-control
-    // capture and its filters, the overview's show-control badge and "off", the checklist
-    // templates that keep their German names, four module kinds.
-    for (const char* gleich : {"FEUERT", "AKTIV", "AUTO-PILOT", "Idee", "Entwurf", "Nur lesen", "Mitschnitt", "Gesendet",
-                               "Empfangen", "Alles", "Nicht zugeordnet", "GO an Pulte senden", "aus", "Cue verorten",
-                               "Auftritt", "Notiz", "Fade/Pause", "Als erledigt markieren", "Als offen markieren", "Regie",
-                               "Inspizienz", "Master (alles)", "Sonstiges", "Einleuchten", "Eigenes Modul", "Eigene", "Tabelle",
-                               "Checkliste", "Datenblatt", "Links & Dateien"})
-        deutsch.remove(QString::fromUtf8(gleich));
-    return deutsch;
-}
 
 // Every text a visible control of `wurzel` shows, with where it stands.
 QList<std::pair<QString, QString>> gezeigteTexte(QWidget* wurzel) {

@@ -115,3 +115,54 @@ TEST(FullReportPdf, DatesRunByDayAndTime) {
     for (const char* titel : {"Vortag", "Ganztags", "Einlass", "Technik", "Maske", "Abendprobe"}) stellen << t.indexOf(titel);
     EXPECT_TRUE(stellen.first() >= 0 && std::is_sorted(stellen.begin(), stellen.end())) << t.toStdString();
 }
+
+// The binder speaks one language from the cover to the last foot: in English nothing
+// German of its own, in German nothing English; a production with every section filled.
+TEST(FullReportPdf, OneLanguageFromCoverToFoot) {
+    Production p;
+    p.name = "Voll";
+    p.schedule << termin("premiere", "2026-03-07", "19:00", "22:00", "Erste");
+    Role r;
+    r.name = "";
+    r.actor = "Anna";
+    r.zweitbesetzung = {"Berta"};
+    p.roles << r;
+    Grundbuehne g;
+    g.id = "g";
+    Scene s;
+    s.gbId = "g";
+    p.scenes << s;
+    p.grundbuehnen << g;
+    RigItem zug;
+    zug.bar = "Zug 12";
+    p.rigPlan << zug;
+    struct Fall {
+        bool englisch;
+        std::vector<const char*> da, fremd;
+    };
+    const Fall faelle[] = {
+        {true,
+         {"PRODUCTION BINDER", "Premiere: Sat, 7.3.2026 (in 3 days)", "1 scenes · 0 cues · 1 roles", "Created with Kulisso · 04.03.2026",
+          "DATES", "Date", "Time", "Type", "Title", "Place", "Note", "19:00 to 22:00", "CAST", "(Role)", "Today", "Other casts",
+          "STAGE LAYOUTS", "Set", "Elements", "Scenes", "No name", "Scene", "SCENERY", "Place / bar", "Contents", "Height",
+          "Load", "Production binder · Voll", "Page 2 / 2"},
+         {"REGIEBUCH", "Szenen", "Rollen", "Erstellt", "TERMINE", "Datum", "Zeit", "Typ", "Titel", "Ort", "Notiz", "bis",
+          "BESETZUNG", "Rolle", "Heute", "Weitere", "GRUNDBÜHNEN", "Elemente", "Ohne Namen", "Szene", "BÜHNENBILD", "Inhalt",
+          "Höhe", "Last", "Seite", "Tagen"}},
+        {false,
+         {"REGIEBUCH", "Premiere: Sa, 7.3.2026 (in 3 Tagen)", "1 Szenen · 0 Cues · 1 Rollen", "Erstellt mit Kulisso · 04.03.2026",
+          "TERMINE", "19:00 bis 22:00", "BESETZUNG", "(Rolle)", "Weitere Besetzungen", "GRUNDBÜHNEN", "Ohne Namen", "BÜHNENBILD",
+          "Ort / Zug", "Höhe", "Regiebuch · Voll", "Seite 2 / 2"},
+         {"BINDER", "DATES", "CAST", "STAGE LAYOUTS", "SCENERY", "Place / bar", "Height", "Page", "Created", "days"}},
+    };
+    for (const Fall& f : faelle) {
+        Sprache sprache(f.englisch ? "en" : "de");
+        const PdfGelesen pdf(FullReportPdf::bauen(p, QDate(2026, 3, 4), f.englisch));
+        const QString t = pdf.text().simplified();
+        for (const char* s : f.da) EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << f.englisch << ' ' << s << "\n" << t.toStdString();
+        for (const char* s : f.fremd)
+            EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromUtf8(s)))))
+                << f.englisch << ' ' << s << "\n" << t.toStdString();
+        EXPECT_EQ(pdf.feld("Title"), f.englisch ? "Production binder · Voll" : "Regiebuch komplett · Voll");
+    }
+}

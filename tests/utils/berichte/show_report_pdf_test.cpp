@@ -115,11 +115,18 @@ TEST(ShowReportPdf, PrintsHeadsCastIncidentsAndSignature) {
     const PdfGelesen pdf(ShowReportPdf::bauen(b, std::nullopt, 12, true));
     EXPECT_EQ(pdf.qpdf().code, 0);
     const QString t = pdf.text().simplified();
-    for (const char* s : {"Abendbericht · 12. Vorstellung", "7. März", "Hauptbühne", "Standing Ovations", "412 / 500 (82 %)",
-                          "HEADS ON DUTY", "Cover", "Audio", "Other", "Udo", "Kim", "instead of ?: ?", "sick", "Bruno",
-                          "Guest", "NOTABLE INCIDENTS", "Technical", "Nebel zu früh", "feuerwehr", "Brandwache rief",
-                          "BEMERKUNGEN", "Gute Stimmung", "Ann"})
+    // The whole document in English: the fixed words of the title, the key panel, the
+    // headings and the foot too, not only the pairs of the tables.
+    for (const char* s : {"Show report · performance 12", "7. März", "Venue", "Hauptbühne", "Start to end", "Applause",
+                          "Standing ovation", "Attendance", "412 / 500 (82 %)", "HEADS ON DUTY", "Cover", "Audio", "Other",
+                          "Udo", "Kim", "instead of ?: ?", "sick", "Bruno", "Guest", "NOTABLE INCIDENTS", "Technical",
+                          "Nebel zu früh", "feuerwehr", "Brandwache rief", "REMARKS", "Gute Stimmung", "SIGNATURES", "Ann",
+                          "Page 1/2"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    for (const char* s : {"Abendbericht", "Vorstellung", "Ort", "Beginn", "bis", "Applaus", "Auslastung", "BEMERKUNGEN",
+                          "UNTERSCHRIFTEN", "Seite"})
+        EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromUtf8(s))))) << s << "\n" << t.toStdString();
+    EXPECT_EQ(pdf.feld("Title"), "Show report 7. März");
     EXPECT_FALSE(t.contains("Nicht da"));
     // The known categories first, then the unknown one.
     EXPECT_LT(t.indexOf("Nebel zu früh"), t.indexOf("Brandwache rief"));

@@ -222,4 +222,55 @@ TEST_F(GbPdf, KartenMitBildernUndSeitenzahl) {
     EXPECT_TRUE(text(d, 2).contains(QStringLiteral("Seite 2 / 2")));
 }
 
+// The library speaks one language: its date note, counts, placeholders and page foot are
+// the program's language, in German and in English alike.
+TEST_F(GbPdf, EineSpracheInBeidenSprachen) {
+    Grundbuehne plan;
+    const QByteArray png = *grundbuehnePngJetzt(plan, true);
+    const QList<GbPdfItem> items{GbPdfItem{QString(), 8, png}, GbPdfItem{QStringLiteral("Akt 2"), 3, std::nullopt}};
+    const QString datum = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    struct Fall {
+        const char* sprache;
+        QStringList da, fremd;
+    };
+    const Fall faelle[] = {
+        {"en",
+         {"Stage layout library", "As of: " + datum, "(no name)", "8 obj.", "(no preview)", "Stage layouts · Faust", "Page 1 / 1"},
+         {"Stand", "Obj.", "ohne Namen", "keine Vorschau", "Seite", "Grundbühnen"}},
+        {"de",
+         {"Grundbühnen-Bibliothek", "Stand: " + datum, "(ohne Namen)", "8 Obj.", "(keine Vorschau)", "Grundbühnen · Faust",
+          "Seite 1 / 1"},
+         {"As of", "obj.", "no name", "no preview", "Page", "Stage layout"}},
+    };
+    for (const Fall& f : faelle) {
+        setzeSprache(QString::fromLatin1(f.sprache));
+        Datei d(GrundbuehnenPdf::erzeugen(QStringLiteral("Faust"), items), "sprache.pdf");
+        const QString t = text(d, 1);
+        for (const QString& s : f.da) EXPECT_TRUE(t.contains(s)) << f.sprache << ' ' << s.toStdString() << "\n" << t.toStdString();
+        for (const QString& s : f.fremd) EXPECT_FALSE(t.contains(s)) << f.sprache << ' ' << s.toStdString() << "\n" << t.toStdString();
+    }
+}
+
+// A printed plan is dark lines on white: behind the plan's light picture the card's
+// picture area is the paper's white, not a grey or the screen's dark canvas.
+TEST_F(GbPdf, PlanAufWeissemPapier) {
+    Grundbuehne plan;
+    QList<GbPdfItem> items{GbPdfItem{QStringLiteral("Akt 1"), 0, *grundbuehnePngJetzt(plan, true)}};
+    Datei d(GrundbuehnenPdf::erzeugen(QStringLiteral("Faust"), items), "weiss.pdf");
+    ASSERT_EQ(starte(test::werkzeug("pdftoppm"), {"-r", "72", "-f", "1", "-l", "1", "-png", d.pfad, d.dir.filePath(QStringLiteral("w"))}).code, 0);
+    const QImage seite = QImage(d.dir.filePath(QStringLiteral("w-1.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(seite.isNull());
+    // The picture area of the one card: below the title box, 200 points high, the left half.
+    int weiss = 0, dunkel = 0, alle = 0;
+    for (int y = 110; y < 290; ++y)
+        for (int x = 40; x < 280; ++x) {
+            const int g = qGray(seite.pixel(x, y));
+            weiss += g >= 250;
+            dunkel += g < 100;
+            ++alle;
+        }
+    EXPECT_GT(weiss, alle * 8 / 10) << weiss << " of " << alle;
+    EXPECT_LT(dunkel, alle / 10) << dunkel << " of " << alle;
+}
+
 }  // namespace

@@ -249,18 +249,24 @@ INSTANTIATE_TEST_SUITE_P(Faelle, RehearsalPdfLeer,
                                            LeerFall{"AndereKategorie", {.onlyCategory = QString("ton")}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RehearsalPdf, EnglishFormsWhereTheReportHasThem) {
-    Sprache en("en");
+// The report is German throughout in both languages: with the program in English its
+// category, role and assignee words are German like its title, never half and half.
+TEST(RehearsalPdf, GermanThroughoutInBothLanguages) {
     Production p = produktion();
     p.rehearsalNotes << notiz("1", 1000, "buehne", "Spot auf Faust");
     p.rehearsalNotes[0].roleIds = {"f"};
     p.rehearsalNotes[0].assignee = "Lea";
-    const QString voll = PdfDatei(RehearsalPdf::generate(p)).text();
-    EXPECT_TRUE(voll.contains("Stage: 1"));
-    EXPECT_TRUE(voll.contains("For: Faust"));
-    EXPECT_TRUE(voll.contains("Responsible: Lea"));
-    EXPECT_TRUE(voll.contains("PROBEN-BERICHT"));
-    EXPECT_TRUE(PdfDatei(RehearsalPdf::generate(p, {.nurRolle = QString("f")})).text().contains("NOTES FOR FAUST"));
+    for (const char* sprache : {"de", "en"}) {
+        Sprache s(sprache);
+        const QString voll = PdfDatei(RehearsalPdf::generate(p)).text();
+        for (const char* da : {"Bühne: 1", "Für: Faust", "Zuständig: Lea", "PROBEN-BERICHT"})
+            EXPECT_TRUE(voll.contains(QString::fromUtf8(da))) << sprache << ' ' << da << "\n" << voll.toStdString();
+        for (const char* fremd : {"Stage", "For:", "Responsible"})
+            EXPECT_FALSE(voll.contains(QString::fromUtf8(fremd))) << sprache << ' ' << fremd;
+        const QString rolle = PdfDatei(RehearsalPdf::generate(p, {.nurRolle = QString("f")})).text();
+        EXPECT_TRUE(rolle.contains(QString::fromUtf8("NOTIZEN FÜR FAUST"))) << sprache << "\n" << rolle.toStdString();
+        EXPECT_FALSE(rolle.contains("NOTES FOR")) << sprache;
+    }
 }
 
 TEST(RehearsalPdf, OpenNotesOfOneCategory) {

@@ -2,8 +2,10 @@
 // checked with qpdf.
 
 #include "utils/termine/schedule_pdf.h"
+#include "utils/termine/termine.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -140,6 +142,35 @@ TEST(SchedulePdf, VieleZeilenAufMehrerenSeiten) {
     EXPECT_EQ(t.count("Datum"), 1);  // the heading row stands once
     EXPECT_TRUE(t.contains("Probe 119"));
     EXPECT_TRUE(t.contains(QRegularExpression("Seite 3 / [3-9]")));
+}
+
+// Every built-in type prints at the table's type size: the type column is as wide as its
+// longest word ("Beleuchtungsprobe", "Konzeptionsprobe"), so no type is set smaller to fit
+// a column cut by weight. The size of a word is read from pdftotext's boxes.
+TEST(SchedulePdf, TypenInVollerGroesse) {
+    SchedulePdfEingabe in;
+    in.heute = QDate(2026, 3, 5);
+    for (const EingebauterTermintyp& t : eingebauteTermintypen()) {
+        ScheduleEntry e = termin(QStringLiteral("Probe"), "2026-03-06", "10:00");
+        e.type = QString::fromLatin1(t.key);
+        in.eintraege << e;
+    }
+    const PdfDatei d(SchedulePdf::erzeugen(in));
+    const QString boxen = ausfuehren("pdftotext", {"-bbox", "-enc", "UTF-8", d.pfad(), "-"});
+    static const QRegularExpression wort(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QHash<QString, double> hoehe;
+    for (auto m = wort.globalMatch(boxen); m.hasNext();) {
+        const auto t = m.next();
+        hoehe.insert(t.captured(5), t.captured(4).toDouble() - t.captured(2).toDouble());
+    }
+    ASSERT_TRUE(hoehe.contains(QStringLiteral("Probe"))) << boxen.toStdString();
+    const double normal = hoehe.value(QStringLiteral("Probe"));
+    for (const EingebauterTermintyp& t : eingebauteTermintypen())
+        for (const QString& w : QString::fromUtf8(t.label).split(u' ')) {
+            ASSERT_TRUE(hoehe.contains(w)) << w.toStdString() << "\n" << boxen.toStdString();
+            EXPECT_NEAR(hoehe.value(w), normal, 0.05) << w.toStdString();
+        }
 }
 
 }  // namespace
