@@ -121,7 +121,7 @@ TEST(ShowReportPdf, PrintsHeadsCastIncidentsAndSignature) {
                           "Standing ovation", "Attendance", "412 / 500 (82 %)", "HEADS ON DUTY", "Cover", "Audio", "Other",
                           "Udo", "Kim", "instead of ?: ?", "sick", "Bruno", "Guest", "NOTABLE INCIDENTS", "Technical",
                           "Nebel zu früh", "feuerwehr", "Brandwache rief", "REMARKS", "Gute Stimmung", "SIGNATURES", "Ann",
-                          "Page 1/2"})
+                          "Kulisso · Page 1/1"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
     for (const char* s : {"Abendbericht", "Vorstellung", "Ort", "Beginn", "bis", "Applaus", "Auslastung", "BEMERKUNGEN",
                           "UNTERSCHRIFTEN", "Seite"})
