@@ -22,6 +22,14 @@ namespace kulisso {
 
 namespace {
 
+// The first three cue names of a notice and how many more there are.
+QString sitzungCuesKurz(const AppLocalizations& t, const QStringList& cues) {
+    QString was = cues.mid(0, 3).join(QStringLiteral(", "));
+    if (cues.size() > 3)
+        was += t.waehle(QStringLiteral(" und %1 weitere").arg(cues.size() - 3), QStringLiteral(" and %1 more").arg(cues.size() - 3));
+    return was;
+}
+
 void sitzungHinweis(MainShell& shell, const QString& text, int ms, const QString& schluessel = {}) {
     if (HinweisHost* h = HinweisHost::von(&shell)) {
         Hinweis hinweis;
@@ -143,10 +151,7 @@ void sitzungAnShellBinden(MainShell& shell, SyncService& dienst, AppState& state
             s->sessionEingebracht.reset();
             QTimer::singleShot(0, sh, [sh, cues] {
                 const AppLocalizations& t = AppLocalizations::of(sh);
-                QString was = cues.mid(0, 3).join(QStringLiteral(", "));
-                if (cues.size() > 3)
-                    was += t.waehle(QStringLiteral(" und %1 weitere").arg(cues.size() - 3),
-                                    QStringLiteral(" and %1 more").arg(cues.size() - 3));
+                const QString was = sitzungCuesKurz(t, cues);
                 const QString text =
                     cues.isEmpty()
                         ? t.waehle(QStringLiteral("Änderungen dieses Geräts, die die Session noch nicht hatte, sind jetzt in der Session."),
@@ -161,10 +166,7 @@ void sitzungAnShellBinden(MainShell& shell, SyncService& dienst, AppState& state
             s->sessionAufbewahrt.reset();
             QTimer::singleShot(0, sh, [sh, cues] {
                 const AppLocalizations& t = AppLocalizations::of(sh);
-                QString was = cues.mid(0, 3).join(QStringLiteral(", "));
-                if (cues.size() > 3)
-                    was += t.waehle(QStringLiteral(" und %1 weitere").arg(cues.size() - 3),
-                                    QStringLiteral(" and %1 more").arg(cues.size() - 3));
+                const QString was = sitzungCuesKurz(t, cues);
                 const QString text =
                     t.waehle(QStringLiteral("Die Fassung des Hosts gilt. Die bisherige Fassung dieses Geräts liegt im Papierkorb"),
                              QStringLiteral("The host's version applies. This device's previous version is in the trash")) +

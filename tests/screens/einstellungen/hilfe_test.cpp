@@ -2,6 +2,7 @@
 // role chips, "Laden", and the update check and installation against an HTTP server on
 // the loopback address (a QTcpServer serving a manifest) with a real .deb.
 
+#include "gemeinsam/oeffner_scheitert.h"
 #include "es_hilfe.h"
 
 #include "gemeinsam/utf8.h"
@@ -164,14 +165,7 @@ TEST_F(EsHilfe, OpeningAPageCopiesBothIntoANewFolderAndOpensItsCopy) {
 // web page with ("open" exits 3, as xdg-open does then): the window says so, in its
 // language, and where the page lies.
 TEST_F(EsHilfe, AManualNothingCanOpenIsToldWithItsFolder) {
-    QTemporaryDir bin;
-    QFile skript(bin.filePath(QStringLiteral("xdg-open")));
-    ASSERT_TRUE(skript.open(QIODevice::WriteOnly));
-    skript.write("#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
-    skript.close();
-    skript.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray alterPfad = qgetenv("PATH");
-    qputenv("PATH", bin.path().toLocal8Bit() + ':' + alterPfad);
+    const OeffnerScheitert oeffner;
     const QString ordner = tmp_.filePath(QStringLiteral("hilfe"));
     setHilfeOrdner([ordner](const QString&) { return ordner; });
     struct Fall {
@@ -193,7 +187,6 @@ TEST_F(EsHilfe, AManualNothingCanOpenIsToldWithItsFolder) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 20000));
         EXPECT_EQ(meldung(), f.erwartet);
     }
-    qputenv("PATH", alterPfad);
 }
 
 TEST_F(EsHilfe, RoleChipsStoreTheRoleAndLoadShowsItsMessageOnceBuilt) {

@@ -2,6 +2,7 @@
 // start, Space on the transport plays and pauses, the Audio Mark plays item after item,
 // a replaced player is disposed once after its open, failures show their message.
 
+#include "gemeinsam/kein_tongeraet.h"
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
 #include "screens/proben/proben_player.h"
@@ -110,17 +111,7 @@ TEST_F(ProbenPlayerTest, LoadWaitsPausedAtTheStartAndSpacePlaysAndPauses) {
 // run) plays on silently: the player says so under its face, and no longer once the
 // player is gone.
 TEST_F(ProbenPlayerTest, APlayerThatReachesNoSoundDeviceSaysSo) {
-    const QByteArray serverVorher = qgetenv("JACK_DEFAULT_SERVER");
-    qputenv("JACK_DEFAULT_SERVER", QByteArrayLiteral("kulisso-gibt-es-nicht"));
-    qputenv("JACK_NO_START_SERVER", "1");
-    struct Zurueck {
-        QByteArray server;
-        ~Zurueck() {
-            setTonAusgaben("null");
-            qputenv("JACK_DEFAULT_SERVER", server);
-        }
-    } zurueck{serverVorher};
-    setTonAusgaben("jack");
+    const test::KeinTongeraet keinGeraet;
     player->ladeDatei(dateien().audio, true);
     ASSERT_TRUE(warteBis([&] { return steht(); }));
     player->playPause();

@@ -4,6 +4,7 @@
 // export's picture and PDF (a board far wider than the canvas comes out whole).
 
 #include "gemeinsam/test_pdf.h"
+#include "gemeinsam/oeffner_scheitert.h"
 #include "gemeinsam/warten.h"
 #include "l10n/app_localizations.h"
 #include "screens/proben_medien/unter_x.h"
@@ -547,14 +548,8 @@ TEST_F(Tafel, PdfKnopfUndMeldung) {
 // in so it can be opened by hand; a card whose file is gone says only that. In both
 // languages.
 TEST_F(Tafel, DateiDieSichNichtOeffnetWirdGemeldet) {
-    QTemporaryDir bin, ablage;
-    QFile skript(bin.filePath(QStringLiteral("xdg-open")));
-    ASSERT_TRUE(skript.open(QIODevice::WriteOnly));
-    skript.write("#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
-    skript.close();
-    skript.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray alterPfad = qgetenv("PATH");
-    qputenv("PATH", bin.path().toLocal8Bit() + ':' + alterPfad);
+    const OeffnerScheitert oeffner;
+    QTemporaryDir ablage;
     const QString plan = ablage.filePath(QStringLiteral("Plan.xlsx"));
     {
         QFile f(plan);
@@ -589,7 +584,6 @@ TEST_F(Tafel, DateiDieSichNichtOeffnetWirdGemeldet) {
         tafel.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    qputenv("PATH", alterPfad);
 }
 
 TEST_F(Tafel, GroesseUndSchrift) {

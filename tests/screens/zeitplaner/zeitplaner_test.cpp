@@ -3,6 +3,7 @@
 
 #include "zeitplaner_hilfe.h"
 
+#include "gemeinsam/kein_tongeraet.h"
 #include "screens/proben_medien/unter_x.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "services/medien/media_player.h"
@@ -280,16 +281,7 @@ TEST_F(AudioMark, SpulenOeffnetMerktUndSpringt) {
 TEST_F(AudioMark, OhneAudiogeraetSagtEsDerPlayer) {
     hinzu(eintrag("audio", dateien().wav10, 10000));
     // A JACK server that is not running stands for a machine without a sound device.
-    const QByteArray serverVorher = qgetenv("JACK_DEFAULT_SERVER");
-    qputenv("JACK_DEFAULT_SERVER", QByteArrayLiteral("kulisso-gibt-es-nicht"));
-    qputenv("JACK_NO_START_SERVER", "1");
-    struct Zurueck {
-        QByteArray server;
-        ~Zurueck() {
-            setTonAusgaben("null");
-            qputenv("JACK_DEFAULT_SERVER", server);
-        }
-    } zurueck{serverVorher};
+    const KeinTongeraet keinGeraet;
     struct Fall {
         const char* was;
         QByteArray ausgaben;
