@@ -589,6 +589,7 @@ void MarkerPlacementDialog::aufbauen() {
     nz->addWidget(nummer_);
     nz->addStretch();
     gewerkName_ = new QLabel(cueTeil_);
+    gewerkName_->setObjectName(QStringLiteral("platzieren-gewerk-name"));
     nz->addWidget(gewerkName_);
     cl->addLayout(nz);
     cl->addWidget(new QLabel(tbText(this, QStringLiteral("SZENE"), QStringLiteral("SCENE")), cueTeil_));
