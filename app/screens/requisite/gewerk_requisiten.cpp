@@ -56,6 +56,19 @@ QString reqRgba(const QColor& c, qreal deckkraft) {
 // 3 : 3 : 3 : 2.
 constexpr int kReqGriff = 22, kReqNr = 52, kReqFoto = 44, kReqCue = 104, kReqStatus = 120, kReqKnoepfe = 64;
 
+// The header's font, and the photo column wide enough for the thumbnail and for its
+// heading in either language ("PHOTO" is wider than the thumbnail), header and rows
+// alike whichever language they were made in.
+QFont reqKopfSchrift(QFont f) {
+    f.setPointSizeF(11);
+    f.setBold(true);
+    return f;
+}
+int reqFotoBreite(const QFont& basis) {
+    const QFontMetrics fm(reqKopfSchrift(basis));
+    return std::max({kReqFoto, fm.horizontalAdvance(QStringLiteral("FOTO")) + 2, fm.horizontalAdvance(QStringLiteral("PHOTO")) + 2});
+}
+
 // The thumbnail of a stored photo, decoded once per content: rows are made for the
 // props in view and rebound while scrolling, and a photo can be megabytes of text.
 QImage reqVorschau(const QString& datenUrl) {
@@ -255,7 +268,7 @@ _PropRow::_PropRow(AppState& state, QWidget* parent) : QWidget(parent), state_(s
     nummer_->setAlignment(Qt::AlignCenter);
     z->addWidget(nummer_);
     auto* fotoHalter = new QWidget(this);
-    fotoHalter->setFixedWidth(kReqFoto);
+    fotoHalter->setFixedWidth(reqFotoBreite(font()));
     auto* fl = new QHBoxLayout(fotoHalter);
     fl->setContentsMargins(0, 0, 0, 0);
     foto_ = new _PropPhoto(state_, {}, fotoHalter);
@@ -434,7 +447,7 @@ _RequisitenView::_RequisitenView(AppState& state, QWidget* parent) : StandAnsich
     const auto flex = [&](int f) { spalten_ << _colLabel({}, f, k); };
     fest(kReqGriff);
     fest(kReqNr);
-    fest(kReqFoto);
+    fest(reqFotoBreite(font()));
     flex(3);
     fest(kReqCue);
     flex(3);
@@ -505,9 +518,7 @@ void _RequisitenView::aufbauen() {
                              QStringLiteral("ABGANG"),
                              QStringLiteral("VERANTW."),
                              QStringLiteral("STATUS")};
-    QFont kf = font();
-    kf.setPointSizeF(11);
-    kf.setBold(true);
+    const QFont kf = reqKopfSchrift(font());
     for (int i = 0; i < spalten_.size(); ++i) {
         spalten_[i]->setText(koepfe.value(i));
         spalten_[i]->setFont(kf);

@@ -108,6 +108,33 @@ TEST_F(RequisitenTest, ZeilenSpeichernJedeZelleUndWaehlenCueUndStatus) {
     EXPECT_EQ(prod().propPlan.size(), 1);
 }
 
+// The photo column's heading stands whole in either language ("PHOTO" was cut to
+// "PHOT"), and the rows' photo column is as wide as the header's.
+TEST_F(RequisitenTest, FotoUeberschriftGanzInBeidenSprachen) {
+    prod().propPlan << requisit("p1", "Brief");
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        auto* v = liste();
+        setzeAnsichtsSprache(fenster.get(), QString::fromLatin1(sprache));
+        QEvent wechsel(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(fenster.get(), &wechsel);
+        _PropRow* z = zeile(v, "p1");
+        ASSERT_NE(z, nullptr);
+        QCoreApplication::processEvents();
+        QLabel* foto = nullptr;
+        for (QLabel* l : v->findChildren<QLabel*>())
+            if (l->isVisible() && (l->text() == u"FOTO" || l->text() == u"PHOTO")) foto = l;
+        ASSERT_NE(foto, nullptr);
+        EXPECT_EQ(foto->text(), sprache == std::string("en") ? "PHOTO" : "FOTO");
+        EXPECT_GE(foto->contentsRect().width(), foto->fontMetrics().horizontalAdvance(foto->text())) << foto->width();
+        const int x = foto->mapTo(v, QPoint()).x();
+        bool buendig = false;
+        for (QWidget* w : z->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->mapTo(v, QPoint()).x() == x && w->width() == foto->width()) buendig = true;
+        EXPECT_TRUE(buendig) << "no column of the row under the heading";
+    }
+}
+
 TEST_F(RequisitenTest, FundusSpeichertEinfuegtEntferntUndUeberstehtNeustart) {
     prod().propPlan << requisit("p1", "Tisch", "links") << requisit("p2", " tisch ", "rechts") << requisit("p3", "")
                     << requisit("p4", "");
