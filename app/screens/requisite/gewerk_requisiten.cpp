@@ -94,9 +94,25 @@ QStringList requisitStatusKeys() {
     return {QStringLiteral("offen"), QStringLiteral("bereit"), QStringLiteral("fehlt"), QStringLiteral("kaputt")};
 }
 
-QString requisitStatusLabel(const QString& status) {
-    const QString k = requisitStatusKeys().contains(status) ? status : QStringLiteral("offen");
-    return k.left(1).toUpper() + k.mid(1);
+namespace {
+
+std::pair<QString, QString> reqStatusPaar(const QString& status) {
+    if (status == u"bereit") return {QStringLiteral("Bereit"), QStringLiteral("Ready")};
+    if (status == u"fehlt") return {QStringLiteral("Fehlt"), QStringLiteral("Missing")};
+    if (status == u"kaputt") return {QStringLiteral("Kaputt"), QStringLiteral("Broken")};
+    return {QStringLiteral("Offen"), QStringLiteral("Open")};
+}
+
+}  // namespace
+
+void requisitStatusFuellen(QComboBox* wahl) {
+    for (const QString& k : requisitStatusKeys()) {
+        wahl->addItem(QString(), k);
+        const int i = wahl->count() - 1;
+        wahl->setItemData(i, requisitStatusFarbe(k), Qt::ForegroundRole);
+        const auto [de, en] = reqStatusPaar(k);
+        zweisprachig(wahl, de, en, [wahl, i](const QString& t) { wahl->setItemText(i, t); });
+    }
 }
 
 QColor requisitStatusFarbe(const QString& status) {
@@ -312,10 +328,7 @@ _PropRow::_PropRow(AppState& state, QWidget* parent) : QWidget(parent), state_(s
     z->addWidget(wer_, 2);
     status_ = new QComboBox(this);
     status_->setFixedWidth(kReqStatus);
-    for (const QString& k : requisitStatusKeys()) {
-        status_->addItem(requisitStatusLabel(k), k);
-        status_->setItemData(status_->count() - 1, requisitStatusFarbe(k), Qt::ForegroundRole);
-    }
+    requisitStatusFuellen(status_);
     connect(status_, &QComboBox::activated, this, [this](int i) {
         AppStateMediaListOps::updatePropItem(state_, propId_, {.status = status_->itemData(i).toString()});
     });

@@ -135,6 +135,32 @@ TEST_F(RequisitenTest, FotoUeberschriftGanzInBeidenSprachen) {
     }
 }
 
+// A prop's state chooser names the four states in the language of the view, and
+// follows a switch: a state outside the four shows as "Offen" / "Open".
+TEST_F(RequisitenTest, StatusWahlSprichtDieSpracheDerAnsicht) {
+    prod().propPlan << requisit("p1", "Brief") << requisit("p2", "Koffer");
+    prod().propPlan[1].status = "verlegt";
+    auto* v = liste();
+    const struct {
+        const char* sprache;
+        QStringList namen;
+    } faelle[] = {{"en", {"Open", "Ready", "Missing", "Broken"}}, {"de", {"Offen", "Bereit", "Fehlt", "Kaputt"}}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        setzeAnsichtsSprache(fenster.get(), QString::fromLatin1(f.sprache));
+        QEvent wechsel(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(fenster.get(), &wechsel);
+        QCoreApplication::processEvents();
+        _PropRow* z1 = zeile(v, "p1");
+        _PropRow* z2 = zeile(v, "p2");
+        ASSERT_TRUE(z1 && z2);
+        QStringList namen;
+        for (int i = 0; i < z1->status()->count(); ++i) namen << z1->status()->itemText(i);
+        EXPECT_EQ(namen, f.namen);
+        EXPECT_EQ(z2->status()->currentText(), f.namen.first());
+    }
+}
+
 TEST_F(RequisitenTest, FundusSpeichertEinfuegtEntferntUndUeberstehtNeustart) {
     prod().propPlan << requisit("p1", "Tisch", "links") << requisit("p2", " tisch ", "rechts") << requisit("p3", "")
                     << requisit("p4", "");
