@@ -16,6 +16,11 @@ namespace kulisso {
 
 namespace {
 
+// A count of what an import took, with the word after it in the singular for one.
+QString uebernommenZahl(qsizetype n, const QString& eins, const QString& viele) {
+    return QString::number(n) + (n == 1 ? eins : viele);
+}
+
 // A copy of a record through its JSON form, with a new id.
 template <class T>
 T mitNeuerId(const T& r) {
@@ -140,8 +145,8 @@ QString AppState::importFromProduction(const QString& sourceId, bool contacts, b
     QStringList teile;
     if (groundPlans && !quelle.grundbuehnen.isEmpty()) {
         uebernehmen(ziel->grundbuehnen, quelle.grundbuehnen, replace);
-        teile << QString::number(quelle.grundbuehnen.size()) +
-                     waehle(QStringLiteral(" Grundbühnen"), QStringLiteral(" stage layouts"));
+        teile << uebernommenZahl(quelle.grundbuehnen.size(), waehle(QStringLiteral(" Grundbühne"), QStringLiteral(" stage layout")),
+                                 waehle(QStringLiteral(" Grundbühnen"), QStringLiteral(" stage layouts")));
     }
     if (scenes && !quelle.scenes.isEmpty()) {
         if (replace) ziel->scenes.clear();
@@ -160,19 +165,23 @@ QString AppState::importFromProduction(const QString& sourceId, bool contacts, b
             if (!groundPlans) kopie.gbId.clear();
             ziel->scenes.append(std::move(kopie));
         }
-        teile << QString::number(quelle.scenes.size()) + QStringLiteral(" Szenen");
+        teile << uebernommenZahl(quelle.scenes.size(), waehle(QStringLiteral(" Szene"), QStringLiteral(" scene")),
+                                 waehle(QStringLiteral(" Szenen"), QStringLiteral(" scenes")));
     }
     if (roles && !quelle.roles.isEmpty()) {
         uebernehmen(ziel->roles, quelle.roles, replace);
-        teile << QString::number(quelle.roles.size()) + QStringLiteral(" Rollen");
+        teile << uebernommenZahl(quelle.roles.size(), waehle(QStringLiteral(" Rolle"), QStringLiteral(" role")),
+                                 waehle(QStringLiteral(" Rollen"), QStringLiteral(" roles")));
     }
     if (schedule && !quelle.schedule.isEmpty()) {
         uebernehmen(ziel->schedule, quelle.schedule, replace);
-        teile << QString::number(quelle.schedule.size()) + QStringLiteral(" Termine");
+        teile << uebernommenZahl(quelle.schedule.size(), waehle(QStringLiteral(" Termin"), QStringLiteral(" date")),
+                                 waehle(QStringLiteral(" Termine"), QStringLiteral(" dates")));
     }
     if (contacts && !quelle.contacts.isEmpty()) {
         uebernehmen(ziel->contacts, quelle.contacts, replace);
-        teile << QString::number(quelle.contacts.size()) + QStringLiteral(" Kontakte");
+        teile << uebernommenZahl(quelle.contacts.size(), waehle(QStringLiteral(" Kontakt"), QStringLiteral(" contact")),
+                                 waehle(QStringLiteral(" Kontakte"), QStringLiteral(" contacts")));
     }
 
     if (pages) {
@@ -194,8 +203,8 @@ QString AppState::importFromProduction(const QString& sourceId, bool contacts, b
             Production neu = Production::fromJson(zj);
             neu.id = ziel->id;
             *ziel = std::move(neu);
-            teile << QString::number(anzahl) +
-                         waehle(QStringLiteral(" Einträge der Gewerke-Seite"), QStringLiteral(" rows from the departments page"));
+            teile << uebernommenZahl(anzahl, waehle(QStringLiteral(" Eintrag der Gewerke-Seite"), QStringLiteral(" row from the departments page")),
+                                     waehle(QStringLiteral(" Einträge der Gewerke-Seite"), QStringLiteral(" rows from the departments page")));
         }
     }
 

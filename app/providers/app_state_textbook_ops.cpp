@@ -1,6 +1,7 @@
 #include "providers/app_state_textbook_ops.h"
 
 #include "providers/app_state.h"
+#include "l10n/app_localizations.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/cues/reihenfolge.h"
 #include "utils/dateien/dateiname.h"
@@ -446,7 +447,8 @@ QList<Schild> schilder(AppState& s, const QList<TextbookMarker>& gruppe) {
             if (!ort) return std::nullopt;
             return *ort->cue;
         },
-        [&s](const QString& id) { return s.schildMitAnker(id); });
+        [&s](const QString& id) { return s.schildMitAnker(id); },
+        texte().waehle(QStringLiteral("Achtung "), QStringLiteral("Heads-up ")));
 }
 
 // ---- The prompt book as a list ------------------------------------------------------------

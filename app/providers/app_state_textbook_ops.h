@@ -87,7 +87,8 @@ bool hasTimeMarker(const AppState& s, const QString& cueId);
 // shared object stays the same until then.
 std::shared_ptr<const QList<QList<TextbookMarker>>> linkGruppen(AppState& s, const QList<TextbookMarker>& marken);
 QList<QList<TextbookMarker>> groupLinkedMarkers(AppState& s, const QList<TextbookMarker>& marken);
-// The label plates of a group with the production's cues and anchor test.
+// The label plates of a group with the production's cues and anchor test, heads-ups in
+// the program's language.
 QList<Schild> schilder(AppState& s, const QList<TextbookMarker>& gruppe);
 
 // ---- The prompt book as a list ------------------------------------------------------

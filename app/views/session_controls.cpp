@@ -127,6 +127,8 @@ QColor sessionRolleFarbe(const QString& rolle) {
 }
 
 QString sessionRolleLabel(const QString& rolle) {
+    // The key is written without its umlaut; the label is not.
+    if (rolle == u"buehne") return QStringLiteral("Bühne");
     return rolle.isEmpty() ? rolle : rolle.left(1).toUpper() + rolle.mid(1);
 }
 

@@ -30,7 +30,7 @@ struct SyncUser;
 const QStringList& sessionRollen();
 Icon sessionRolleIcon(const QString& rolle);
 QColor sessionRolleFarbe(const QString& rolle);
-// "licht" -> "Licht".
+// "licht" -> "Licht", "buehne" -> "Bühne".
 QString sessionRolleLabel(const QString& rolle);
 
 // The host address text of the join dialog: the address (trimmed part before the first

@@ -12,7 +12,6 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QVariantAnimation>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -24,10 +23,6 @@ namespace {
 
 const std::array<QColor, 3> kSplashAkzente = {QColor(0x4D, 0xA6, 0xFF), QColor(0x9B, 0x7B, 0xFF), QColor(0xE8, 0x5F, 0xB0)};
 constexpr qreal kSplashPi = 3.14159265358979323846;
-// Frames a second once the intro has played: the dots drift slowly, and a window-sized
-// frame sixty times a second kept most of a core busy for a card that waits for a click.
-constexpr int kSplashLoopBilder = 12;
-
 qreal splashBruch(qreal x) { return x - std::floor(x); }
 
 // A blurred dot of radius 2.4 (sigma 3.5) in one colour, made once; a frame only scales it.
@@ -61,17 +56,6 @@ const QImage& splashPunktInGroesse(int i) {
         }
     }
     return bilder[size_t(i)];
-}
-
-// Lays `bild` on at `ort` in bands of a few rows: one tall blend is what the toolkit
-// spreads over the threads of its pool and waits for, which costs more than the blend.
-void splashInStreifen(QPainter& p, QPoint ort, const QImage& bild) {
-    constexpr int kBand = 64;  // rows of the picture
-    const qreal dpr = bild.devicePixelRatio();
-    for (int y = 0; y < bild.height(); y += kBand) {
-        const int h = std::min(kBand, bild.height() - y);
-        p.drawImage(QRectF(ort.x(), ort.y() + y / dpr, bild.width() / dpr, h / dpr), bild, QRectF(0, y, bild.width(), h));
-    }
 }
 
 QColor splashMitAlpha(QColor c, qreal a) {
@@ -201,75 +185,29 @@ SplashScreen::SplashScreen(std::function<void()> onDone, QWidget* parent) : QWid
     _loop->setLoopCount(-1);
     connect(_loop, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         l_ = v.toReal();
-        loopSchritt();
+        update();
     });
-    // Once the intro has played, the loop is moved on by a timer of its own at the frame
-    // rate of the waiting card: the animation clock would wake the program sixty times
-    // a second for the few frames it paints.
-    takt_ = new QTimer(this);
-    takt_->setInterval(1000 / kSplashLoopBilder);
-    connect(takt_, &QTimer::timeout, this, [this] { _loop->setCurrentTime(_loop->currentTime() + int(taktUhr_.restart())); });
-    connect(_intro, &QAbstractAnimation::finished, this, [this] { taktSetzen(); });
+    connect(_intro, &QAbstractAnimation::finished, this, &SplashScreen::ruhen);
     _intro->start();
     _loop->start();
 }
 
-void SplashScreen::taktSetzen() {
-    const bool takt = isVisible() && !entering_ && _intro->state() == QAbstractAnimation::Stopped;
-    if (takt) {
-        if (_loop->state() == QAbstractAnimation::Running) _loop->pause();
-        if (!takt_->isActive()) {
-            taktUhr_.start();
-            takt_->start();
-        }
-    } else {
-        takt_->stop();
-    }
+void SplashScreen::ruhen() {
+    if (entering_ || _intro->state() != QAbstractAnimation::Stopped) return;
+    // The card that waits for a click stands still: any frame of the loop, painted on
+    // and on, kept a core busy for nothing the user asked for. One frame more shows the
+    // card as it rests.
+    if (_loop->state() == QAbstractAnimation::Running) _loop->pause();
+    update();
 }
 
 SplashScreen::~SplashScreen() {
-    takt_->stop();
     _intro->stop();
     _loop->stop();
 }
 
 bool SplashScreen::animiert() const {
-    return _intro->state() == QAbstractAnimation::Running || _loop->state() == QAbstractAnimation::Running ||
-           takt_->isActive();
-}
-
-QRegion SplashScreen::teilchenRegion() const {
-    QRegion r;
-    const int n = int(_ParticlePainter::_p().size());
-    for (int i = 0; i < n; ++i) {
-        const QPointF m = _ParticlePainter::ort(i, l_, size());
-        const qreal halb = 16 * _ParticlePainter::_p()[i].size + 1;
-        r += QRectF(m.x() - halb, m.y() - halb, 2 * halb, 2 * halb).toAlignedRect();
-    }
-    return r;
-}
-
-void SplashScreen::loopSchritt() {
-    // The intro and the fade-out change the whole card, frame by frame.
-    if (entering_ || _intro->state() == QAbstractAnimation::Running || haloRahmen_.isNull()) {
-        update();
-        teilchenVorher_ = teilchenRegion();  // where the next partial frame must clear them
-        return;
-    }
-    // The frame timer's own ticks pass (it may fire a little early); the animation
-    // clock's, should it run, only at the frame rate.
-    if (seitBild_.isValid() && seitBild_.elapsed() < 750 / kSplashLoopBilder) return;
-    seitBild_.start();
-    // The halo drawn meanwhile shows in this frame; the next one is drawn for where the
-    // loop will be a frame from now (it runs in the pool, so it spreads nothing further).
-    if (!haloArbeit_.isRunning()) {
-        if (haloArbeit_.resultCount() > 0) halo_ = haloArbeit_.result();
-        const qreal naechstes = l_ + 1.0 / (kSplashLoopBilder * (_loop->duration() / 1000.0));
-        haloArbeit_ = QtConcurrent::run([naechstes, dpr = devicePixelRatioF()] { return _HaloPainter::bild(naechstes, dpr); });
-    }
-    const QRegion teilchen = teilchenRegion();
-    update(teilchenVorher_ + teilchen + haloRahmen_ + aufrufRahmen_);
-    teilchenVorher_ = teilchen;
+    return _intro->state() == QAbstractAnimation::Running || _loop->state() == QAbstractAnimation::Running;
 }
 
 qreal SplashScreen::_seg(qreal v, qreal a, qreal b) { return std::clamp((v - a) / (b - a), 0.0, 1.0); }
@@ -288,11 +226,7 @@ void SplashScreen::_enter() {
         update();
     });
     ausblende_->start();
-    // Every frame counts again while it fades: the animation clock drives the loop.
-    taktSetzen();
-    if (_loop->state() == QAbstractAnimation::Paused) _loop->resume();
     QTimer::singleShot(450, this, [this] {
-        takt_->stop();
         _intro->stop();
         _loop->stop();
         if (onDone_) onDone_();
@@ -307,13 +241,13 @@ void SplashScreen::mousePressEvent(QMouseEvent* e) {
 void SplashScreen::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     _loop->pause();  // no frames while nobody sees it
-    takt_->stop();
 }
 
 void SplashScreen::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (_intro->state() == QAbstractAnimation::Stopped) taktSetzen();
-    else if (_loop->state() == QAbstractAnimation::Paused && !entering_) _loop->resume();
+    // The intro goes on where it was; after it the card rests.
+    if (_intro->state() != QAbstractAnimation::Stopped && _loop->state() == QAbstractAnimation::Paused && !entering_)
+        _loop->resume();
 }
 
 void SplashScreen::paintEvent(QPaintEvent* e) {
@@ -383,17 +317,8 @@ void SplashScreen::paintEvent(QPaintEvent* e) {
     const qreal gesamt = 240 + 26 + nameH + 6 + zeileH + 60 * h + aufrufH;
     qreal y = (H - gesamt) / 2;
     const QPointF mitte(W / 2, y + 120);
-    haloRahmen_ = QRectF(mitte.x() - 122, mitte.y() - 122, 244, 244).toAlignedRect();
     const bool still = t >= 1 && aus_ <= 0;
-    if (still && !halo_.isNull()) {
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing, false);
-        const int halb = _HaloPainter::kSeite / 2;
-        splashInStreifen(p, QPoint(qRound(mitte.x()) - halb, qRound(mitte.y()) - halb), halo_);
-        p.restore();
-    } else {
-        _HaloPainter::malen(p, mitte, l, f);
-    }
+    _HaloPainter::malen(p, mitte, l, f);
     // Logo, name and line: still once the intro has played, then drawn once and copied.
     const auto vorneMalen = [&](QPainter& q, qreal y) {
         if (!logo_.isNull() && f > 0) {
@@ -462,7 +387,6 @@ void SplashScreen::paintEvent(QPaintEvent* e) {
     }
     const AppLocalizations& tx = AppLocalizations::of(this);
     y += zeileH + 60 * h;
-    aufrufRahmen_ = QRectF(0, y - 1, W, aufrufH + 2).toAlignedRect();
     p.setOpacity((1 - aus_) * h * (0.45 + 0.55 * (0.5 + 0.5 * std::sin(2 * kSplashPi * 1.3 * l))));
     p.setFont(aufruf);
     p.setPen(QColor(255, 255, 255, 179));

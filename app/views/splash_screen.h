@@ -1,21 +1,18 @@
 #pragma once
 // The title card over the main window at every start: the logo grows in over a
 // glowing halo, name and line fade in, coloured dots drift upwards, and "Tippen, um
-// zu starten" pulses. A click anywhere fades it out; then it tells its owner to go.
+// zu starten" pulses; then it rests, still, until a click anywhere fades it out and it
+// tells its owner to go.
 
-#include <QElapsedTimer>
-#include <QFuture>
 #include <QImage>
 #include <QPixmap>
 #include <QPointF>
-#include <QRegion>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <vector>
 
-class QTimer;
 class QVariantAnimation;
 
 namespace kulisso {
@@ -70,34 +67,20 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    // A step of the loop: once the intro has played, at most a few frames a second,
-    // and only what moves (the dots, the halo and logo, the prompt) is painted again.
-    void loopSchritt();
-    QRegion teilchenRegion() const;
-    // Runs the frame timer while the card waits, shown, after its intro; else stops it.
-    void taktSetzen();
+    // Once the intro has played the card stands still until it is clicked.
+    void ruhen();
 
     std::function<void()> onDone_;
     QVariantAnimation* _intro = nullptr;
     QVariantAnimation* _loop = nullptr;
     QVariantAnimation* ausblende_ = nullptr;
-    QTimer* takt_ = nullptr;  // moves the loop on once the intro has played
-    QElapsedTimer taktUhr_;   // since the timer last moved it
     bool entering_ = false;
     qreal t_ = 0, l_ = 0, aus_ = 0;
     QImage logo_;
     QPixmap grund_;          // the background gradient at the present size
     QPixmap vorne_;          // logo, name and line once the intro has played
     bool vorneEnglisch_ = false;
-    QRect haloRahmen_;       // the halo's square with the logo's glow, as last painted
-    QRect aufrufRahmen_;     // the line of the prompt, as last painted
-    QRegion teilchenVorher_; // where the dots were at the last frame
-    QElapsedTimer seitBild_; // since the last frame of the loop
     int bilder_ = 0;
-    // The halo of the loop, drawn on a worker of the thread pool one frame ahead: drawn
-    // here its rings and gradients went to the pool piece by piece, each time waited for.
-    QImage halo_;
-    QFuture<QImage> haloArbeit_;
 };
 
 }  // namespace kulisso

@@ -110,7 +110,7 @@ protected:
 
 TEST_F(Uebernahme, SzenenNurMitDenCuesDerGewaehltenGewerke) {
     const QString text = s->importFromProduction(quelle.id, false, false, {"licht"}, false, false, nullptr, true, true, false);
-    EXPECT_EQ(text, u"3 Szenen, 1 Rollen");
+    EXPECT_EQ(text, u"3 Szenen, 1 Rolle");
     const Production& z = *s->currentProduction();
     ASSERT_EQ(z.scenes.size(), 3);
     EXPECT_EQ(z.scenes[0].cues.size(), 2);
@@ -137,7 +137,7 @@ TEST_F(Uebernahme, ErsetzenUndGrundbuehnen) {
     s->currentProduction()->scenes = {Scene{}, Scene{}};
     s->appLocale = QStringLiteral("en");
     const QString text = s->importFromProduction(quelle.id, false, true, {}, false, true, nullptr, false, true, false);
-    EXPECT_EQ(text, u"1 stage layouts, 3 Szenen");
+    EXPECT_EQ(text, u"1 stage layout, 3 scenes");
     const Production& z = *s->currentProduction();
     EXPECT_EQ(z.scenes.size(), 3);
     EXPECT_EQ(z.scenes[1].cues.size(), 2);  // no departments chosen: every cue

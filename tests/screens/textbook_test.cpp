@@ -179,6 +179,28 @@ TEST_F(TextbookTest, PdfShowsPagesAndPictures) {
         << screen()->bilder().first().size() << " bytes kept, " << gepackt.size() << " on disk";
 }
 
+// The count of pages and marks under the book reads right for one as for several.
+TEST_F(TextbookTest, StandZaehltSeitenUndMarkenRichtig) {
+    const struct {
+        int seiten, marken;
+        const char* text;
+    } faelle[] = {{1, 0, "1 Seite · 0 Marker"}, {1, 1, "1 Seite · 1 Marker"}, {3, 2, "3 Seiten · 2 Marker"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        prod().textbookMarkers.clear();
+        for (int i = 0; i < f.marken; ++i) {
+            TextbookMarker m;
+            m.type = QStringLiteral("notiz");
+            m.page = 0;
+            prod().textbookMarkers << m;
+        }
+        pdfLegen(f.seiten, QStringLiteral("buch%1.pdf").arg(f.seiten * 10 + f.marken));
+        QLabel* stand = screen()->findChild<QLabel*>("tb-ausgabe-stand");
+        ASSERT_NE(stand, nullptr);
+        EXPECT_TRUE(warteBis([&] { return stand->text() == QString::fromUtf8(f.text); })) << stand->text().toStdString();
+    }
+}
+
 TEST_F(TextbookTest, DamagedPdfIsNotLoadedAgainAndAgain) {
     const QString pfad = AppStateTextbookOps::_textbookDir(*state()) + QStringLiteral("/kaputt.pdf");
     QFile f(pfad);

@@ -235,25 +235,47 @@ TEST_F(Touren, SplashBisZumKlickDannEinmalWeg) {
     EXPECT_EQ(shell()->splash(), nullptr);
 }
 
-// Once its intro has played, the waiting splash paints a few frames a second, not one
-// per screen refresh; while it fades out every frame counts again. The count is bounded
-// from above by the time that passed, so a slow machine only paints fewer.
-TEST_F(Touren, SplashMaltNachDemIntroNurWenigeBilder) {
+// Once its intro has played, the splash waits for its click at rest: no frame painted,
+// no timer of its own or of its animations firing, whatever time passes, until the click
+// fades it out frame by frame.
+TEST_F(Touren, SplashRuhtNachDemIntro) {
     splashWeg_ = false;
     starten();
     QPointer<SplashScreen> s = shell()->splash();
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(s->window()));
-    ASSERT_TRUE(warteBis([&] { return s->intro() >= 1.0; }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(warteBis([&] { return s->intro() >= 1.0 && !s->animiert(); }, 5000));
+    QCoreApplication::processEvents();  // the frame of the card at rest
+    ASSERT_GT(s->bilder(), 0);
+    struct TaktZaehler : QObject {
+        QPointer<SplashScreen> splash;
+        int takte = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Timer)
+                for (QObject* x = o; x; x = x->parent())
+                    if (x == splash) ++takte;
+            return false;
+        }
+    } zaehler;
+    zaehler.splash = s;
+    qApp->installEventFilter(&zaehler);
     const int vorher = s->bilder();
-    QElapsedTimer uhr;
-    uhr.start();
-    QTest::qWait(1500);
-    const qint64 ms = uhr.elapsed();
-    EXPECT_LE(s->bilder() - vorher, int(ms * 12 / 1000) + 3) << "in " << ms << " ms";
-    EXPECT_GT(s->bilder(), vorher) << "the dots still move";
-    EXPECT_TRUE(s->animiert());
+    // A stretch of waiting in which nothing may happen: no work to wait for.
+    QTest::qWait(1200);
+    qApp->removeEventFilter(&zaehler);
+    EXPECT_EQ(s->bilder(), vorher) << "frames painted at rest";
+    EXPECT_EQ(zaehler.takte, 0) << "timer events at rest";
+    EXPECT_FALSE(s->animiert());
+    // Covered and shown again it paints its still frame, and stays at rest.
+    s->hide();
+    s->show();
+    ASSERT_TRUE(warteBis([&] { return s->bilder() > vorher; }));
+    EXPECT_FALSE(s->animiert());
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(s->entering());
+    const int beimKlick = s->bilder();
+    ASSERT_TRUE(warteBis([&] { return s.isNull() || s->bilder() > beimKlick + 2; }, 3000)) << "the fade-out paints";
+    ASSERT_TRUE(warteBis([&] { return s.isNull(); }, 3000));
 }
 
 TEST(Splash, TeilchenGleichBeiJedemStartUndSegment) {

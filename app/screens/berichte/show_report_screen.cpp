@@ -80,10 +80,10 @@ QColor incidentFarbe(const QString& k) {
     return QColor(0x9A, 0xA0, 0xAA);
 }
 
-QString abendberichtDateiname(const QString& produktion, const QString& datum) {
+QString abendberichtDateiname(const QString& produktion, const QString& datum, const QString& praefix) {
     static const QRegularExpression nichtErlaubt(QStringLiteral("[^A-Za-z0-9_-]+"));
     static const QRegularExpression keineZiffer(QStringLiteral("[^0-9]+"));
-    return QStringLiteral("Abendbericht_") + QString(produktion).replace(nichtErlaubt, QStringLiteral("_")) +
+    return praefix + QString(produktion).replace(nichtErlaubt, QStringLiteral("_")) +
            QLatin1Char('_') + QString(datum).replace(keineZiffer, QStringLiteral("-")) + QStringLiteral(".pdf");
 }
 
@@ -104,6 +104,11 @@ ShowReportScreen::~ShowReportScreen() {
 }
 
 void ShowReportScreen::keyPressEvent(QKeyEvent* e) { e->accept(); }
+
+void ShowReportScreen::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange && inhalt_ && !zu_) _aufbauen();
+}
 
 ShowReport* ShowReportScreen::bericht() { return AppStateReportOps::bericht(state_, schluessel_); }
 
@@ -719,7 +724,10 @@ void ShowReportScreen::_exportPdf() {
     if (!b) return;
     const Production* p = state_.currentProduction();
     const std::optional<QString> name = p ? std::optional(p->name) : std::nullopt;
-    const QString vorschlag = abendberichtDateiname(p ? p->name : QStringLiteral("Produktion"), b->date);
+    const AppLocalizations& sprache = AppLocalizations::of(this);
+    const QString vorschlag =
+        abendberichtDateiname(p ? p->name : sprache.waehle(QStringLiteral("Produktion"), QStringLiteral("Production")), b->date,
+                              sprache.waehle(QStringLiteral("Abendbericht_"), QStringLiteral("Show-report_")));
     QPointer<ShowReportScreen> selbst(this);
     const auto fehler = [selbst](const QString& text) {
         if (!selbst) return;

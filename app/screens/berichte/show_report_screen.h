@@ -29,8 +29,9 @@ class AppLocalizations;
 QList<std::pair<QString, QString>> incidentCategories(const AppLocalizations& l);
 // The colour of an incident category; grey for any other key.
 QColor incidentFarbe(const QString& kategorie);
-// "Abendbericht_<name>_<date>.pdf" with the name and date reduced to safe characters.
-QString abendberichtDateiname(const QString& produktion, const QString& datum);
+// The prefix, then "<name>_<date>.pdf" with the name and date reduced to safe characters.
+QString abendberichtDateiname(const QString& produktion, const QString& datum,
+                              const QString& praefix = QStringLiteral("Abendbericht_"));
 
 class ShowReportScreen : public QWidget {
     Q_OBJECT
@@ -57,6 +58,8 @@ protected:
     // Keys typed here stay here: Enter or Space in a field must never reach the
     // performance screen underneath, where they would fire a cue.
     void keyPressEvent(QKeyEvent* e) override;
+    // Built again in the new language, the field typed in and the scroll place kept.
+    void changeEvent(QEvent* e) override;
 
 private:
     void _aufbauen();

@@ -131,9 +131,11 @@ void allgemeinSeite(const SeitenBau& b) {
             knoepfe.append({k, code});
         }
         karte->spalte()->addLayout(z);
-        karte->spalte()->addWidget(textLabel(b.w("Übersetzung wird laufend erweitert, aktuell teils noch deutsch.",
-                                                 "Translation is ongoing, some parts are still German."),
-                                             12, QFont::Normal, AppTheme::aktuell().textLeise));
+        // The note speaks of the English texts; in German it would tell of itself.
+        if (b.englisch())
+            karte->spalte()->addWidget(textLabel(b.w("Übersetzung wird laufend erweitert, aktuell teils noch deutsch.",
+                                                     "Translation is ongoing, some parts are still German."),
+                                                 12, QFont::Normal, AppTheme::aktuell().textLeise));
         s->addWidget(karte);
         t.beimAuffrischen([&state, knoepfe] {
             const QString aktuell = state.appLocale.isEmpty() ? QString() : sprachcode(state.appLocale);

@@ -73,7 +73,7 @@ QWidget* empfangsQuellen(const SeitenBau& b) {
          QStringLiteral("reports by itself  (OSC row with Send + Echo Output)")},
         {QStringLiteral("Ableton"), QStringLiteral("meldet von selbst  (AbletonOSC, Antwort-Port 11001)"),
          QStringLiteral("reports by itself  (AbletonOSC, reply port 11001)")},
-        {QStringLiteral("Beliebig"), QStringLiteral("/kulisso/active · /kulisso/pending  (Text-Arg)"),
+        {b.w("Beliebig", "Any"), QStringLiteral("/kulisso/active · /kulisso/pending  (Text-Arg)"),
          QStringLiteral("/kulisso/active · /kulisso/pending  (Text-Arg)")},
     };
     for (const auto& z : zeilen) {

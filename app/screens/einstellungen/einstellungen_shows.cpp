@@ -496,10 +496,11 @@ QWidget* sicherung(const SeitenBau& b) {
                 }
                 const QString wann = relTime(englisch, liste.first().time);
                 const QString n = QString::number(liste.size());
+                const bool einer = liste.size() == 1;
                 status->setText(englisch ? QStringLiteral("Last backed up ") + wann + QStringLiteral(" · ") + n +
-                                               QStringLiteral(" states available")
+                                               (einer ? QStringLiteral(" state available") : QStringLiteral(" states available"))
                                          : QStringLiteral("Zuletzt gesichert ") + wann + QStringLiteral(" · ") + n +
-                                               QStringLiteral(" Stände vorhanden"));
+                                               (einer ? QStringLiteral(" Stand vorhanden") : QStringLiteral(" Stände vorhanden")));
                 badge->setVisible(!fehlgeschlagen);
             });
             w->setFuture(QtConcurrent::run([support] { return AppState::listBackupsIn(support); }));
@@ -614,8 +615,8 @@ QWidget* umzugKarte(const SeitenBau& b) {
     kopf->addWidget(iconLabel(ic::swap_horiz, einstellungsAkzent(), 20), 0, Qt::AlignTop);
     auto* spalte = new QVBoxLayout;
     spalte->addWidget(textLabel(b.w("Umzug auf einen anderen Rechner", "Moving to another computer"), 14, QFont::DemiBold));
-    auto* text = textLabel(b.w("Packt ALLES in eine Datei: Produktionen, Grundbühnen, Gewerke-Seite mit Fotos, Regiebuch-PDFs, Notiz-Fotos und Modul-Dateien.",
-                               "Packs EVERYTHING into one file: productions, stage layouts, department pages with photos, prompt-book PDFs, note photos and module files."),
+    auto* text = textLabel(b.w("Packt ALLES in eine Datei: Produktionen, Grundbühnen, Gewerke-Seite mit Fotos, Regiebuch-PDFs, Notiz-Fotos, Modul-Dateien und die Klänge des Audio Mark.",
+                               "Packs EVERYTHING into one file: productions, stage layouts, department pages with photos, prompt-book PDFs, note photos, module files and the Audio Mark sounds."),
                            12, QFont::Normal, t.textLeise);
     text->setWordWrap(true);
     spalte->addWidget(text);

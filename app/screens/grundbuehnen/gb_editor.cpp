@@ -642,8 +642,9 @@ void GBEditor::_showAudiencePlacement() {
         b->setIcon(alsQIcon(edIcon::event_seat, edAkzent, 16));
         b->setText(QString::fromUtf8(s.label));
         b->setGeometry(s.ort);
+        // The small type of the stage's label: "rechts" under its seat fits the 50 of a side.
         b->setStyleSheet(QStringLiteral("QToolButton{color:#185FA5;background:rgba(24,95,165,30);"
-                                        "border:1px solid rgba(24,95,165,90);border-radius:6px;}"));
+                                        "border:1px solid rgba(24,95,165,90);border-radius:6px;font-size:10px;}"));
         const QString side = QLatin1String(s.side);
         connect(b, &QToolButton::clicked, this, [this, d, side, label] {
             d->close();

@@ -192,7 +192,7 @@ void GBList::_exportPdf() {
         QString fehler = e.fehler;
         if (fehler.isEmpty()) {
             try {
-                const auto pfad = dateiSpeichern(this, QStringLiteral("Grundbühnen.pdf"), e.pdf,
+                const auto pfad = dateiSpeichern(this, lsW(this, "Grundbühnen.pdf", "Stage_layouts.pdf"), e.pdf,
                                                  lsW(this, "Grundbühnen als PDF speichern", "Save stage layouts as PDF"),
                                                  QStringLiteral(".pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
                 if (pfad) {

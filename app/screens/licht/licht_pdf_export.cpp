@@ -55,7 +55,7 @@ void _zugplanPdfSpeichern(QWidget* kontext, AppState& state) {
     reihe->ziel = kontext;
     for (const QString& id : buehnenplaene(*p))
         if (const Grundbuehne* gb = planGrundbuehne(*p, id)) reihe->plaene << *gb;
-    const QString vorschlag = gewerkPdfDateiname(QStringLiteral("Aufbauplan_"), p->name);
+    const QString vorschlag = gewerkPdfDateiname(tr2(QStringLiteral("Aufbauplan_"), QStringLiteral("Setup-plan_")), p->name);
     const QString titel = tr2(QStringLiteral("Aufbauplan als PDF"), QStringLiteral("Setup plan as PDF"));
     // What the document shows is taken now, on this thread; the pictures follow.
     reihe->weiter = [ziel = reihe->ziel, kopie = *p, leereAus = state.leereZuegeAus, vorschlag,

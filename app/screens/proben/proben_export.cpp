@@ -189,7 +189,8 @@ void exportRehearsalPdf(QWidget* kontext, AppState& state) {
     if (!p) return;
     exportErzeugenUndSpeichern(
         kontext, *p, {},
-        {QStringLiteral("Proben-Bericht_") + exportUnterstriche(p->name) + QStringLiteral(".pdf"),
+        {AppLocalizations::of(kontext).waehle(QStringLiteral("Proben-Bericht_"), QStringLiteral("Rehearsal-report_")) +
+             exportUnterstriche(p->name) + QStringLiteral(".pdf"),
          AppLocalizations::of(kontext).waehle(QStringLiteral("Proben-Bericht speichern"),
                                               QStringLiteral("Save rehearsal report")),
          tr2(QStringLiteral("Proben-Bericht gespeichert: "), QStringLiteral("Rehearsal report saved: "))});

@@ -56,6 +56,19 @@ QString reqRgba(const QColor& c, qreal deckkraft) {
 // 3 : 3 : 3 : 2.
 constexpr int kReqGriff = 22, kReqNr = 52, kReqFoto = 44, kReqCue = 104, kReqStatus = 120, kReqKnoepfe = 64;
 
+// The header's font, and the photo column wide enough for the thumbnail and for its
+// heading in either language ("PHOTO" is wider than the thumbnail), header and rows
+// alike whichever language they were made in.
+QFont reqKopfSchrift(QFont f) {
+    f.setPointSizeF(11);
+    f.setBold(true);
+    return f;
+}
+int reqFotoBreite(const QFont& basis) {
+    const QFontMetrics fm(reqKopfSchrift(basis));
+    return std::max({kReqFoto, fm.horizontalAdvance(QStringLiteral("FOTO")) + 2, fm.horizontalAdvance(QStringLiteral("PHOTO")) + 2});
+}
+
 // The thumbnail of a stored photo, decoded once per content: rows are made for the
 // props in view and rebound while scrolling, and a photo can be megabytes of text.
 QImage reqVorschau(const QString& datenUrl) {
@@ -81,9 +94,25 @@ QStringList requisitStatusKeys() {
     return {QStringLiteral("offen"), QStringLiteral("bereit"), QStringLiteral("fehlt"), QStringLiteral("kaputt")};
 }
 
-QString requisitStatusLabel(const QString& status) {
-    const QString k = requisitStatusKeys().contains(status) ? status : QStringLiteral("offen");
-    return k.left(1).toUpper() + k.mid(1);
+namespace {
+
+std::pair<QString, QString> reqStatusPaar(const QString& status) {
+    if (status == u"bereit") return {QStringLiteral("Bereit"), QStringLiteral("Ready")};
+    if (status == u"fehlt") return {QStringLiteral("Fehlt"), QStringLiteral("Missing")};
+    if (status == u"kaputt") return {QStringLiteral("Kaputt"), QStringLiteral("Broken")};
+    return {QStringLiteral("Offen"), QStringLiteral("Open")};
+}
+
+}  // namespace
+
+void requisitStatusFuellen(QComboBox* wahl) {
+    for (const QString& k : requisitStatusKeys()) {
+        wahl->addItem(QString(), k);
+        const int i = wahl->count() - 1;
+        wahl->setItemData(i, requisitStatusFarbe(k), Qt::ForegroundRole);
+        const auto [de, en] = reqStatusPaar(k);
+        zweisprachig(wahl, de, en, [wahl, i](const QString& t) { wahl->setItemText(i, t); });
+    }
 }
 
 QColor requisitStatusFarbe(const QString& status) {
@@ -255,7 +284,7 @@ _PropRow::_PropRow(AppState& state, QWidget* parent) : QWidget(parent), state_(s
     nummer_->setAlignment(Qt::AlignCenter);
     z->addWidget(nummer_);
     auto* fotoHalter = new QWidget(this);
-    fotoHalter->setFixedWidth(kReqFoto);
+    fotoHalter->setFixedWidth(reqFotoBreite(font()));
     auto* fl = new QHBoxLayout(fotoHalter);
     fl->setContentsMargins(0, 0, 0, 0);
     foto_ = new _PropPhoto(state_, {}, fotoHalter);
@@ -299,10 +328,7 @@ _PropRow::_PropRow(AppState& state, QWidget* parent) : QWidget(parent), state_(s
     z->addWidget(wer_, 2);
     status_ = new QComboBox(this);
     status_->setFixedWidth(kReqStatus);
-    for (const QString& k : requisitStatusKeys()) {
-        status_->addItem(requisitStatusLabel(k), k);
-        status_->setItemData(status_->count() - 1, requisitStatusFarbe(k), Qt::ForegroundRole);
-    }
+    requisitStatusFuellen(status_);
     connect(status_, &QComboBox::activated, this, [this](int i) {
         AppStateMediaListOps::updatePropItem(state_, propId_, {.status = status_->itemData(i).toString()});
     });
@@ -434,7 +460,7 @@ _RequisitenView::_RequisitenView(AppState& state, QWidget* parent) : StandAnsich
     const auto flex = [&](int f) { spalten_ << _colLabel({}, f, k); };
     fest(kReqGriff);
     fest(kReqNr);
-    fest(kReqFoto);
+    fest(reqFotoBreite(font()));
     flex(3);
     fest(kReqCue);
     flex(3);
@@ -505,9 +531,7 @@ void _RequisitenView::aufbauen() {
                              QStringLiteral("ABGANG"),
                              QStringLiteral("VERANTW."),
                              QStringLiteral("STATUS")};
-    QFont kf = font();
-    kf.setPointSizeF(11);
-    kf.setBold(true);
+    const QFont kf = reqKopfSchrift(font());
     for (int i = 0; i < spalten_.size(); ++i) {
         spalten_[i]->setText(koepfe.value(i));
         spalten_[i]->setFont(kf);

@@ -31,11 +31,12 @@ struct PropItem;
 // The Kulisso MIME type a dragged prop carries its id in.
 inline constexpr char kRequisitMime[] = "application/x-kulisso-requisit";
 
-// A state key shown as the label of its state ("Offen" for anything else) and its
-// colour; the four keys in order.
-QString requisitStatusLabel(const QString& status);
+// The colour of a state key; the four keys in order.
 QColor requisitStatusFarbe(const QString& status);
 QStringList requisitStatusKeys();
+// Fills a state chooser with the four states, their labels ("Offen" / "Open" …)
+// following the language of the chooser's view, also when it changes.
+void requisitStatusFuellen(QComboBox* wahl);
 
 // The prop of the current production with that id, or null.
 const PropItem* requisitMitId(const AppState& state, const QString& id);

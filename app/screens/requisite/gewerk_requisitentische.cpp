@@ -698,10 +698,7 @@ _RequisitAngaben::_RequisitAngaben(AppState& state, const PropItem& r, std::func
                                 [setzen](const QString& t) { setzen({.abgang = t.trimmed()}); }));
     auto* status = new QComboBox;
     status->setObjectName(QStringLiteral("req-angabe-status"));
-    for (const QString& k : requisitStatusKeys()) {
-        status->addItem(requisitStatusLabel(k), k);
-        status->setItemData(status->count() - 1, requisitStatusFarbe(k), Qt::ForegroundRole);
-    }
+    requisitStatusFuellen(status);
     status->setCurrentIndex(std::max(0, int(requisitStatusKeys().indexOf(r.status))));
     status->setStyleSheet(QStringLiteral("QComboBox { color: %1; font-weight: 700; }").arg(requisitStatusFarbe(status->currentData().toString()).name()));
     QObject::connect(status, &QComboBox::activated, status, [status, setzen](int i) { setzen({.status = status->itemData(i).toString()}); });
@@ -934,10 +931,7 @@ _RequisitFenster::_RequisitFenster(QWidget* kontext, AppState& state, const QStr
     v->addWidget(abgangFeld);
     status_ = new QComboBox;
     status_->setObjectName(QStringLiteral("req-feld-status"));
-    for (const QString& k : requisitStatusKeys()) {
-        status_->addItem(requisitStatusLabel(k), k);
-        status_->setItemData(status_->count() - 1, requisitStatusFarbe(k), Qt::ForegroundRole);
-    }
+    requisitStatusFuellen(status_);
     v->addWidget(beschriftet(QStringLiteral("Status"), status_));
 
     auto* fertig = new AppDialogPrimaryButton(l.waehle(QStringLiteral("Fertig"), QStringLiteral("Done")), ic::check_circle, [this] { _fertig(); });

@@ -214,6 +214,7 @@ void GewerkTafel::aufbauen() {
     auswahlIds_.intersect(da);
     if (bearbeitetId_ && !da.contains(*bearbeitetId_)) editorSchliessen();
     lebendAufraeumen(da);
+    lebendSprache();
     for (auto it = kartenBilder_.begin(); it != kartenBilder_.end();) {
         if (da.contains(it.key())) {
             ++it;

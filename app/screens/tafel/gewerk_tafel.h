@@ -295,6 +295,9 @@ private:
     LebendeKarte* lebendeKarte(const TafelElement& e, QSizeF groesse);
     const QImage* lebendesBild(const TafelElement& e, QSizeF groesse);
     void lebendAufraeumen(const QSet<QString>& da);
+    // The live cards' own windows take the whiteboard's language when it changed: no
+    // language change reaches a window of its own.
+    void lebendSprache();
     // The body's area in the card (below the head of module and list cards).
     static QRectF lebendFlaeche(const TafelElement& e, QSizeF groesse);
     // Hands a mouse event at a board point to the body's widget under it; false when the

@@ -167,6 +167,17 @@ const QImage* GewerkTafel::lebendesBild(const TafelElement& e, QSizeF groesse) {
     return &k->bild;
 }
 
+void GewerkTafel::lebendSprache() {
+    const QString sprache = AppLocalizations::of(this).localeName();
+    for (LebendeKarte& k : lebend_) {
+        if (!k.fenster || AppLocalizations::of(k.fenster).localeName() == sprache) continue;
+        setzeAnsichtsSprache(k.fenster, sprache);
+        QEvent wechsel(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(k.fenster, &wechsel);
+        k.veraltet = true;
+    }
+}
+
 void GewerkTafel::lebendAufraeumen(const QSet<QString>& da) {
     for (auto it = lebend_.begin(); it != lebend_.end();) {
         if (da.contains(it.key())) {

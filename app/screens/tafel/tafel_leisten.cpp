@@ -139,7 +139,8 @@ void GewerkTafel::leistenBauen() {
             const QString wert = QString::fromLatin1(e.wert);
             // Only a built-in department has a list page to lay on the board.
             if (wert == u"fachplan" && !gewerkEingebaut(gewerk_)) continue;
-            QAction* a = menue->addAction(l.waehle(QString::fromUtf8(e.de), QString::fromUtf8(e.en)));
+            // A menu reads "&" as the mark of a shortcut letter; these texts mean the sign.
+            QAction* a = menue->addAction(l.waehle(QString::fromUtf8(e.de), QString::fromUtf8(e.en)).replace(u'&', QStringLiteral("&&")));
             a->setObjectName(praefix + wert);
             connect(a, &QAction::triggered, this, [this, aktion, wert] { (this->*aktion)(wert); });
         }
@@ -257,7 +258,7 @@ void GewerkTafel::leistenBauen() {
 
     // Budget.
     budgetLeiste_ = leiste(QStringLiteral("tafel-budget-leiste"));
-    budgetLeiste_->setFixedWidth(250);
+    budgetLeiste_->setMinimumWidth(250);  // wider when the amount or its prompt needs it
     auto* bl = new QVBoxLayout(budgetLeiste_);
     bl->setContentsMargins(8, 8, 8, 8);
     budget_ = new BudgetUebersicht(QStringLiteral("tafel-budget"), farbe_, budgetLeiste_);

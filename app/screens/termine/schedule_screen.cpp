@@ -332,7 +332,8 @@ void ScheduleScreen::_exportIcs() {
     const Production* p = state_.currentProduction();
     const QByteArray bytes = T::exportScheduleIcs(state_).toUtf8();
     try {
-        const auto pfad = dateiSpeichern(this, dateiName(p ? p->name : QStringLiteral("produktion"), QStringLiteral("_Terminplan.ics")), bytes,
+        const auto pfad = dateiSpeichern(this, dateiName(p ? p->name : l.waehle(QStringLiteral("produktion"), QStringLiteral("production")),
+                                                                  l.waehle(QStringLiteral("_Terminplan.ics"), QStringLiteral("_Schedule.ics"))), bytes,
                                          l.waehle(QStringLiteral("Terminplan als .ics speichern"), QStringLiteral("Save schedule as .ics")),
                                          QStringLiteral(".ics"));
         if (!pfad) return;
@@ -356,7 +357,9 @@ void ScheduleScreen::_exportPdf() {
     }
     in.heute = termineJetzt().date();
     in.englisch = texte().istEnglisch();
-    const QString vorschlag = dateiName(p ? p->name : QStringLiteral("produktion"), QStringLiteral("_Terminplan.pdf"));
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const QString vorschlag = dateiName(p ? p->name : l.waehle(QStringLiteral("produktion"), QStringLiteral("production")),
+                                        l.waehle(QStringLiteral("_Terminplan.pdf"), QStringLiteral("_Schedule.pdf")));
     // Built off the GUI thread from the copies above; saved once it is done.
     auto* waechter = new QFutureWatcher<QByteArray>(this);
     QPointer<ScheduleScreen> self(this);

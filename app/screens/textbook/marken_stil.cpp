@@ -70,8 +70,8 @@ MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m, const QObje
     if (m.type == QLatin1String("warning")) {
         const Cue* c = cueVon(m.cueId);
         st.farbe = tbGewerkFarbe(c ? c->gewerk : QStringLiteral("licht"), QColor(0xFF, 0xB3, 0x00));
-        if (c) st.label = QStringLiteral("Achtung ") + c->schildText();
-        else st.label = m.label.isEmpty() ? QStringLiteral("Achtung") : m.label;
+        if (c) st.label = tbText(kontext, QStringLiteral("Achtung "), QStringLiteral("Heads-up ")) + c->schildText();
+        else st.label = m.label.isEmpty() ? tbText(kontext, QStringLiteral("Achtung"), QStringLiteral("Heads-up")) : m.label;
     } else if (m.type == QLatin1String("abgang")) {
         st.farbe = grau;
         QStringList namen;

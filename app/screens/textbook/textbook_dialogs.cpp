@@ -590,6 +590,7 @@ void MarkerPlacementDialog::aufbauen() {
     nz->addWidget(nummer_);
     nz->addStretch();
     gewerkName_ = new QLabel(cueTeil_);
+    gewerkName_->setObjectName(QStringLiteral("platzieren-gewerk-name"));
     nz->addWidget(gewerkName_);
     cl->addLayout(nz);
     vorhanden_ = new QLabel(cueTeil_);

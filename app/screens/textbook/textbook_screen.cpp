@@ -589,8 +589,13 @@ void TextbookScreen::leistenAuffrischen() {
                          tbText(this, QStringLiteral(" von "), QStringLiteral(" of ")) + QString::number(n));
     } else if (geladen_ && n > 0) {
         const Production* p = state_.currentProduction();
-        status_->setText(QString::number(n) + tbText(this, QStringLiteral(" Seiten · "), QStringLiteral(" pages · ")) +
-                         QString::number(p ? p->textbookMarkers.size() : 0) + tbText(this, QStringLiteral(" Marker"), QStringLiteral(" markers")));
+        const qsizetype marken = p ? p->textbookMarkers.size() : 0;
+        status_->setText(QString::number(n) +
+                         (n == 1 ? tbText(this, QStringLiteral(" Seite · "), QStringLiteral(" page · "))
+                                 : tbText(this, QStringLiteral(" Seiten · "), QStringLiteral(" pages · "))) +
+                         QString::number(marken) +
+                         (marken == 1 ? tbText(this, QStringLiteral(" Marker"), QStringLiteral(" marker"))
+                                      : tbText(this, QStringLiteral(" Marker"), QStringLiteral(" markers"))));
     } else {
         status_->setText(tbText(this, QStringLiteral("Auf das PDF tippen, um einen Cue oder eine Szene zu setzen"), QStringLiteral("Tap the PDF to mark a cue/scene")));
     }

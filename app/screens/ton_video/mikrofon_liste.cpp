@@ -88,10 +88,23 @@ protected:
 constexpr int kNummerBreite = 56;
 constexpr int kGriffBreite = 22;
 constexpr int kLoeschenBreite = 28;
+// The channel column holds the channel's field and, above it, its heading whole in
+// either language ("CHANNEL" is wider than the field needs), so that header and rows
+// keep the same width whichever language they were made in.
+int mikroNummerBreite() {
+    static const int breite = [] {
+        QFont f = schrift(11, QFont::Bold);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+        const QFontMetrics fm(f);
+        return std::max({kNummerBreite, fm.horizontalAdvance(QStringLiteral("KANAL")) + 2,
+                         fm.horizontalAdvance(QStringLiteral("CHANNEL")) + 2});
+    }();
+    return breite;
+}
 // The columns of a channel and of the heading above them: handle, channel, role, person,
 // pack, frequency, battery, note, delete.
 QList<ListenSpalte> mikroSpalten() {
-    return {ListenSpalte::fest(kGriffBreite), ListenSpalte::fest(kNummerBreite), ListenSpalte::teil(3), ListenSpalte::teil(3), ListenSpalte::teil(2),
+    return {ListenSpalte::fest(kGriffBreite), ListenSpalte::fest(mikroNummerBreite()), ListenSpalte::teil(3), ListenSpalte::teil(3), ListenSpalte::teil(2),
             ListenSpalte::teil(2),            ListenSpalte::teil(2),             ListenSpalte::teil(3), ListenSpalte::fest(kLoeschenBreite)};
 }
 
@@ -117,7 +130,7 @@ _MicRow::_MicRow(AppState& state, QWidget* parent) : QWidget(parent), state_(sta
     };
     nummer_ = zelle([](AppStateMediaListOps::MikroAenderung& a, const QString& t) { a.number = t; },
                     {.mittig = true, .textStil = schrift(14, QFont::Bold)});
-    nummer_->setFixedWidth(kNummerBreite);
+    nummer_->setFixedWidth(mikroNummerBreite());
     z->addWidget(nummer_);
     const AppLocalizations& l = AppLocalizations::of(parent ? parent : this);
     rolle_ = new _UlWahl(

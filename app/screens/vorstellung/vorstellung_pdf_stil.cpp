@@ -69,8 +69,8 @@ VsMarkenStil vsMarkerStyle(AppState& s, const TextbookMarker& m) {
         const Cue* c = vsCueForMarker(s, m);
         st.farbe = vpGewerkFarbe(c ? c->gewerk : QStringLiteral("licht"), QColor(0xFF, 0xB3, 0x00));
         st.icon = vsic::bell;
-        if (c) st.text = QStringLiteral("Achtung ") + c->schildText();
-        else st.text = m.label.isEmpty() ? QStringLiteral("Achtung") : m.label;
+        if (c) st.text = tr2(QStringLiteral("Achtung "), QStringLiteral("Heads-up ")) + c->schildText();
+        else st.text = m.label.isEmpty() ? tr2(QStringLiteral("Achtung"), QStringLiteral("Heads-up")) : m.label;
     } else if (m.type == u"standby" || m.type == u"auftritt") {
         const Role* r = AppStateTextbookOps::roleById(s, m.roleId);
         st.farbe = grau;

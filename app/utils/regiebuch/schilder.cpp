@@ -33,7 +33,8 @@ const QStringList& kGewerkReihe() {
     return reihe;
 }
 
-QList<Schild> schilderDerGruppe(const QList<TextbookMarker>& marken, const CueSuche& cueVon, const AnkerTest& mitAnker) {
+QList<Schild> schilderDerGruppe(const QList<TextbookMarker>& marken, const CueSuche& cueVon, const AnkerTest& mitAnker,
+                                const QString& achtung) {
     struct Eintrag {
         const TextbookMarker* m;
         std::optional<Cue> cue;
@@ -83,7 +84,7 @@ QList<Schild> schilderDerGruppe(const QList<TextbookMarker>& marken, const CueSu
             QStringList nummern;
             for (qsizetype k = i; k < j; ++k) nummern.append(e[k].cue->num);
             QString text = gewerkBuchstabe(erster.cue->gewerk) + nummernKurz(nummern);
-            if (erster.m->type == u"warning") text.prepend(QStringLiteral("Achtung "));
+            if (erster.m->type == u"warning") text.prepend(achtung);
             s.text = text;
         }
         out.append(std::move(s));

@@ -27,8 +27,10 @@ const QStringList& kGewerkReihe();
 using CueSuche = std::function<std::optional<Cue>(const QString& cueId)>;
 using AnkerTest = std::function<bool(const QString& cueId)>;
 
-// The plates of one block, top to bottom.
-QList<Schild> schilderDerGruppe(const QList<TextbookMarker>& marken, const CueSuche& cueVon, const AnkerTest& mitAnker);
+// The plates of one block, top to bottom; a run of heads-ups reads `achtung` in front of
+// its numbers, in the language of the page it is shown on.
+QList<Schild> schilderDerGruppe(const QList<TextbookMarker>& marken, const CueSuche& cueVon, const AnkerTest& mitAnker,
+                                const QString& achtung = QStringLiteral("Achtung "));
 
 // "1-3, 5": trimmed, repeats dropped, natural order, runs of three or more whole
 // numbers as ranges, joined by ", ".

@@ -27,6 +27,8 @@
 #include <QCursor>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -39,6 +41,20 @@ void faerben(QLabel* l, const QColor& c) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);
     l->setPalette(p);
+}
+
+// A flat button's text is centred in the contents of its frame, which its size hint does
+// not always leave room for ("Budget festlegen" was cut at both ends): the button is
+// kept at least as wide as its text and frame need.
+void budgetKnopfPassend(QPushButton* b) {
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.features = QStyleOptionButton::Flat;
+    o.text = b->text();
+    o.rect = QRect(0, 0, 400, 40);
+    const QRect innen = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+    const int rand = o.rect.width() - innen.width();
+    b->setMinimumWidth(b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() + rand + 2);
 }
 
 QWidget* betragsZeile(QLabel* links, QLabel* rechts) {
@@ -107,6 +123,7 @@ void BudgetUebersicht::zeigen(double verplant, double gebunden, std::optional<do
     verplantWert_ = verplant;
     gebundenWert_ = gebunden;
     betrag_->setText(budget ? euro(*budget) : tr2s("Budget festlegen", "Set budget"));
+    budgetKnopfPassend(betrag_);
     balken_->setVisible(budget && *budget > 0);
     if (budget && *budget > 0) {
         balken_->setValue(int(std::clamp(verplant / *budget, 0.0, 1.0) * 1000));

@@ -179,6 +179,34 @@ TEST_F(Abendbericht, HouseContactsTickAndSignatureLinesPick) {
     EXPECT_EQ(finde(s, "unterschrift-name-0-r2")->text(), "Eva");
 }
 
+// The proposed name speaks the language of the screen: "Abendbericht_" or
+// "Show-report_", the production's name and the date.
+TEST_F(Abendbericht, ProposedNameInTheScreensLanguage) {
+    ShowReportScreen* s = oeffnen();
+    ASSERT_TRUE(s);
+    state()->currentProduction()->name = "Tosca";
+    QStringList vorschlaege;
+    DateiDialoge dlg;
+    dlg.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlaege << a.vorschlag;
+        return std::nullopt;
+    };
+    setDateiDialoge(dlg);
+    for (const auto& [sprache, praefix] : {std::pair{"de", "Abendbericht_"}, {"en", "Show-report_"}}) {
+        SCOPED_TRACE(sprache);
+        state()->setAppLocale(QString::fromLatin1(sprache));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(warteBis([&] { return AppLocalizations::of(s).localeName() == QLatin1String(sprache); }));
+        vorschlaege.clear();
+        s->_exportPdf();
+        ASSERT_TRUE(warteBis([&] { return !vorschlaege.isEmpty(); }));
+        EXPECT_EQ(vorschlaege.first(), QString::fromLatin1(praefix) + "Tosca_" + bericht(s)->date + ".pdf");
+    }
+    dateiDialogeZuruecksetzen();
+    state()->setAppLocale(QStringLiteral("de"));
+    EXPECT_EQ(abendberichtDateiname("Die Zauberflöte", "2026-3-7", "Show-report_"), "Show-report_Die_Zauberfl_te_2026-3-7.pdf");
+}
+
 TEST_F(Abendbericht, ExportWritesTheReportThroughTheSaveDialog) {
     ShowReportScreen* s = oeffnen();
     ASSERT_TRUE(s);

@@ -135,6 +135,24 @@ TEST_F(EsAllgemein, LanguageChoiceAndLookTakeEffectAtOnce) {
     EXPECT_EQ(state().activeGewerk, u"video");
 }
 
+// The note that parts of the translation are still German is for the English interface;
+// in German it would speak of itself.
+TEST_F(EsAllgemein, TranslationNoteOnlyInEnglish) {
+    const auto notiz = [&] {
+        int n = 0;
+        for (QLabel* l : es().seite()->findChildren<QLabel*>())
+            if (l->text().startsWith(u"Translation is ongoing") || l->text().startsWith(u"Übersetzung wird laufend")) ++n;
+        return n;
+    };
+    state().setAppLocale(QStringLiteral("en"));
+    oeffnen();
+    EXPECT_EQ(notiz(), 1);
+    QTest::mouseClick(finde<QPushButton>(QStringLiteral("sprache-de")), Qt::LeftButton);
+    ruhe();
+    EXPECT_EQ(abschnittTitel(es().seite()).first(), u"Darstellung");
+    EXPECT_EQ(notiz(), 0);
+}
+
 TEST_F(EsAllgemein, FadeFieldsMoveBelowTheTitleUnder380Points) {
     oeffnen();
     auto* zeilen = finde<QWidget>(QStringLiteral("fade-zeilen"));

@@ -171,7 +171,7 @@ TEST_F(EsShows, BackupNowTellsItsOutcomeAndTheStatusCountsTheStates) {
     tippe(QStringLiteral("sicherung-jetzt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return meldung() == u"Backup erstellt"; }, 10000)) << meldung().toStdString();
     // The worker reads the folder.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == u"Zuletzt gesichert gerade eben · 1 Stände vorhanden"; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == u"Zuletzt gesichert gerade eben · 1 Stand vorhanden"; }, 10000))
         << status->text().toStdString();
     EXPECT_NE(finde(QStringLiteral("sicherung-badge")), nullptr);
 

@@ -117,6 +117,27 @@ protected:
     GrundbuehnenScreen* screen = nullptr;
 };
 
+// The library's PDF is proposed under a name in the screen's language.
+TEST_F(GbFenster, PdfVorschlagInDerSpracheDesSchirms) {
+    GbOpsF::addGrundbuhne(*s);
+    QStringList vorschlaege;
+    DateiDialoge d;
+    d.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlaege << a.vorschlag;
+        return std::nullopt;
+    };
+    setDateiDialoge(d);
+    for (const auto& [sprache, name] : {std::pair{"de", "Grundbühnen.pdf"}, {"en", "Stage_layouts.pdf"}}) {
+        SCOPED_TRACE(sprache);
+        setzeAnsichtsSprache(fenster.get(), QString::fromLatin1(sprache));
+        vorschlaege.clear();
+        ASSERT_NE(screen->liste(), nullptr);
+        screen->liste()->_exportPdf();
+        ASSERT_TRUE(test::warteBis([&] { return !vorschlaege.isEmpty(); }, 20000));
+        EXPECT_EQ(vorschlaege.first(), QString::fromUtf8(name));
+    }
+}
+
 TEST_F(GbFenster, BibliothekNeuOeffnenZurueckUndSpalten) {
     GBList* liste = screen->liste();
     ASSERT_TRUE(test::warteBis([&] { return liste->findChild<QWidget*>(QStringLiteral("gb-liste-leer"))->isVisible(); }));

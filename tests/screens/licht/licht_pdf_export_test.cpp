@@ -4,6 +4,7 @@
 #include "gemeinsam/pdf_export_test.h"
 #include "gemeinsam/pdf_lesen.h"
 #include "gemeinsam/warten.h"
+#include "l10n/app_localizations.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "providers/app_state_fixture_ops.h"
 #include "screens/licht/licht_pdf_export.h"
@@ -66,6 +67,28 @@ TEST_F(LichtPdfExport, NamenDateienUndHinweise) {
     EXPECT_EQ(anfragen.back().vorschlag, u"Verfolgerplan_Tag_Nacht_2025.pdf");
     EXPECT_EQ(anfragen.back().titel, u"Verfolgerplan als PDF");
     EXPECT_TRUE(QFile::exists(ziel.filePath("spots.pdf")));
+}
+
+// The setup plan is proposed under a name in the program's language; the follow-spot
+// plan keeps its German prefix in both.
+TEST_F(LichtPdfExport, VorschlagInDerSpracheDesProgramms) {
+    speicherOrt.reset();
+    const struct {
+        const char* sprache;
+        const char* aufbau;
+    } faelle[] = {{"de", "Aufbauplan_Tag_Nacht_2025.pdf"}, {"en", "Setup-plan_Tag_Nacht_2025.pdf"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        setzeSprache(QString::fromLatin1(f.sprache));
+        anfragen.clear();
+        _zugplanPdfSpeichern(wurzel.get(), *state);
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == 1; }, 20000));
+        EXPECT_EQ(anfragen[0].vorschlag, QString::fromUtf8(f.aufbau));
+        _verfolgerPdfSpeichern(wurzel.get(), *state);
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == 2; }, 20000));
+        EXPECT_EQ(anfragen[1].vorschlag, u"Verfolgerplan_Tag_Nacht_2025.pdf");
+    }
+    setzeSprache(QStringLiteral("de"));
 }
 
 // "+ Zug", then a fixture from another place hung on it with "Dazu", which gives it no

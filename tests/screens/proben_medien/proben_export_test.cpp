@@ -130,6 +130,27 @@ TEST_F(ProbenExportTest, FullReportIsSavedUnderItsProposedName) {
     EXPECT_EQ(pdfSeiten(), 3);  // all notes, then Licht and Ton
 }
 
+// The proposed name speaks the window's language, as the dialog's title does.
+TEST_F(ProbenExportTest, ProposedNameInTheWindowsLanguage) {
+    notiz("licht", "Spot früher");
+    speicherOrt.reset();  // cancelled: only the proposal counts
+    const struct {
+        const char* sprache;
+        const char* vorschlag;
+        const char* titel;
+    } faelle[] = {{"de", "Proben-Bericht_Die_Zauberflöte_2026.pdf", "Proben-Bericht speichern"},
+                  {"en", "Rehearsal-report_Die_Zauberflöte_2026.pdf", "Save rehearsal report"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        setzeAnsichtsSprache(wurzel.get(), QString::fromLatin1(f.sprache));
+        anfragen.clear();
+        exportRehearsalPdf(wurzel.get(), *state);
+        ASSERT_TRUE(warteBis([&] { return !anfragen.empty(); }));
+        EXPECT_EQ(anfragen[0].vorschlag, QString::fromUtf8(f.vorschlag));
+        EXPECT_EQ(anfragen[0].titel, QString::fromUtf8(f.titel));
+    }
+}
+
 TEST_F(ProbenExportTest, OpenNotesOfOneCategoryOrAll) {
     notiz("ton", "Ton offen");
     notiz("licht", "Licht offen");

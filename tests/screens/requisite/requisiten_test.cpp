@@ -108,6 +108,59 @@ TEST_F(RequisitenTest, ZeilenSpeichernJedeZelleUndWaehlenCueUndStatus) {
     EXPECT_EQ(prod().propPlan.size(), 1);
 }
 
+// The photo column's heading stands whole in either language ("PHOTO" was cut to
+// "PHOT"), and the rows' photo column is as wide as the header's.
+TEST_F(RequisitenTest, FotoUeberschriftGanzInBeidenSprachen) {
+    prod().propPlan << requisit("p1", "Brief");
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        auto* v = liste();
+        setzeAnsichtsSprache(fenster.get(), QString::fromLatin1(sprache));
+        QEvent wechsel(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(fenster.get(), &wechsel);
+        _PropRow* z = zeile(v, "p1");
+        ASSERT_NE(z, nullptr);
+        QCoreApplication::processEvents();
+        QLabel* foto = nullptr;
+        for (QLabel* l : v->findChildren<QLabel*>())
+            if (l->isVisible() && (l->text() == u"FOTO" || l->text() == u"PHOTO")) foto = l;
+        ASSERT_NE(foto, nullptr);
+        EXPECT_EQ(foto->text(), sprache == std::string("en") ? "PHOTO" : "FOTO");
+        EXPECT_GE(foto->contentsRect().width(), foto->fontMetrics().horizontalAdvance(foto->text())) << foto->width();
+        const int x = foto->mapTo(v, QPoint()).x();
+        bool buendig = false;
+        for (QWidget* w : z->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->mapTo(v, QPoint()).x() == x && w->width() == foto->width()) buendig = true;
+        EXPECT_TRUE(buendig) << "no column of the row under the heading";
+    }
+}
+
+// A prop's state chooser names the four states in the language of the view, and
+// follows a switch: a state outside the four shows as "Offen" / "Open".
+TEST_F(RequisitenTest, StatusWahlSprichtDieSpracheDerAnsicht) {
+    prod().propPlan << requisit("p1", "Brief") << requisit("p2", "Koffer");
+    prod().propPlan[1].status = "verlegt";
+    auto* v = liste();
+    const struct {
+        const char* sprache;
+        QStringList namen;
+    } faelle[] = {{"en", {"Open", "Ready", "Missing", "Broken"}}, {"de", {"Offen", "Bereit", "Fehlt", "Kaputt"}}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        setzeAnsichtsSprache(fenster.get(), QString::fromLatin1(f.sprache));
+        QEvent wechsel(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(fenster.get(), &wechsel);
+        QCoreApplication::processEvents();
+        _PropRow* z1 = zeile(v, "p1");
+        _PropRow* z2 = zeile(v, "p2");
+        ASSERT_TRUE(z1 && z2);
+        QStringList namen;
+        for (int i = 0; i < z1->status()->count(); ++i) namen << z1->status()->itemText(i);
+        EXPECT_EQ(namen, f.namen);
+        EXPECT_EQ(z2->status()->currentText(), f.namen.first());
+    }
+}
+
 TEST_F(RequisitenTest, FundusSpeichertEinfuegtEntferntUndUeberstehtNeustart) {
     prod().propPlan << requisit("p1", "Tisch", "links") << requisit("p2", " tisch ", "rechts") << requisit("p3", "")
                     << requisit("p4", "");

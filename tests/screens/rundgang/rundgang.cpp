@@ -10,6 +10,9 @@
 #include "screens/grundbuehnen/gb_editor.h"
 #include "screens/grundbuehnen/grundbuehnen_screen.h"
 #include "screens/produktionen/import_aus_show.h"
+#include "screens/tafel/gewerk_tafel.h"
+#include "screens/textbook/textbook_dialogs.h"
+#include "screens/textbook/textbook_screen.h"
 #include "screens/produktionen/prod_dialog.h"
 #include "screens/termine/schedule_screen.h"
 #include "screens/uebersicht/overview_screen.h"
@@ -22,6 +25,7 @@
 #include "views/papierkorb_dialog.h"
 #include "views/sicherung_dialog.h"
 #include "views/tab_tabelle.h"
+#include "providers/app_state_tafel_ops.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -148,6 +152,40 @@ void ansichtenGehen(QWidget* wurzel, const QString& weg, const RundgangHalt& hal
     }
 }
 
+// A cost card on the whiteboard shown: the budget bar beside the board, and the card's
+// body, which the board keeps in a window of its own and paints from there. The card
+// is laid on at the first walk and stays, so a later walk finds the body made before.
+void kostenkarteZeigen(GewerkScreen* gs, AppState& state, const QString& weg, QWidget& fenster, const RundgangHalt& halt) {
+    auto* tafel = gs->findChild<GewerkTafel*>();
+    ASSERT_NE(tafel, nullptr) << "no whiteboard";
+    const QString kennung = QStringLiteral("Rundgang-Kostenrechnung");
+    std::optional<TafelElement> neu;
+    for (const TafelElement* e : AppStateTafelOps::tafelFuer(state, QStringLiteral("licht")))
+        if (e->art == u"kosten" && e->text == kennung) neu = *e;
+    if (!neu) {
+        TafelElement karte(QStringLiteral("licht"), QStringLiteral("kosten"));
+        karte.x = 0, karte.y = 0, karte.b = 640, karte.h = 245;
+        karte.mitSteuer = true;
+        karte.text = kennung;
+        karte.posten << KostenPosten{};
+        neu = AppStateTafelOps::tafelHinzufuegen(state, karte);
+    }
+    tafel->setKamera({-40, -40}, 1);
+    rundgangRuhe();
+    const QString name = QStringLiteral("tafel-koerper-") + neu->id;
+    QWidget* koerper = nullptr;
+    EXPECT_TRUE(warteBis([&] {
+        tafel->flaeche()->repaint();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) koerper = w;
+        return koerper != nullptr;
+    })) << "the cost card's body";
+    rundgangRuhe();
+    QList<QWidget*> fenster2{&fenster};
+    if (koerper) fenster2 << koerper;
+    halt(weg, fenster2);
+}
+
 void gewerkeGehen(MainShell& shell, AppState& state, QWidget& fenster, const RundgangHalt& halt) {
     auto* gs = seiteAls<GewerkScreen>(shell, tabs::gewerk);
     ASSERT_NE(gs, nullptr);
@@ -168,6 +206,7 @@ void gewerkeGehen(MainShell& shell, AppState& state, QWidget& fenster, const Run
             rundgangRuhe();
             halt(weg + QStringLiteral(" › ") + modus, {&fenster});
         }
+        if (key == u"licht") kostenkarteZeigen(gs, state, weg + QStringLiteral(" › tafel › Kostenrechnung"), fenster, halt);
         gs->setModus(QStringLiteral("standard"));
         rundgangRuhe();
     }
@@ -211,6 +250,7 @@ void rundgang(MainShell& shell, AppState& state, QWidget& fenster, const Rundgan
             EXPECT_TRUE(warteBis([&] { return gb->editor() && gb->editor()->isVisible(); }));
             rundgangRuhe();
             halt(weg + QStringLiteral(" › Editor"), {&fenster});
+            imDialog(weg + QStringLiteral(" › Editor › Zuschauerraum"), halt, [&] { gb->editor()->_showAudiencePlacement(); });
             // An element chosen shows its properties beside the plan.
             if (!p->grundbuehnen.first().elems.isEmpty()) {
                 gb->editor()->zustand()._selectedId = p->grundbuehnen.first().elems.first().id;
@@ -238,6 +278,17 @@ void rundgang(MainShell& shell, AppState& state, QWidget& fenster, const Rundgan
             halt(weg + QStringLiteral(" › Zeitachse"), {&fenster});
             ue->_viewToggle(0);
             rundgangRuhe();
+            break;
+        }
+        case tabs::textbuch: {
+            // The dialog a tap on a page opens, to place a cue mark.
+            auto* tb = seiteAls<TextbookScreen>(shell, i);
+            if (!tb || !state.currentProduction()) break;
+            imDialog(weg + QStringLiteral(" › Marker setzen"), halt, [&] {
+                auto* d = new MarkerPlacementDialog(state, 0, 0.5, 0.5, [](const TextbookMarker&) {}, tb);
+                d->setAttribute(Qt::WA_DeleteOnClose);
+                d->open();
+            });
             break;
         }
         case tabs::termine: {

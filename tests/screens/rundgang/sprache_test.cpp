@@ -8,8 +8,10 @@
 #include "rundgang.h"
 
 #include "gemeinsam/sprachpaare.h"
-
+#include "screens/berichte/show_report_screen.h"
+#include "screens/vorstellung/vorstellung_screen.h"
 #include "views/knoepfe.h"
+#include "views/tab_tabelle.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -26,7 +28,18 @@ using namespace kulisso::test;
 
 namespace {
 
-// Every text a visible control of `wurzel` shows, with where it stands.
+// The English halves, but for those that are also the German half of some pair.
+QSet<QString> englischeTexte() {
+    QSet<QString> englisch = sprachpaare().englisch;
+    // German words as well, or the same in both languages by design: the department
+    // "Audio", a person's "Name", the rehearsal clock's "Reset", the fade times' "In"
+    // and "Out".
+    for (const char* gleich : {"Audio", "Name", "Reset", "In", "Out"}) englisch.remove(QString::fromUtf8(gleich));
+    return englisch;
+}
+
+// Every text a visible control of `wurzel` (a window, or a part of one) shows, with
+// where it stands.
 QList<std::pair<QString, QString>> gezeigteTexte(QWidget* wurzel) {
     QList<std::pair<QString, QString>> r;
     const auto dazu = [&r](QWidget* w, QString text) {
@@ -36,10 +49,13 @@ QList<std::pair<QString, QString>> gezeigteTexte(QWidget* wurzel) {
             r.append({text, QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName()});
     };
     for (QWidget* w : wurzel->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(wurzel) || w->window() != wurzel) continue;
+        if (!w->isVisibleTo(wurzel) || w->window() != wurzel->window()) continue;
         // The planner's section tabs show the production's own section names, written
         // in the language the production was made in.
         if (w->objectName() == u"reiter-label") continue;
+        // German in both languages: the department's name beside the number where a
+        // mark is placed, and the four sides of the auditorium.
+        if (w->objectName() == u"platzieren-gewerk-name" || w->objectName().startsWith(u"gb-zuschauer-")) continue;
         if (auto* l = qobject_cast<QLabel*>(w)) dazu(w, l->text());
         if (auto* k = qobject_cast<QAbstractButton*>(w)) dazu(w, k->text());
         if (auto* p = qobject_cast<PillButton*>(w)) dazu(w, p->label());
@@ -51,40 +67,104 @@ QList<std::pair<QString, QString>> gezeigteTexte(QWidget* wurzel) {
     return r;
 }
 
-class SpracheWechsel : public RundgangTest {};
+class SpracheWechsel : public RundgangTest {
+protected:
+    // What the productions hold is the user's (names, section and layer names, module
+    // titles, written in the language they were made in), not the program's words.
+    QSet<QString> daten() {
+        QSet<QString> r;
+        const std::function<void(const QJsonValue&)> sammeln = [&](const QJsonValue& v) {
+            if (v.isString()) r.insert(v.toString().trimmed());
+            for (const QJsonValue& k : v.toArray()) sammeln(k);
+            const QJsonObject o = v.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it) sammeln(it.value());
+        };
+        for (const Production& p : state()->productions)
+            if (const auto json = state()->exportProductionJson(p.id)) sammeln(QJsonDocument::fromJson(json->toUtf8()).object());
+        return r;
+    }
+    // Started in `von` with the example production (in that language), walked once so
+    // every screen is built, switched to `nach` and walked again: the texts of the
+    // other language shown then, with their stops.
+    QStringList nachDemWechsel(const QString& von, const QString& nach, const QSet<QString>& fremd, int* halte) {
+        vorbereiten(von, false);
+        if (HasFatalFailure()) return {};
+        gehen([](const QString&, const QList<QWidget*>&) {});
+        const QSet<QString> eigene = daten();
+        state()->setAppLocale(nach);
+        rundgangRuhe();
+        QStringList funde;
+        gehen([&](const QString& halt, const QList<QWidget*>& fenster) {
+            ++*halte;
+            for (QWidget* f : fenster)
+                for (const auto& [text, wo] : gezeigteTexte(f))
+                    if (fremd.contains(text) && !eigene.contains(text))
+                        funde << halt + QStringLiteral(": \"") + text + QStringLiteral("\" (") + wo + u')';
+        });
+        funde.removeDuplicates();
+        return funde;
+    }
+};
 
 }  // namespace
 
 TEST_F(SpracheWechsel, NachDemWechselSprichtJederHaltEnglisch) {
     const QSet<QString> deutsch = deutscheTexte();
     ASSERT_GT(deutsch.size(), 1000);
-    vorbereiten(QStringLiteral("de"), false);
-    if (HasFatalFailure()) return;
-    // In German first, so every screen is built before the switch.
-    gehen([](const QString&, const QList<QWidget*>&) {});
-    // What the productions hold is the user's (names, section and layer names, module
-    // titles, written in the language they were made in), not the program's words.
-    QSet<QString> daten;
-    const std::function<void(const QJsonValue&)> sammeln = [&](const QJsonValue& v) {
-        if (v.isString()) daten.insert(v.toString().trimmed());
-        for (const QJsonValue& k : v.toArray()) sammeln(k);
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) sammeln(it.value());
-    };
-    for (const Production& p : state()->productions)
-        if (const auto json = state()->exportProductionJson(p.id)) sammeln(QJsonDocument::fromJson(json->toUtf8()).object());
-    state()->setAppLocale(QStringLiteral("en"));
-    rundgangRuhe();
-    QStringList funde;
     int halte = 0;
-    gehen([&](const QString& halt, const QList<QWidget*>& fenster) {
-        ++halte;
-        for (QWidget* f : fenster)
-            for (const auto& [text, wo] : gezeigteTexte(f))
-                if (deutsch.contains(text) && !daten.contains(text)) funde << halt + QStringLiteral(": \"") + text + QStringLiteral("\" (") + wo + u')';
-    });
+    const QStringList funde = nachDemWechsel(QStringLiteral("de"), QStringLiteral("en"), deutsch, &halte);
     EXPECT_GT(halte, 40);
-    funde.removeDuplicates();
     EXPECT_TRUE(funde.isEmpty()) << funde.size() << " German texts in English:\n" << funde.join(u'\n').toStdString();
+    state()->setAppLocale(QStringLiteral("de"));
+}
+
+// The other way: started in English, switched to German, no stop shows the English half
+// of a pair.
+TEST_F(SpracheWechsel, NachDemWechselSprichtJederHaltDeutsch) {
+    const QSet<QString> englisch = englischeTexte();
+    ASSERT_GT(englisch.size(), 1000);
+    int halte = 0;
+    const QStringList funde = nachDemWechsel(QStringLiteral("en"), QStringLiteral("de"), englisch, &halte);
+    EXPECT_GT(halte, 40);
+    EXPECT_TRUE(funde.isEmpty()) << funde.size() << " English texts in German:\n" << funde.join(u'\n').toStdString();
+}
+
+// A show report open while the language is switched speaks the new language at once,
+// not only once it is left and opened again; in either direction.
+TEST_F(SpracheWechsel, OffenerAbendberichtFolgtDemWechsel) {
+    const struct {
+        const char* von;
+        const char* nach;
+        QSet<QString> fremd;
+    } faelle[] = {{"de", "en", deutscheTexte()}, {"en", "de", englischeTexte()}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.von) + " → " + f.nach);
+        vorbereiten(QString::fromLatin1(f.von), false);
+        if (HasFatalFailure()) return;
+        shell()->_switchTab(tabs::vorstellung);
+        ASSERT_TRUE(warteBis([&] { return shell()->sichtbarerTab() == tabs::vorstellung; }));
+        rundgangRuhe();
+        auto* vs = shell()->seite(tabs::vorstellung)->findChild<VorstellungScreen*>();
+        if (!vs) vs = qobject_cast<VorstellungScreen*>(shell()->seite(tabs::vorstellung));
+        ASSERT_NE(vs, nullptr);
+        QWidget* knopf = vs->findChild<QWidget*>(QStringLiteral("vs-bericht"));
+        ASSERT_TRUE(knopf && knopf->isEnabled());
+        QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
+        ASSERT_TRUE(warteBis([&] { return vs->berichtSeite() && vs->berichtSeite()->isVisible(); }));
+        rundgangRuhe();
+        const QSet<QString> eigene = daten();
+        state()->setAppLocale(QString::fromLatin1(f.nach));
+        rundgangRuhe();
+        ASSERT_TRUE(vs->berichtSeite());
+        QStringList funde;
+        for (const auto& [text, wo] : gezeigteTexte(vs->berichtSeite()))
+            if (f.fremd.contains(text) && !eigene.contains(text))
+                funde << text + QStringLiteral(" (") + wo + u')';
+        funde.removeDuplicates();
+        EXPECT_TRUE(funde.isEmpty()) << funde.join(u'\n').toStdString();
+        vs->berichtSeite()->schliessen();
+        warteBis([&] { return !vs->berichtSeite(); });
+        rundgangRuhe();
+    }
     state()->setAppLocale(QStringLiteral("de"));
 }

@@ -28,6 +28,7 @@
 #include "views/knoepfe.h"
 #include <QCheckBox>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 #include <QClipboard>
@@ -1986,6 +1987,70 @@ TEST_F(Tafel, TastenImFeldBleibenImFeld) {
         EXPECT_EQ(p().tafel.size(), 2);
         EXPECT_EQ(tafel->werkzeug(), TafelWerkzeug::auswahl);
     }
+}
+
+// A cost card made in one language speaks the other once the whiteboard's language
+// changes: its body lives in a window of its own, which no language change reaches by
+// itself. The budget bar beside the board shows its prompt whole in both.
+TEST_F(Tafel, KostenkarteFolgtDerSpracheDerTafel) {
+    TafelElement k = kostenKarte(100, 100);
+    k.mitSteuer = true;
+    p().tafel = {k};
+    oeffnen();
+    const struct {
+        const char* sprache;
+        QStringList da, nicht;
+    } faelle[] = {
+        {"en", {"Item", "Qty", "Unit", "Price", "Total", "plus 19 % VAT"}, {"Bezeichnung", "Menge", "zzgl. 19 % MwSt."}},
+        {"de", {"Bezeichnung", "Menge", "Einheit", "Preis", "Summe", "zzgl. 19 % MwSt."}, {"Item", "Qty", "plus 19 % VAT"}},
+        {"en", {"Item", "Qty", "plus 19 % VAT"}, {"Bezeichnung", "Menge"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        setzeAnsichtsSprache(tafel.get(), QString::fromLatin1(f.sprache));
+        QEvent wechsel(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(tafel.get(), &wechsel);
+        QStringList texte;
+        ASSERT_TRUE(warteBis([&] {
+            flaeche()->repaint();
+            texte.clear();
+            if (auto* r = imKoerper<KostenRechnung>(k.id))
+                for (QWidget* w : r->findChildren<QWidget*>()) {
+                    if (auto* l = qobject_cast<QLabel*>(w)) texte << l->text();
+                    if (auto* b = qobject_cast<QAbstractButton*>(w)) texte << b->text();
+                }
+            return texte.contains(f.da.first());
+        })) << texte.join(" | ").toStdString();
+        for (const QString& t : f.da) EXPECT_TRUE(texte.contains(t)) << t.toStdString();
+        for (const QString& t : f.nicht) EXPECT_FALSE(texte.contains(t)) << t.toStdString();
+        auto* betrag = tafel->findChild<QPushButton*>("tafel-budget-betrag");
+        ASSERT_NE(betrag, nullptr);
+        ASSERT_TRUE(betrag->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_GE(betrag->width(), betrag->sizeHint().width()) << betrag->text().toStdString();
+    }
+}
+
+// The menus of the tool bar show their texts as written: an "&" in a text is the sign,
+// not the mark of a shortcut letter that would swallow it ("New links _files").
+TEST_F(Tafel, MenuetexteOhneKuerzelzeichen) {
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        setzeSprache(QString::fromLatin1(sprache));
+        oeffnen();
+        const QList<QAction*> aktionen = tafel->findChildren<QAction*>();
+        int mitUnd = 0;
+        for (QAction* a : aktionen) {
+            if (!a->objectName().startsWith("tafel-")) continue;
+            EXPECT_TRUE(QKeySequence::mnemonic(a->text()).isEmpty()) << a->text().toStdString();
+            const QString gezeigt = QString(a->text()).replace("&&", "&");
+            if (gezeigt.contains('&')) ++mitUnd;
+        }
+        EXPECT_GE(mitUnd, 1) << "the links & files entry";
+        tafel.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    setzeSprache(QStringLiteral("de"));
 }
 
 }  // namespace

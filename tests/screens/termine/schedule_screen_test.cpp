@@ -426,6 +426,36 @@ TEST_F(Termine, WerKommtDurchSzenen) {
     EXPECT_EQ(zeile->gerufenZeile()->toolTip(), "Szenen 2 · Gerufen: Ben (Bert), Chor");
 }
 
+// The proposed names of the calendar and the PDF speak the screen's language.
+TEST_F(Termine, VorschlagInDerSpracheDesSchirms) {
+    oeffnen();
+    prod().name = "Die Räuber";
+    neu("Premiere", "2026-03-12");
+    QStringList vorschlaege;
+    DateiDialoge d;
+    d.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlaege << a.vorschlag;
+        return std::nullopt;
+    };
+    setDateiDialoge(d);
+    const struct {
+        const char* sprache;
+        const char* ics;
+        const char* pdf;
+    } faelle[] = {{"de", "Die_R_uber_Terminplan.ics", "Die_R_uber_Terminplan.pdf"},
+                  {"en", "Die_R_uber_Schedule.ics", "Die_R_uber_Schedule.pdf"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        setzeAnsichtsSprache(fenster_.get(), QString::fromLatin1(f.sprache));
+        vorschlaege.clear();
+        screen_->_exportIcs();
+        screen_->_exportPdf();
+        ASSERT_TRUE(warteBis([&] { return vorschlaege.size() == 2; }));
+        EXPECT_EQ(vorschlaege, (QStringList{f.ics, f.pdf}));
+    }
+    dateiDialogeZuruecksetzen();
+}
+
 TEST_F(Termine, ImportUndExportUeberDieDialoge) {
     oeffnen();
     QTemporaryDir dir;

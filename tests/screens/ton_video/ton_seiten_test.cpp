@@ -305,6 +305,30 @@ TEST_F(TonSeiten, MikrofonUeberschriftenStehenUeberIhrenSpalten) {
     }
 }
 
+// The channel's heading stands whole over its column in either language ("CHANNEL" was
+// cut to "CHANN…"), and the column is as wide in the rows as in the header.
+TEST_F(TonSeiten, KanalUeberschriftGanzInBeidenSprachen) {
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        setzeAnsichtsSprache(fenster.get(), QString::fromLatin1(sprache));
+        auto* liste = zeigen(new _MikrofonView(*state, fenster.get()));
+        if (p().micPlan.isEmpty()) tippe("mikro-neu");
+        ASSERT_FALSE(p().micPlan.isEmpty());
+        _MicRow* zeile = nullptr;
+        ASSERT_TRUE(warteBis([&] { return (zeile = liste->zeile(p().micPlan[0].id)) != nullptr; }));
+        fenster->resize(1000, 800);
+        QCoreApplication::processEvents();
+        QWidget* kopf = liste->findChild<QWidget*>("mikro-spaltenkopf");
+        ASSERT_NE(kopf, nullptr);
+        QLabel* kanal = kopf->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).value(0);
+        ASSERT_NE(kanal, nullptr);
+        EXPECT_EQ(kanal->text(), sprache == std::string("en") ? "CHANNEL" : "KANAL");
+        EXPECT_GE(kanal->contentsRect().width(), kanal->fontMetrics().horizontalAdvance(kanal->text())) << kanal->width();
+        EXPECT_EQ(kanal->width(), zeile->zelle("number")->width());
+        delete liste;
+    }
+}
+
 TEST_F(TonSeiten, MikrofoneAnlegenBearbeitenRolleUndLoeschen) {
     auto* liste = zeigen(new _MikrofonView(*state, fenster.get()));
     // Empty: the note and the bar below, which adds.

@@ -8,6 +8,8 @@
 #include "screens/vorstellung/vorstellung_pdf_karten.h"
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
 #include "screens/vorstellung/vorstellung_vorschau.h"
+#include "screens/textbook/marken_stil.h"
+#include "providers/app_state_textbook_ops.h"
 #include "utils/vorstellung/stapel_ohne_ueberlappen.h"
 
 #include <QMouseEvent>
@@ -369,6 +371,40 @@ TEST_F(VorstellungMarken, MusicCountdownLeavesOutPassedAndHandFiredCues) {
 }  // namespace
 
 namespace {
+
+// A heads-up reads "Achtung" or "Heads-up" as the program speaks: on the performance
+// page and the prompt-book page alike, a single mark, a mark whose cue is gone and a
+// plate of two; a label of its own stays as it was written.
+TEST_F(VorstellungMarken, AchtungInDerSpracheDesProgramms) {
+    TextbookMarker eigene = vpMarke("w4", "warning", 0, 0.7, 0.7, "weg");
+    eigene.label = QStringLiteral("Gong");
+    prod().textbookMarkers = {vpMarke("w1", "warning", 0, 0.3, 0.3, "c1"), vpMarke("w2", "warning", 0, 0.3, 0.32, "c2"),
+                              vpMarke("w3", "warning", 0, 0.5, 0.5, "weg"), eigene};
+    state().notifyListeners();
+    const struct {
+        const char* sprache;
+        const char* eine;
+        const char* ohneCue;
+        const char* schild;
+    } faelle[] = {{"de", "Achtung Q1", "Achtung", "Achtung Q1, 2"}, {"en", "Heads-up Q1", "Heads-up", "Heads-up Q1, 2"}};
+    QWidget seite;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        setzeSprache(QString::fromLatin1(f.sprache));
+        setzeAnsichtsSprache(&seite, QString::fromLatin1(f.sprache));
+        const QList<TextbookMarker>& m = prod().textbookMarkers;
+        EXPECT_EQ(vsMarkerStyle(state(), m[0]).text, QString::fromUtf8(f.eine));
+        EXPECT_EQ(vsMarkerStyle(state(), m[2]).text, QString::fromUtf8(f.ohneCue));
+        EXPECT_EQ(vsMarkerStyle(state(), m[3]).text, QStringLiteral("Gong"));
+        EXPECT_EQ(tbMarkerStyle(state(), m[0], &seite).label, QString::fromUtf8(f.eine));
+        EXPECT_EQ(tbMarkerStyle(state(), m[2], &seite).label, QString::fromUtf8(f.ohneCue));
+        EXPECT_EQ(tbMarkerStyle(state(), m[3], &seite).label, QStringLiteral("Gong"));
+        const QList<Schild> schilder = AppStateTextbookOps::schilder(state(), {m[0], m[1]});
+        ASSERT_EQ(schilder.size(), 1);
+        EXPECT_EQ(schilder[0].text.value_or(QString()), QString::fromUtf8(f.schild));
+    }
+    setzeSprache(QStringLiteral("de"));
+}
 
 // A cue id that occurs in two scenes: the mark shows the first one, scenes in order.
 TEST_F(VorstellungMarken, MarkShowsTheFirstCueOfItsId) {

@@ -34,7 +34,8 @@ TEST(SitzungAnsichten, RollenUndAdressen) {
         EXPECT_EQ(sessionRolleIcon(QString::fromLatin1(r.key)), r.icon) << r.key;
         EXPECT_EQ(sessionRolleFarbe(QString::fromLatin1(r.key)).rgb() & 0xFFFFFF, r.farbe) << r.key;
     }
-    EXPECT_EQ(sessionRolleLabel(QStringLiteral("buehne")), QStringLiteral("Buehne"));
+    for (const auto& [key, label] : {std::pair{"buehne", "Bühne"}, {"licht", "Licht"}, {"inspizient", "Inspizient"}, {"", ""}})
+        EXPECT_EQ(sessionRolleLabel(QString::fromUtf8(key)), QString::fromUtf8(label)) << key;
     struct Fall {
         const char* text;
         const char* adresse;
