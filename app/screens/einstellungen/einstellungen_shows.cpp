@@ -511,7 +511,7 @@ QWidget* sicherung(const SeitenBau& b) {
 }  // namespace
 
 void umzugExport(const SeitenBau& b) {
-    const QString vorschlag = QStringLiteral("Kulisso-Umzug_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+    const QString vorschlag = b.w("Kulisso-Umzug_", "Kulisso-move_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
                               QStringLiteral(".zip");
     const std::optional<QString> pfad = speicherOrtWaehlen(b.kontext, b.w("Umzugsdatei sichern", "Save transfer file"),
                                                            QStringLiteral(".zip"), vorschlag, {}, {QStringLiteral("zip")});

@@ -13,7 +13,7 @@ namespace kulisso {
 void _requisitentischePdfSpeichern(QWidget* kontext, AppState& state) {
     const Production* p = state.currentProduction();
     if (!p || !kontext) return;
-    gewerkPdfAblegen(kontext, requisitentischePdf(*p, texte()), gewerkPdfDateiname(QStringLiteral("Requisitentische_"), p->name),
+    gewerkPdfAblegen(kontext, requisitentischePdf(*p, texte()), gewerkPdfDateiname(tr2(QStringLiteral("Requisitentische_"), QStringLiteral("Prop-tables_")), p->name),
                      AppLocalizations::of(kontext).waehle(QStringLiteral("Orte und Laufliste als PDF"),
                                                           QStringLiteral("Places and running list as PDF")));
 }
@@ -21,7 +21,7 @@ void _requisitentischePdfSpeichern(QWidget* kontext, AppState& state) {
 void _schnellumzuegePdfSpeichern(QWidget* kontext, AppState& state) {
     const Production* p = state.currentProduction();
     if (!p || !kontext) return;
-    gewerkPdfAblegen(kontext, schnellumzuegePdf(*p, texte()), gewerkPdfDateiname(QStringLiteral("Schnellumzuege_"), p->name),
+    gewerkPdfAblegen(kontext, schnellumzuegePdf(*p, texte()), gewerkPdfDateiname(tr2(QStringLiteral("Schnellumzuege_"), QStringLiteral("Quick-changes_")), p->name),
                      AppLocalizations::of(kontext).waehle(QStringLiteral("Schnellumzüge als PDF"),
                                                           QStringLiteral("Quick changes as PDF")));
 }

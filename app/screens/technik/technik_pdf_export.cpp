@@ -12,14 +12,14 @@ namespace kulisso {
 void _technikZuegePdfSpeichern(QWidget* kontext, AppState& state) {
     const Production* p = state.currentProduction();
     if (!p || !kontext) return;
-    gewerkPdfAblegen(kontext, technikZuegePdf(*p, texte()), gewerkPdfDateiname(QStringLiteral("Zuege_"), p->name),
+    gewerkPdfAblegen(kontext, technikZuegePdf(*p, texte()), gewerkPdfDateiname(tr2(QStringLiteral("Zuege_"), QStringLiteral("Bars_")), p->name),
                      tr2(QStringLiteral("Züge als PDF"), QStringLiteral("Bars as PDF")));
 }
 
 void _umbauplanPdfSpeichern(QWidget* kontext, AppState& state) {
     const Production* p = state.currentProduction();
     if (!p || !kontext) return;
-    gewerkPdfAblegen(kontext, umbauplanPdf(*p, texte()), gewerkPdfDateiname(QStringLiteral("Umbauplan_"), p->name),
+    gewerkPdfAblegen(kontext, umbauplanPdf(*p, texte()), gewerkPdfDateiname(tr2(QStringLiteral("Umbauplan_"), QStringLiteral("Scene-change-plan_")), p->name),
                      tr2(QStringLiteral("Umbauplan als PDF"), QStringLiteral("Scene change plan as PDF")));
 }
 

@@ -27,14 +27,14 @@ void _mikroSzenenPdfSpeichern(QWidget* kontext, AppState& state) {
 void _inputlistePdfSpeichern(QWidget* kontext, AppState& state) {
     const Production* p = state.currentProduction();
     if (!p || !kontext) return;
-    gewerkPdfAblegen(kontext, inputlistePdf(*p), gewerkPdfDateiname(QStringLiteral("Inputliste_"), p->name),
+    gewerkPdfAblegen(kontext, inputlistePdf(*p), gewerkPdfDateiname(tr2(QStringLiteral("Inputliste_"), QStringLiteral("Input-list_")), p->name),
                      tr2(QStringLiteral("Inputliste als PDF"), QStringLiteral("Input list as PDF")));
 }
 
 void _videoFlaechenPdfSpeichern(QWidget* kontext, AppState& state) {
     const Production* p = state.currentProduction();
     if (!p || !kontext) return;
-    gewerkPdfAblegen(kontext, videoFlaechenPdf(*p), gewerkPdfDateiname(QStringLiteral("Video-Ablauf_"), p->name),
+    gewerkPdfAblegen(kontext, videoFlaechenPdf(*p), gewerkPdfDateiname(tr2(QStringLiteral("Video-Ablauf_"), QStringLiteral("Running-order_")), p->name),
                      tr2(QStringLiteral("Ablauf als PDF"), QStringLiteral("Running order as PDF")));
 }
 

@@ -63,6 +63,30 @@ TEST_F(TechnikExport, JedeAnsichtSpeichertIhrDokument) {
     }
 }
 
+// In English the bars and the set-change plan are proposed under English names; the fly
+// plot keeps its German name in both languages.
+TEST_F(TechnikExport, VorschlagInDerSpracheDesProgramms) {
+    oeffnen("technik");
+    AnsichtWert* ansicht = screen->ansicht("technik");
+    ASSERT_NE(ansicht, nullptr);
+    setzeSprache(QStringLiteral("en"));
+    const struct {
+        const char* wert;
+        const char* vorschlag;
+    } faelle[] = {{"zugbuch", "Zugbuch_Der_Sturm_2.pdf"}, {"zuege", "Bars_Der_Sturm_2.pdf"}, {"umbauplan", "Scene-change-plan_Der_Sturm_2.pdf"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.wert);
+        ansicht->setWert(f.wert);
+        QCoreApplication::processEvents();
+        speicherOrt.reset();
+        const size_t vorher = anfragen.size();
+        QTest::mouseClick(pdfKnopf(), Qt::LeftButton);
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == vorher + 1; }));
+        EXPECT_EQ(anfragen.back().vorschlag, QString::fromUtf8(f.vorschlag));
+    }
+    setzeSprache(QStringLiteral("de"));
+}
+
 // The page in the frame: the view buttons carry the tour's anchors, "Zugbuch" shows the
 // fly plot and routes the PDF button to it. A page made elsewhere (a whiteboard card)
 // starts at the scenery list with a choice of its own and takes no anchor.

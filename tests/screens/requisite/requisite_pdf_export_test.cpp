@@ -52,6 +52,22 @@ protected:
 
 }  // namespace
 
+// In English both documents are proposed under English names.
+TEST_F(RequisitePdfExport, VorschlagInDerSpracheDesProgramms) {
+    const test::Sprache sprache("en");
+    for (const auto& [gewerk, vorschlag] : {std::pair{"requisitentische", "Prop-tables_Die_Probe_2.pdf"},
+                                            std::pair{"schnellumzuege", "Quick-changes_Die_Probe_2.pdf"}}) {
+        SCOPED_TRACE(gewerk);
+        const PdfSpeicherer speichern = gewerkPdf(gewerk);
+        ASSERT_TRUE(speichern);
+        speicherOrt.reset();
+        const size_t vorher = anfragen.size();
+        speichern(wurzel.get(), *state);
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == vorher + 1; }, 20000));
+        EXPECT_EQ(anfragen.back().vorschlag, QString::fromUtf8(vorschlag));
+    }
+}
+
 TEST_F(RequisitePdfExport, AngemeldetBenanntGespeichert) {
     const test::Sprache sprache("de");
     const PdfSpeicherer tische = gewerkPdf("requisitentische");

@@ -57,6 +57,26 @@ TEST_F(TonVideoPdfExport, VierDokumente) {
     }
 }
 
+// In English the input list and the running order are proposed under English names; the
+// microphone scene plan and the stage plot keep theirs in both languages.
+TEST_F(TonVideoPdfExport, VorschlagInDerSpracheDesProgramms) {
+    const test::Sprache sprache("en");
+    const std::pair<void (*)(QWidget*, AppState&), const char*> faelle[] = {
+        {_inputlistePdfSpeichern, "Input-list_Spring_Gala_2025.pdf"},
+        {_mikroSzenenPdfSpeichern, "Mikrofon-Szenenplan_Spring_Gala_2025.pdf"},
+        {_stageplotPdfSpeichern, "Stageplot_Spring_Gala_2025.pdf"},
+        {_videoFlaechenPdfSpeichern, "Running-order_Spring_Gala_2025.pdf"},
+    };
+    for (const auto& [speichern, vorschlag] : faelle) {
+        SCOPED_TRACE(vorschlag);
+        speicherOrt.reset();
+        const size_t vorher = anfragen.size();
+        speichern(wurzel.get(), *state);
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == vorher + 1; }, 20000));
+        EXPECT_EQ(anfragen.back().vorschlag, QString::fromUtf8(vorschlag));
+    }
+}
+
 TEST_F(TonVideoPdfExport, StageplotMitGrundbuehneUndOhneProduktion) {
     Production* p = state->currentProduction();
     Grundbuehne plan;
