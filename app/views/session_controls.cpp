@@ -70,7 +70,7 @@ QWidget* _rolePicker(QString* gewaehlt, std::function<void()> danach) {
         k->setObjectName(QStringLiteral("rolle-") + rolle);
         k->setCheckable(true);
         k->setChecked(rolle == *gewaehlt);
-        k->setText(sessionRolleLabel(rolle));
+        k->setText(sessionRolleLabel(rolle, AppLocalizations::of(flaeche)));
         k->setIcon(alsQIcon(sessionRolleIcon(rolle), sessionRolleFarbe(rolle), 18));
         k->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         k->setAutoRaise(true);
@@ -126,9 +126,14 @@ QColor sessionRolleFarbe(const QString& rolle) {
     return QColor(0xB0BEC5);
 }
 
-QString sessionRolleLabel(const QString& rolle) {
-    // The key is written without its umlaut; the label is not.
-    if (rolle == u"buehne") return QStringLiteral("Bühne");
+QString sessionRolleLabel(const QString& rolle, const AppLocalizations& t) {
+    // The key is written without its umlaut; the label is not. "Regie" is the same in both
+    // languages, as the shared file's role of that name.
+    if (rolle == u"licht") return t.waehle(QStringLiteral("Licht"), QStringLiteral("Lighting"));
+    if (rolle == u"ton") return t.waehle(QStringLiteral("Ton"), QStringLiteral("Sound"));
+    if (rolle == u"buehne") return t.waehle(QStringLiteral("Bühne"), QStringLiteral("Stage"));
+    if (rolle == u"inspizient") return t.waehle(QStringLiteral("Inspizient"), QStringLiteral("Stage manager"));
+    if (rolle == u"allgemein") return t.waehle(QStringLiteral("Allgemein"), QStringLiteral("General"));
     return rolle.isEmpty() ? rolle : rolle.left(1).toUpper() + rolle.mid(1);
 }
 

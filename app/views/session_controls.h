@@ -22,6 +22,8 @@ class QCheckBox;
 
 namespace kulisso {
 
+class AppLocalizations;
+
 class AppState;
 class SyncService;
 struct SyncUser;
@@ -30,8 +32,8 @@ struct SyncUser;
 const QStringList& sessionRollen();
 Icon sessionRolleIcon(const QString& rolle);
 QColor sessionRolleFarbe(const QString& rolle);
-// "licht" -> "Licht", "buehne" -> "Bühne".
-QString sessionRolleLabel(const QString& rolle);
+// "licht" -> "Licht" / "Lighting", "buehne" -> "Bühne" / "Stage", in the language of `t`.
+QString sessionRolleLabel(const QString& rolle, const AppLocalizations& t);
 
 // The host address text of the join dialog: the address (trimmed part before the first
 // ":") and the port (the trimmed second part when it is a whole number, else 8765).

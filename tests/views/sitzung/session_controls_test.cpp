@@ -34,8 +34,23 @@ TEST(SitzungAnsichten, RollenUndAdressen) {
         EXPECT_EQ(sessionRolleIcon(QString::fromLatin1(r.key)), r.icon) << r.key;
         EXPECT_EQ(sessionRolleFarbe(QString::fromLatin1(r.key)).rgb() & 0xFFFFFF, r.farbe) << r.key;
     }
-    for (const auto& [key, label] : {std::pair{"buehne", "Bühne"}, {"licht", "Licht"}, {"inspizient", "Inspizient"}, {"", ""}})
-        EXPECT_EQ(sessionRolleLabel(QString::fromUtf8(key)), QString::fromUtf8(label)) << key;
+    struct Label {
+        const char *key, *de, *en;
+    };
+    for (const Label& l : std::vector<Label>{{"buehne", "Bühne", "Stage"},
+                                             {"licht", "Licht", "Lighting"},
+                                             {"ton", "Ton", "Sound"},
+                                             {"inspizient", "Inspizient", "Stage manager"},
+                                             {"allgemein", "Allgemein", "General"},
+                                             {"regie", "Regie", "Regie"},
+                                             {"", "", ""}}) {
+        EXPECT_EQ(sessionRolleLabel(QString::fromUtf8(l.key), texteFuer(QStringLiteral("de"), QStringLiteral("de"))),
+                  QString::fromUtf8(l.de))
+            << l.key;
+        EXPECT_EQ(sessionRolleLabel(QString::fromUtf8(l.key), texteFuer(QStringLiteral("en"), QStringLiteral("de"))),
+                  QString::fromUtf8(l.en))
+            << l.key;
+    }
     struct Fall {
         const char* text;
         const char* adresse;
