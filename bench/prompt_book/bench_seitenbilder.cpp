@@ -19,7 +19,9 @@
 //   the worst case of fast flipping; for reference.
 // - Flips without the wait on a busy machine: a busy loop at normal priority on every
 //   core but one (see auslastung.h) while the flips and, in an entry of their own, the
-//   floor run. Goal: within 1.5x of that floor.
+//   floor run. Goal for the prompt book: within 1.5x of that floor. The performance
+//   view's decoding gives way to the rest of the machine (a GO must not wait for a
+//   core), so its figure here is for reference.
 //
 // The "Teil" entries time the parts on their own (decoding a cached picture, measuring
 // every page's size, encoding one picture for the disk, making the uncompressed answer
