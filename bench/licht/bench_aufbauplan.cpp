@@ -181,7 +181,7 @@ BENCHMARK(BM_AufbauplanBoden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aufbauplan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuehnenplanBoden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Buehnenplan)->Arg(7)->Arg(15)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuehnenplanGepaart)->Arg(7)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_BuehnenplanGepaart)->Arg(7)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

@@ -211,7 +211,7 @@ void BM_Boden(benchmark::State& st) {
 
 BENCHMARK(BM_Boden)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GewerkWechsel)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GewerkWechselGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_GewerkWechselGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 // Also 10 scenes: with one scene, a closed scene leaves the list all but empty, so
 // its figure halves the rows laid out; from a full view on, the figure stays level.
 BENCHMARK(BM_SzeneAufZu)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);

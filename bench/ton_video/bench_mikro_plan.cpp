@@ -93,6 +93,6 @@ void BM_MikroPlanGepaart(benchmark::State& st) {
 
 BENCHMARK(BM_MikroPlanBoden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MikroPlan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MikroPlanGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_MikroPlanGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 BENCHMARK_MAIN();

@@ -269,7 +269,7 @@ void BM_NeuaufbauGepaart(benchmark::State& st) {
 BENCHMARK(BM_Neuaufbau)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NeuaufbauGanz)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Boden)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NeuaufbauGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_NeuaufbauGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
