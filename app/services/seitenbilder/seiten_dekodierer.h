@@ -19,8 +19,9 @@
 // only, and made when that one ends. A picture made ahead on the idle pool never holds
 // up a paint or the page turned to next: queued, it is called off and made at normal
 // priority; begun, the one at normal priority runs beside it. When the open page moves,
-// the picture of the new next page still queued on the idle pool moves to the other. `vergessen` (a page's bytes replaced) and `leeren` (another document) call
-// off whatever is under way for what they drop: a picture begun before arrives and is
+// the picture of the new next page still queued on the idle pool moves to the other.
+// `vergessen` (a page's bytes replaced) and `leeren` (another document) call off
+// whatever is under way for what they drop: a picture begun before arrives and is
 // thrown away, so a newer request always wins over an older one.
 //
 // Memory: pictures of pages farther than the window from the open page are let go when
@@ -65,9 +66,9 @@ public:
     explicit SeitenDekodierer(QObject* parent = nullptr) : SeitenDekodierer(Einstellungen{}, parent) {}
     ~SeitenDekodierer() override;
 
-    // The priority of the pool for pictures made ahead, in decoders made from now on;
-    // returns the one before. Idle in the program, so the pages ahead take only processor
-    // time nothing else wants. A test that waits for pages made ahead sets a normal one:
+    // The priority of the pool for pictures made ahead (but the next page's), in decoders
+    // made from now on; returns the one before. Idle in the program, so those pages take
+    // only processor time nothing else wants. A test that waits for pages made ahead sets a normal one:
     // at idle priority they get almost no processor while every core is busy.
     static QThread::Priority setVorausPrioritaet(QThread::Priority p);
 
