@@ -7,8 +7,10 @@
 // QPainter calls at positions computed beforehand on as many QPdfWriter pages (the bars'
 // fixtures, and the placed fixtures of each stage plan). Goal: within 2x.
 // "Buehnenplan": the night stage, the beams and 120 marks painted into a 1260 × 780
-// image, against plain circles and lines without glows. Goal: within 1.5x.
+// image, against plain circles and lines without glows. Goal: within 1.5x, read from
+// "BuehnenplanGepaart" (the two in pairs, see gepaart.h).
 
+#include "../gepaart.h"
 #include "aufbau_produktion.h"
 #include "l10n/app_localizations.h"
 #include "models/production.h"
@@ -104,14 +106,14 @@ void BM_AufbauplanBoden(benchmark::State& st) {
 // The parts alone (1 night stage, 2 beams, 4 marks), to see where the time goes. Beams
 // and marks are put in place from kept pictures after the first repaint; with 8 one
 // fixture moves a little at each repaint, as in a drag, and its pictures are made anew.
-void BM_Buehnenplan(benchmark::State& st) {
+struct BpPlan {
     Production p = aufbau();
-    const QList<const Fixture*> teile = aufDemPlan(p);
-    const PlotMass mass{1260, 780, 1.5};
-    const int teil = int(st.range(0));
-    QImage bild(1260, 780, QImage::Format_ARGB32_Premultiplied);
+    QList<const Fixture*> teile = aufDemPlan(p);
+    QImage bild{1260, 780, QImage::Format_ARGB32_Premultiplied};
     int n = 0;
-    for (auto _ : st) {
+
+    void malen(int teil) {
+        const PlotMass mass{1260, 780, 1.5};
         if (teil & 8) {
             Fixture& f = p.fixtures[0];  // the first on the plan
             f.planX = 0.08 + 0.5 * (++n % 400) / 1260.0;
@@ -132,13 +134,8 @@ void BM_Buehnenplan(benchmark::State& st) {
         q.end();
         benchmark::DoNotOptimize(bild.constBits());
     }
-}
 
-void BM_BuehnenplanBoden(benchmark::State& st) {
-    const Production p = aufbau();
-    const QList<const Fixture*> teile = aufDemPlan(p);
-    QImage bild(1260, 780, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : st) {
+    void boden() {
         QPainter q(&bild);
         q.setRenderHint(QPainter::Antialiasing);
         q.fillRect(bild.rect(), QColor(0x141416));
@@ -152,6 +149,30 @@ void BM_BuehnenplanBoden(benchmark::State& st) {
         q.end();
         benchmark::DoNotOptimize(bild.constBits());
     }
+};
+
+// The parts alone (1 night stage, 2 beams, 4 marks), to see where the time goes. Beams
+// and marks are put in place from kept pictures after the first repaint; with 8 one
+// fixture moves a little at each repaint, as in a drag, and its pictures are made anew.
+void BM_Buehnenplan(benchmark::State& st) {
+    BpPlan plan;
+    const int teil = int(st.range(0));
+    for (auto _ : st) plan.malen(teil);
+}
+
+void BM_BuehnenplanBoden(benchmark::State& st) {
+    BpPlan plan;
+    for (auto _ : st) plan.boden();
+}
+
+// The whole plan (7) and with a moving fixture (15), each in pairs with the floor (see
+// gepaart.h): "verhaeltnis" is the ratio the goal is read from.
+void BM_BuehnenplanGepaart(benchmark::State& st) {
+    BpPlan plan, boden;
+    const int teil = int(st.range(0));
+    plan.malen(teil);  // the kept pictures of the first repaint
+    bench::gepaart(
+        st, [&] { return bench::gpZeit([&] { boden.boden(); }); }, [&] { return bench::gpZeit([&] { plan.malen(teil); }); });
 }
 
 }  // namespace
@@ -160,6 +181,7 @@ BENCHMARK(BM_AufbauplanBoden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aufbauplan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuehnenplanBoden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Buehnenplan)->Arg(7)->Arg(15)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuehnenplanGepaart)->Arg(7)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

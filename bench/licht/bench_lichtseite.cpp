@@ -7,7 +7,8 @@
 // - "Oeffnen": choosing "Aufbauplan" to the first painted frame of the bars sub-view
 //   (drawing, 600 marks, inspector, further-places table), against as many plain
 //   QLabels with the same texts at the same places over one QPainter pass of the same
-//   lines and dots, made and painted. Goal: within 1.5×.
+//   lines and dots, made and painted. Goal: within 1.5×, read from "OeffnenGepaart"
+//   (the two in pairs, see gepaart.h).
 // - "Taste": one keystroke in the part card's name field (stored at once, the drawing
 //   laid out again) to the repainted frame, against two floors: the same
 //   `updateFixture` on a state without a screen (neither a key nor a paint, which the
@@ -17,6 +18,7 @@
 // Run with QT_QPA_PLATFORM=offscreen (set here when unset); compare each ratio to the
 // floor of the same run, three runs.
 
+#include "../gepaart.h"
 #include "aufbau_produktion.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
@@ -108,19 +110,24 @@ void zaehlerSetzen(benchmark::State& st, const Maler& m, int schritte) {
     st.counters["gemalt_je_schritt"] = schritte ? double(m.gemalt) / schritte : 0;
 }
 
+// From the lights list to the bars sub-view's first painted frame; the seconds.
+double lsOeffnen(Umgebung& u) {
+    u.wahl->setWert(QStringLiteral("scheinwerfer"));
+    u.fertig();
+    QElapsedTimer t;
+    t.start();
+    u.wahl->setWert(QStringLiteral("zugplan"));
+    u.fertig();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
 void BM_Oeffnen(benchmark::State& st) {
     Umgebung u;
     Maler maler(QStringLiteral("zugplan-zeichnung"));
     qApp->installEventFilter(&maler);
     int schritte = 0;
     for (auto _ : st) {
-        u.wahl->setWert(QStringLiteral("scheinwerfer"));
-        u.fertig();
-        QElapsedTimer t;
-        t.start();
-        u.wahl->setWert(QStringLiteral("zugplan"));
-        u.fertig();
-        st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        st.SetIterationTime(lsOeffnen(u));
         ++schritte;
     }
     qApp->removeEventFilter(&maler);
@@ -192,19 +199,25 @@ private:
     const Bild& b_;
 };
 
-void BM_OeffnenBoden(benchmark::State& st) {
+// The floor of opening: the labels and the lines made and painted in a window of its
+// own, the light page hidden there.
+struct LsBoden {
     Umgebung u;
-    const Bild b = bildVon(u);
-    u.wahl->setWert(QStringLiteral("scheinwerfer"));
-    u.fertig();
-    auto* halter = new QWidget;
-    auto* l = new QVBoxLayout(halter);
-    l->setContentsMargins(0, 0, 0, 0);
-    u.fenster->layout()->addWidget(halter);
-    u.seite->hide();
+    Bild b = bildVon(u);
+    QVBoxLayout* l = nullptr;
     Linien* alt = nullptr;
     int gemalt = 0, schritte = 0;
-    for (auto _ : st) {
+
+    LsBoden() {
+        u.wahl->setWert(QStringLiteral("scheinwerfer"));
+        u.fertig();
+        auto* halter = new QWidget;
+        l = new QVBoxLayout(halter);
+        l->setContentsMargins(0, 0, 0, 0);
+        u.fenster->layout()->addWidget(halter);
+        u.seite->hide();
+    }
+    double schritt() {
         if (alt) {
             gemalt += alt->gemalt;
             delete alt;
@@ -219,13 +232,30 @@ void BM_OeffnenBoden(benchmark::State& st) {
         }
         l->addWidget(flaeche);
         u.fertig();
-        st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        const double s = double(t.nsecsElapsed()) / 1e9;
         alt = flaeche;
         ++schritte;
+        return s;
     }
-    if (alt) gemalt += alt->gemalt;
-    st.counters["gemalt_je_schritt"] = schritte ? double(gemalt) / schritte : 0;
-    st.counters["texte"] = double(b.texte.size());
+    void zaehlen(benchmark::State& st) {
+        if (alt) gemalt += alt->gemalt;
+        st.counters["gemalt_je_schritt"] = schritte ? double(gemalt) / schritte : 0;
+        st.counters["texte"] = double(b.texte.size());
+    }
+};
+
+void BM_OeffnenBoden(benchmark::State& st) {
+    LsBoden boden;
+    for (auto _ : st) st.SetIterationTime(boden.schritt());
+    boden.zaehlen(st);
+}
+
+// Opening and its floor in pairs (see gepaart.h), each in a window of its own:
+// "verhaeltnis" is the ratio the goal is read from.
+void BM_OeffnenGepaart(benchmark::State& st) {
+    LsBoden boden;
+    Umgebung u;
+    bench::gepaart(st, [&] { return boden.schritt(); }, [&] { return lsOeffnen(u); });
 }
 
 void BM_Taste(benchmark::State& st) {
@@ -334,6 +364,7 @@ void BM_TasteBodenFair(benchmark::State& st) {
 
 BENCHMARK(BM_OeffnenBoden)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Oeffnen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_OeffnenGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_TasteBoden)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1);
 BENCHMARK(BM_TasteBodenFair)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1);
 BENCHMARK(BM_Taste)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1);

@@ -7,10 +7,12 @@
 //
 // Floors in the same run: a QListView over a QStandardItemModel of the same rows'
 // texts, filled and painted; the same key in a plain QLineEdit plus one box put of the
-// bytes the production's store write puts. Goal: within 1.5× of each floor.
+// bytes the production's store write puts. Goal: within 1.5× of each floor; for
+// opening read from "OeffnenGepaart" (the two in pairs, see gepaart.h).
 //
 // Run with QT_QPA_PLATFORM=offscreen (set here when unset).
 
+#include "../gepaart.h"
 #include "../providers/grosse_produktion.h"
 #include "providers/app_state.h"
 #include "quelm/quelm.h"
@@ -99,20 +101,26 @@ void zeitMessen(benchmark::State& st, const std::function<void()>& schritt, cons
     }
 }
 
-void BM_Oeffnen(benchmark::State& st) {
+// The list view made and built to its first painted frame, anew at each step.
+struct RlOeffnen {
     Aufbau a;
     std::unique_ptr<RegiebuchListeAnsicht> liste;
-    zeitMessen(
-        st,
-        [&] {
+    double schritt() {
+        return bench::gpZeit([&] {
             liste.reset();
             liste = std::make_unique<RegiebuchListeAnsicht>(*a.state, a.fenster.get());
             a.layout->addWidget(liste.get());
             liste->show();
             liste->aufbauen();
-        },
-        [&] { a.fertig(); });
-    st.counters["zeilen_gebaut"] = liste->sicht()->gebauteAnzahl();
+            a.fertig();
+        });
+    }
+};
+
+void BM_Oeffnen(benchmark::State& st) {
+    RlOeffnen o;
+    for (auto _ : st) st.SetIterationTime(o.schritt());
+    st.counters["zeilen_gebaut"] = o.liste->sicht()->gebauteAnzahl();
 }
 
 void BM_Taste(benchmark::State& st) {
@@ -130,30 +138,43 @@ void BM_Taste(benchmark::State& st) {
 }
 
 // Floor: the same rows' texts in a QListView, filled afresh and painted.
-void BM_Boden_Liste(benchmark::State& st) {
-    const Production p = listenProduktion();
+struct RlBoden {
     QStringList texte;
-    for (const ListenZeile& z : regiebuchListe(p)) texte.append(z.cue().displayNum() + QStringLiteral("  ") + z.cue().title);
     QStandardItemModel model;
     QListView view;
-    view.setUniformItemSizes(true);
-    view.setModel(&model);
-    view.resize(900, 800);
-    view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
-    zeitMessen(
-        st,
-        [&] {
+    RlBoden() {
+        const Production p = listenProduktion();
+        for (const ListenZeile& z : regiebuchListe(p)) texte.append(z.cue().displayNum() + QStringLiteral("  ") + z.cue().title);
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.resize(900, 800);
+        view.show();
+        (void)QTest::qWaitForWindowExposed(&view);
+    }
+    double schritt() {
+        return bench::gpZeit([&] {
             model.clear();
             QList<QStandardItem*> items;
             for (const QString& t : texte) items.append(new QStandardItem(t));
             model.invisibleRootItem()->appendRows(items);
-        },
-        [&] {
             QCoreApplication::sendPostedEvents();
             view.doItemsLayout();
             view.repaint();
         });
+    }
+};
+
+void BM_Boden_Liste(benchmark::State& st) {
+    RlBoden b;
+    for (auto _ : st) st.SetIterationTime(b.schritt());
+}
+
+// Opening and its floor in pairs (see gepaart.h): "verhaeltnis" is the ratio the goal
+// is read from.
+void BM_OeffnenGepaart(benchmark::State& st) {
+    RlBoden b;
+    RlOeffnen o;
+    bench::gepaart(st, [&] { return b.schritt(); }, [&] { return o.schritt(); });
 }
 
 // Floor: a key in a plain line edit and one box put of the production's stored bytes.
@@ -178,6 +199,7 @@ void BM_Boden_Taste(benchmark::State& st) {
 
 BENCHMARK(BM_Boden_Liste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Oeffnen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OeffnenGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_Boden_Taste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_Taste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 

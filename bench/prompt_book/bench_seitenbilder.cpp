@@ -17,12 +17,18 @@
 //   at 800 pixels. Goal: within 1.5x.
 // - The same without the wait (each flip as soon as the last one's picture is ready),
 //   the worst case of fast flipping; for reference.
+// - Flips without the wait on a busy machine: a busy loop at normal priority on every
+//   core but one (see auslastung.h) while the flips and, in an entry of their own, the
+//   floor run. Goal for the prompt book: within 1.5x of that floor. The performance
+//   view's decoding gives way to the rest of the machine (a GO must not wait for a
+//   core), so its figure here is for reference.
 //
 // The "Teil" entries time the parts on their own (decoding a cached picture, measuring
 // every page's size, encoding one picture for the disk, making the uncompressed answer
 // for a page someone waits for and decoding that at display width) to show where the
 // time of a cold start goes.
 
+#include "../auslastung.h"
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
@@ -306,7 +312,15 @@ BENCHMARK_CAPTURE(BM_Umblaettern, vorstellung, &vorstellung)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Umblaettern_OhnePause, textbuch, &textbuch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 BENCHMARK_CAPTURE(BM_Umblaettern_OhnePause, vorstellung, &vorstellung)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
-void BM_Umblaettern_Boden(benchmark::State& state) {
+void BM_Umblaettern_OhnePause_Belastet(benchmark::State& state, Ansicht (*ansicht)()) {
+    const Ansicht a = ansicht();
+    const bench::Auslastung last;
+    flips(state, a, 0);
+}
+BENCHMARK_CAPTURE(BM_Umblaettern_OhnePause_Belastet, textbuch, &textbuch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK_CAPTURE(BM_Umblaettern_OhnePause_Belastet, vorstellung, &vorstellung)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+
+void umblaetternBoden(benchmark::State& state) {
     const QString pdf = skript();
     QPdfDocument doc;
     doc.load(pdf);
@@ -318,7 +332,13 @@ void BM_Umblaettern_Boden(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.render(seite, groesse));
     }
 }
+void BM_Umblaettern_Boden(benchmark::State& state) { umblaetternBoden(state); }
 BENCHMARK(BM_Umblaettern_Boden)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+void BM_Umblaettern_Boden_Belastet(benchmark::State& state) {
+    const bench::Auslastung last;
+    umblaetternBoden(state);
+}
+BENCHMARK(BM_Umblaettern_Boden_Belastet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Parts of a page flip: decoding a cached page picture at display width.
 void BM_Teil_Dekodieren(benchmark::State& state) {

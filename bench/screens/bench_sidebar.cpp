@@ -6,11 +6,13 @@
 // Floor in the same run: a QListView over a QStandardItemModel that holds the texts of
 // the same rows (scene headers, cue rows, "Cue" buttons), the model filled afresh and
 // the view painted. Goal: every action within 2× of the floor of its size, and the
-// 5,000-cue figure within 1.5× of the 50-cue figure. Also a status change while the
-// all-cues list shows (sorted by number, every build).
+// 5,000-cue figure within 1.5× of the 50-cue figure (for the switch read from
+// "GewerkWechselGepaart", the two in pairs). Also a status change while the all-cues
+// list shows (sorted by number, every build).
 //
 // Run with QT_QPA_PLATFORM=offscreen (set here when unset).
 
+#include "../gepaart.h"
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "screens/sidebar/sidebar.h"
@@ -125,6 +127,22 @@ void BM_GewerkWechsel(benchmark::State& st) {
     st.counters["zeilen_gebaut"] = a.sidebar->szenenListe()->gebauteAnzahl();
 }
 
+// The switch with 100 scenes in pairs with the switch with 1 (see gepaart.h), both
+// sidebars standing: "verhaeltnis" is the ratio the 1.5x goal is read from.
+void BM_GewerkWechselGepaart(benchmark::State& st) {
+    Aufbau klein(1), gross(100);
+    const auto wechsel = [](Aufbau& a) {
+        return [&a] {
+            return bench::gpZeit([&a] {
+                const bool ton = a.state->activeGewerk != u"audio";
+                a.state->setActiveGewerk(ton ? QStringLiteral("audio") : QStringLiteral("licht"));
+                a.fertig();
+            });
+        };
+    };
+    bench::gepaart(st, wechsel(klein), wechsel(gross));
+}
+
 void BM_SzeneAufZu(benchmark::State& st) {
     Aufbau a(int(st.range(0)));
     const QString id = a.state->productions[0].scenes[0].id;
@@ -193,6 +211,7 @@ void BM_Boden(benchmark::State& st) {
 
 BENCHMARK(BM_Boden)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GewerkWechsel)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GewerkWechselGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 // Also 10 scenes: with one scene, a closed scene leaves the list all but empty, so
 // its figure halves the rows laid out; from a full view on, the figure stays level.
 BENCHMARK(BM_SzeneAufZu)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -6,8 +6,10 @@
 // entrance and exit marks, 300 sound cues whose titles name roles and whose tags open or
 // close microphones. "MikroPlan": `mikroSzenenPlan` plus `mikroCueAblauf`. Its floor
 // "MikroPlanBoden": what the plans cannot avoid, `mikroRollenJeSzene` plus `cueRollen`
-// over the same cues. Goal: within 1.5x.
+// over the same cues. Goal: within 1.5x, read from "MikroPlanGepaart" (the two in
+// pairs, see gepaart.h).
 
+#include "../gepaart.h"
 #include "models/production.h"
 #include "utils/rollen/cue_rollen.h"
 #include "utils/ton_video/mikro_szenen.h"
@@ -52,32 +54,45 @@ Production produktion() {
     return p;
 }
 
+qsizetype mpPlanEinmal(const Production& p) {
+    const MikroSzenenPlan plan = mikroSzenenPlan(p);
+    const MikroCueAblauf ablauf = mikroCueAblauf(p);
+    benchmark::DoNotOptimize(plan.felder.size());
+    return ablauf.zeilen.size();
+}
+
+void mpBodenEinmal(const Production& p) {
+    const RollenJeSzene rollen = mikroRollenJeSzene(p);
+    qsizetype n = rollen.size();
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues) n += cueRollen(p, c).size();
+    benchmark::DoNotOptimize(n);
+}
+
 void BM_MikroPlan(benchmark::State& st) {
     const Production p = produktion();
     qsizetype zeilen = 0;
-    for (auto _ : st) {
-        const MikroSzenenPlan plan = mikroSzenenPlan(p);
-        const MikroCueAblauf ablauf = mikroCueAblauf(p);
-        benchmark::DoNotOptimize(plan.felder.size());
-        zeilen = ablauf.zeilen.size();
-    }
+    for (auto _ : st) zeilen = mpPlanEinmal(p);
     st.counters["cue_zeilen"] = double(zeilen);
 }
 
 void BM_MikroPlanBoden(benchmark::State& st) {
     const Production p = produktion();
-    for (auto _ : st) {
-        const RollenJeSzene rollen = mikroRollenJeSzene(p);
-        qsizetype n = rollen.size();
-        for (const Scene& s : p.scenes)
-            for (const Cue& c : s.cues) n += cueRollen(p, c).size();
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : st) mpBodenEinmal(p);
+}
+
+// The plan and its floor in pairs; "verhaeltnis" is the ratio the goal is read from.
+void BM_MikroPlanGepaart(benchmark::State& st) {
+    const Production p = produktion();
+    bench::gepaart(
+        st, [&] { return bench::gpZeit([&] { mpBodenEinmal(p); }); },
+        [&] { return bench::gpZeit([&] { benchmark::DoNotOptimize(mpPlanEinmal(p)); }); });
 }
 
 }  // namespace
 
 BENCHMARK(BM_MikroPlanBoden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MikroPlan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MikroPlanGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 BENCHMARK_MAIN();

@@ -4,13 +4,15 @@
 //
 // - Rebuild: the state notifies, the view builds (page layout, side column, preview)
 //   and the page is painted into an image, as the screen does after any change.
-//   Goal: within 2x of the floor.
+//   Goal: within 2x of the floor, read from "NeuaufbauGepaart" (the two in pairs, see
+//   gepaart.h).
 // - Rebuild of the whole view painted (page, side column, preview, GO row), for
 //   reference; and the parts of a rebuild alone: the notification, the build, the
 //   paint of the page.
 // - Floor: a widget that paints the decoded page picture and its 20 badge texts with
 //   QPainter, at the same size.
 
+#include "../gepaart.h"
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
@@ -210,24 +212,56 @@ protected:
     }
 };
 
-void BM_Boden(benchmark::State& st) {
+// The floor at the shown page's size, with its picture and texts.
+std::unique_ptr<BvBoden> bvBoden() {
     bvAufbauen();
     BvUmgebung& u = bvUmgebung();
     VorstellungSeite* s = u.pdf->seitenAnsicht();
     const QRectF r = s->geometrie().seite;
-    BvBoden boden;
-    boden.resize(s->size());
-    boden.rahmen = r;
-    boden.seite = seitenBild(u.pdf->seitenPngs().value(kSeite), r.width(), s->devicePixelRatioF())
-                      .scaled(r.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto boden = std::make_unique<BvBoden>();
+    boden->resize(s->size());
+    boden->rahmen = r;
+    boden->seite = seitenBild(u.pdf->seitenPngs().value(kSeite), r.width(), s->devicePixelRatioF())
+                       .scaled(r.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int k = 0; k < kMarkenJeSeite; ++k)
-        boden.texte.append({QRectF(r.left() + 20, r.top() + 10 + k * 30, 90, 22), QStringLiteral("Q%1").arg(4000 + k)});
-    QImage bild(boden.size(), QImage::Format_ARGB32_Premultiplied);
+        boden->texte.append({QRectF(r.left() + 20, r.top() + 10 + k * 30, 90, 22), QStringLiteral("Q%1").arg(4000 + k)});
+    return boden;
+}
+
+void BM_Boden(benchmark::State& st) {
+    const std::unique_ptr<BvBoden> boden = bvBoden();
+    QImage bild(boden->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : st) {
-        boden.render(&bild);
+        boden->render(&bild);
         benchmark::DoNotOptimize(bild.constBits());
     }
+}
+
+// The rebuild and its floor in pairs (see gepaart.h): "verhaeltnis" is the ratio the
+// goal is read from.
+void BM_NeuaufbauGepaart(benchmark::State& st) {
+    const std::unique_ptr<BvBoden> boden = bvBoden();
+    BvUmgebung& u = bvUmgebung();
+    VorstellungSeite* s = u.pdf->seitenAnsicht();
+    QImage bildBoden(boden->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage bild(s->size(), QImage::Format_ARGB32_Premultiplied);
+    bench::gepaart(
+        st,
+        [&] {
+            return bench::gpZeit([&] {
+                boden->render(&bildBoden);
+                benchmark::DoNotOptimize(bildBoden.constBits());
+            });
+        },
+        [&] {
+            return bench::gpZeit([&] {
+                u.state->notifyListeners();
+                u.pdf->aufbauen();
+                s->render(&bild);
+                benchmark::DoNotOptimize(bild.constBits());
+            });
+        });
 }
 
 }  // namespace
@@ -235,6 +269,7 @@ void BM_Boden(benchmark::State& st) {
 BENCHMARK(BM_Neuaufbau)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NeuaufbauGanz)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Boden)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NeuaufbauGepaart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

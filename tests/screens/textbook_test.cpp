@@ -394,6 +394,35 @@ TEST_F(TextbookTest, NeighboursAreDecodedAheadAndAFlipUsesThem) {
     EXPECT_LE(spalte()->bilderImSpeicher(), 2 * screen()->_seitenFenster() + 1);
 }
 
+// The page turned to is made before the view has slid to it: with the column's paints
+// held off (the slide brings the page into view only after a while), a jump and
+// flips quicker than the event loop still have its picture made.
+TEST_F(TextbookTest, ThePageTurnedToIsMadeBeforeItIsPainted) {
+    pdfLegen(14);
+    // Every page's stored picture at hand: what is decoded is the view's part alone.
+    ASSERT_TRUE(warteBis([&] {
+        return std::all_of(screen()->bilder().cbegin(), screen()->bilder().cend(),
+                           [](const QByteArray& png) { return !png.isEmpty(); });
+    }, 60000));
+    struct Fall {
+        const char* name;
+        std::function<void()> blaettern;
+        int seite;
+    };
+    const QList<Fall> faelle = {
+        {"a jump", [&] { screen()->_goToPage(8); }, 8},
+        {"three flips in a row", [&] { for (int k = 0; k < 3; ++k) klick("tb-seite-vor"); }, 11},
+    };
+    spalte()->setUpdatesEnabled(false);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        f.blaettern();
+        ASSERT_EQ(screen()->aktuelleSeite(), f.seite);
+        EXPECT_TRUE(warteBis([&] { return spalte()->bildBereit(f.seite); }, 10000));
+    }
+    spalte()->setUpdatesEnabled(true);
+}
+
 // The page as the column shows it at 100 % against the stored page picture reduced with
 // area filtering to the same size: every thin stroke of the script keeps its ink (a
 // picture made wider than the column and drawn in unfiltered dropped every 24th row, and

@@ -353,7 +353,16 @@ void SeitenSpalte::nachbarnVorladen() {
     });
 }
 
-void SeitenSpalte::aufgeschlagen() { nachbarnVorladen(); }
+void SeitenSpalte::aufgeschlagen() {
+    // The page turned to is asked for at once, as its paint would ask: the view slides
+    // to it over a while, and the paint asks only once the page comes into view; nor
+    // does a reader turning quickly wait for the neighbours asked ahead after the event.
+    const int jetzt = screen_.aktuelleSeite();
+    const QList<QByteArray>& bilder = screen_.bilder();
+    if (isVisible() && jetzt >= 0 && jetzt < oben_.size() && jetzt < bilder.size() && !bilder[jetzt].isEmpty())
+        dekodierer_->machen(jetzt, bildGroesse(jetzt), spBildMachen(bilder[jetzt], seitenBreite_, devicePixelRatioF()));
+    nachbarnVorladen();
+}
 
 void SeitenSpalte::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);

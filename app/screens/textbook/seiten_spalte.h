@@ -123,8 +123,8 @@ public:
     void bildErsetzt(int seite);
     // Another document's pages (or none): every decoded picture goes.
     void bilderNeu();
-    // The current page moved: the window of kept pictures follows, the neighbours are
-    // decoded ahead.
+    // The current page moved: its picture is made at once, the window of kept pictures
+    // follows, the neighbours are decoded ahead.
     void aufgeschlagen();
 
     // ---- Label hover: the actions and details of a label stay 350 ms after the

@@ -78,11 +78,17 @@ bool SeitenDekodierer::hat(int seite, QSize groesse) const { return m_bilder.con
 
 bool SeitenDekodierer::imFenster(int seite) const { return m_fenster < 0 || std::abs(seite - m_mitte) <= m_fenster; }
 
+// Turning the page goes on to it: it is made at normal priority, ahead or not. Before
+// the view has named its open page there is none.
+bool SeitenDekodierer::alsNaechste(int seite) const { return m_fenster >= 0 && seite == m_mitte + 1; }
+
 void SeitenDekodierer::machen(int seite, QSize groesse, Machen machen, bool voraus) {
     if (!machen || groesse.width() <= 0 || groesse.height() <= 0) return;
     const quint64 k = sdSchluessel(seite, groesse);
     if (m_bilder.contains(k) || m_unlesbar.contains(k)) return;
     if (voraus && !imFenster(seite)) return;
+    // On the idle pool: made ahead, and not the page turned to next.
+    const bool hinten = voraus && !alsNaechste(seite);
     bool andereJetzt = false;
     for (qsizetype i = 0; i < m_unterwegs.size(); ++i) {
         Auftrag& a = m_unterwegs[i];
@@ -92,13 +98,21 @@ void SeitenDekodierer::machen(int seite, QSize groesse, Machen machen, bool vora
             andereJetzt = true;
             continue;
         }
-        if (a.groesse == groesse && voraus) return;
-        // One made ahead: called off while queued; begun, a paint's own runs beside it,
-        // and another size ahead follows it.
+        if (a.groesse == groesse) {
+            // Ahead at normal priority already: a paint waits for that one, and keeps it
+            // when the page leaves the window.
+            if (!a.hinten) {
+                if (!voraus) a.voraus = false;
+                return;
+            }
+            if (hinten) return;
+        }
+        // One made ahead: called off while queued; begun, one at normal priority runs
+        // beside it, and another size ahead follows it.
         int erwartet = kEingereiht;
         if (a.zustand->compare_exchange_strong(erwartet, kAbgesagt)) {
             m_unterwegs.removeAt(i--);
-        } else if (voraus) {
+        } else if (hinten) {
             m_wartend.insert(seite, Wunsch{groesse, std::move(machen), voraus});
             return;
         }
@@ -108,15 +122,15 @@ void SeitenDekodierer::machen(int seite, QSize groesse, Machen machen, bool vora
         return;
     }
     m_wartend.remove(seite);
-    starten(seite, groesse, std::move(machen), voraus);
+    starten(seite, groesse, std::move(machen), voraus, hinten);
 }
 
-void SeitenDekodierer::starten(int seite, QSize groesse, Machen machen, bool voraus) {
+void SeitenDekodierer::starten(int seite, QSize groesse, Machen machen, bool voraus, bool hinten) {
     auto zustand = std::make_shared<std::atomic_int>(kEingereiht);
-    m_unterwegs.append(Auftrag{seite, groesse, voraus, zustand});
+    m_unterwegs.append(Auftrag{seite, groesse, voraus, hinten, zustand, hinten ? machen : Machen()});
     ++m_dekodierungen;
     const bool nachgeben = m_einstellungen.nachgeben;
-    (voraus ? m_voraus : m_jetzt)->start([this, zustand, machen = std::move(machen), nachgeben] {
+    (hinten ? m_voraus : m_jetzt)->start([this, zustand, machen = std::move(machen), nachgeben] {
         int erwartet = kEingereiht;
         if (!zustand->compare_exchange_strong(erwartet, kBegonnen)) return;
         if (nachgeben) alsHintergrundThread();
@@ -211,6 +225,20 @@ void SeitenDekodierer::aufgeschlagen(int seite, int fenster) {
     absagen([this](const Auftrag& a) { return a.voraus && !imFenster(a.seite); }, false);
     for (auto it = m_wartend.begin(); it != m_wartend.end();)
         it = it->voraus && !imFenster(it.key()) ? m_wartend.erase(it) : std::next(it);
+    // The page now turned to next, asked for ahead while it was farther: still queued on
+    // the idle pool, it moves to the normal one (begun, it may not get a core for long,
+    // and one at normal priority runs beside it; the first to arrive counts).
+    for (qsizetype i = 0; i < m_unterwegs.size(); ++i) {
+        const Auftrag a = m_unterwegs[i];
+        if (!a.hinten || !alsNaechste(a.seite) || !a.machen) continue;
+        const bool schonVorn = std::any_of(m_unterwegs.cbegin(), m_unterwegs.cend(), [&](const Auftrag& b) {
+            return b.seite == a.seite && b.groesse == a.groesse && !b.hinten;
+        });
+        if (schonVorn) continue;
+        int erwartet = kEingereiht;
+        if (a.zustand->compare_exchange_strong(erwartet, kAbgesagt)) m_unterwegs.removeAt(i--);
+        starten(a.seite, a.groesse, a.machen, true, false);
+    }
 }
 
 void SeitenDekodierer::vergessen(int seite) {

@@ -6,18 +6,22 @@
 // around it) is the view's: it hands a function that makes the picture on a worker.
 //
 // Threading: made, called and answered on the GUI thread. The pictures are made on two
-// pools of the decoder's own: one for the pictures a paint waits for (normal priority,
-// at most half the cores), one of idle priority for those made ahead, which takes only
-// processor time nothing else wants. A picture comes back by queued call and `fertig`
-// names its page. Quitting (and the destructor) drops what has not begun and waits for
-// what runs.
+// pools of the decoder's own: one at normal priority (at most half the cores) for the
+// pictures a paint waits for and for the page after the open one, which the reader
+// turns to next; one of idle priority for the others made ahead, which takes only
+// processor time nothing else wants. On a machine with other work the idle pool may not
+// run for long, and the page turned to must not wait for it. A picture comes back by
+// queued call and `fertig` names its page. Quitting (and the destructor) drops what has
+// not begun and waits for what runs.
 //
 // Requests: a page has at most one picture under way at normal priority; a paint that
 // asks for another size meanwhile (a pinch changes it every frame) is kept, newest
-// only, and made when that one ends. A picture made ahead never holds up a paint:
-// queued, it is called off and made at normal priority; begun, the paint's own runs
-// beside it. `vergessen` (a page's bytes replaced) and `leeren` (another document) call
-// off whatever is under way for what they drop: a picture begun before arrives and is
+// only, and made when that one ends. A picture made ahead on the idle pool never holds
+// up a paint or the page turned to next: queued, it is called off and made at normal
+// priority; begun, the one at normal priority runs beside it. When the open page moves,
+// the picture of the new next page still queued on the idle pool moves to the other.
+// `vergessen` (a page's bytes replaced) and `leeren` (another document) call off
+// whatever is under way for what they drop: a picture begun before arrives and is
 // thrown away, so a newer request always wins over an older one.
 //
 // Memory: pictures of pages farther than the window from the open page are let go when
@@ -62,9 +66,9 @@ public:
     explicit SeitenDekodierer(QObject* parent = nullptr) : SeitenDekodierer(Einstellungen{}, parent) {}
     ~SeitenDekodierer() override;
 
-    // The priority of the pool for pictures made ahead, in decoders made from now on;
-    // returns the one before. Idle in the program, so the pages ahead take only processor
-    // time nothing else wants. A test that waits for pages made ahead sets a normal one:
+    // The priority of the pool for pictures made ahead (but the next page's), in decoders
+    // made from now on; returns the one before. Idle in the program, so those pages take
+    // only processor time nothing else wants. A test that waits for pages made ahead sets a normal one:
     // at idle priority they get almost no processor while every core is busy.
     static QThread::Priority setVorausPrioritaet(QThread::Priority p);
 
@@ -76,8 +80,8 @@ public:
     const QImage* irgendeins(int seite) const;
     bool hat(int seite, QSize groesse) const;
     // Makes the picture of `seite` for `groesse` unless it is at hand or under way (see
-    // the header for requests). `voraus`: ahead of time, on the idle pool, and only for
-    // a page within the window of the open page.
+    // the header for requests). `voraus`: ahead of time, only for a page within the
+    // window of the open page; on the idle pool unless it is the page after the open one.
     void machen(int seite, QSize groesse, Machen machen, bool voraus = false);
     // The page open in the view and how many pages either side of it are kept.
     void aufgeschlagen(int seite, int fenster);
@@ -101,23 +105,26 @@ private:
         int seite = 0;
         QSize groesse;
         bool voraus = false;
+        bool hinten = false;  // on the idle pool
         std::shared_ptr<std::atomic_int> zustand;  // queued, begun or called off
+        Machen machen;  // to make it again at normal priority
     };
     struct Wunsch {
         QSize groesse;
         Machen machen;
         bool voraus = false;
     };
-    void starten(int seite, QSize groesse, Machen machen, bool voraus);
+    void starten(int seite, QSize groesse, Machen machen, bool voraus, bool hinten);
     void angekommen(const std::shared_ptr<std::atomic_int>& zustand, const QImage& bild);
     void absagen(const std::function<bool(const Auftrag&)>& welche, bool auchBegonnene);
     void weglassen(quint64 schluessel);
     void grenzeHalten(quint64 neu);
     bool imFenster(int seite) const;
+    bool alsNaechste(int seite) const;
 
     Einstellungen m_einstellungen;
     std::unique_ptr<QThreadPool> m_jetzt;   // what a paint waits for
-    std::unique_ptr<QThreadPool> m_voraus;  // idle priority: pages ahead
+    std::unique_ptr<QThreadPool> m_voraus;  // idle priority: pages farther ahead
     QHash<quint64, QImage> m_bilder;
     QList<quint64> m_reihe;               // least recently used first
     QList<Auftrag> m_unterwegs;

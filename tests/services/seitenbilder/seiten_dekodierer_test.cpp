@@ -1,6 +1,7 @@
 // The decoder of a view's page pictures with pictures made behind a gate the test
 // opens: a newer request wins over an older one, a picture made ahead never holds up a
-// paint, the window and the bounds on what is kept, and bytes that do not decode.
+// paint nor the page turned to next, the window and the bounds on what is kept, and
+// bytes that do not decode.
 
 #include "gemeinsam/voraus_normal.h"
 #include "gemeinsam/warten.h"
@@ -131,6 +132,49 @@ TEST(SeitenDekodierer, VorausHaeltKeineMalereiAuf) {
     ASSERT_NO_FATAL_FAILURE(sdAngekommen(tor, 3));
     EXPECT_EQ(vorausGemacht, 0);  // called off before it began
     EXPECT_TRUE(d.hat(1, kKlein) && d.hat(2, kKlein));
+}
+
+TEST(SeitenDekodierer, NaechsteSeiteWartetNichtAufLeerlauf) {
+    // Both threads for pictures farther ahead are held by the gate: the page after the
+    // open one is made all the same, asked for as the next one or become it by a flip.
+    struct Fall {
+        const char* name;
+        std::function<void(SeitenDekodierer&, const SeitenDekodierer::Machen&)> schritte;
+        int seite;
+    };
+    const QList<Fall> faelle = {
+        {"asked ahead as the page after the open one",
+         [](SeitenDekodierer& d, const SeitenDekodierer::Machen& m) { d.machen(11, kKlein, m, true); }, 11},
+        {"asked ahead two pages on, then the reader turns one",
+         [](SeitenDekodierer& d, const SeitenDekodierer::Machen& m) {
+             d.machen(12, kKlein, m, true);
+             d.aufgeschlagen(11, 5);
+         },
+         12},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::atomic_int gemacht{0};
+        const VorausNormal normal;
+        SeitenDekodierer d;
+        SdTor tor;
+        d.aufgeschlagen(10, 5);
+        d.machen(13, kKlein, tor.bild(13), true);
+        d.machen(14, kKlein, tor.bild(14), true);
+        ASSERT_TRUE(warteBis([&] { return tor.davor() == 2; }));
+        f.schritte(d, [&gemacht, grau = f.seite] {
+            ++gemacht;
+            QImage b(16, 16, QImage::Format_RGB32);
+            b.fill(qRgb(grau, grau, grau));
+            return b;
+        });
+        EXPECT_TRUE(warteBis([&] { return d.hat(f.seite, kKlein); }));  // while the gate is still closed
+        EXPECT_EQ(sdGrau(d.bild(f.seite, kKlein)), f.seite);
+        tor.oeffnen();
+        ASSERT_NO_FATAL_FAILURE(sdAngekommen(tor, 2));
+        EXPECT_EQ(gemacht, 1) << "the request queued on the idle pool was called off";
+        EXPECT_TRUE(d.hat(13, kKlein) && d.hat(14, kKlein));
+    }
 }
 
 TEST(SeitenDekodierer, FensterUndGrenze) {
