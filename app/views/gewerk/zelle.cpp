@@ -235,15 +235,21 @@ void _Cell::standZeigen() {
 
 void _Cell::textSetzen(const QString& t) {
     setzt_ = true;
+    // A value that arrives while the cell is being edited puts the cursor at its end, as
+    // a field does; one that arrives while it is not shows the text from its start, so
+    // a text longer than the cell is cut at its end, not mid-word at its start.
+    const bool amEnde = hatFokus();
     if (zeile_) {
         zeile_->setText(t);
-        zeile_->setCursorPosition(int(t.size()));
+        zeile_->setCursorPosition(amEnde ? int(t.size()) : 0);
+        // Entered again, the field puts the cursor at the end of the new text.
+        if (!amEnde) verlassenBei_ = int(t.size());
     } else if (mehrzeilen_) {
         mehrzeilen_->setPlainText(t);
         mehrzeilen_->moveCursor(QTextCursor::End);
     } else {
         text_ = t;
-        cursorAmEnde_ = true;
+        cursorAmEnde_ = amEnde;
         satz_.reset();
         update();
     }
@@ -323,6 +329,7 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
     if (o && (o == zeile_ || o == mehrzeilen_)) {
         switch (e->type()) {
         case QEvent::FocusIn:
+            if (zeile_ && o == zeile_ && verlassenBei_ >= 0) zeile_->setCursorPosition(std::exchange(verlassenBei_, -1));
             update();
             break;
         case QEvent::FocusOut: {
@@ -330,8 +337,15 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
             // The focus moved elsewhere in the window; a window going to the
             // background or a menu opening keeps the edit open.
             const auto grund = static_cast<QFocusEvent*>(e)->reason();
-            if (optionen_.beimVerlassen && grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
-                _uebernehmen();
+            if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason) break;
+            if (optionen_.beimVerlassen) _uebernehmen();
+            // Left, the field shows its text from the start again, as it does before it
+            // is edited; the cursor comes back where it was when the field is entered
+            // again without a click (a click places it, Tab selects the text).
+            if (zeile_ && o == zeile_) {
+                verlassenBei_ = zeile_->cursorPosition();
+                zeile_->setCursorPosition(0);
+            }
             break;
         }
         case QEvent::Resize:
@@ -369,7 +383,7 @@ void _Cell::paintEvent(QPaintEvent*) {
 // The text as the field would paint it when it has no focus: a frameless line edit
 // without margins, its text line 2 px in from the sides and centred in height as the
 // field centres it, the placeholder elided, a text too long for the field scrolled so
-// that its cursor shows (at the end once the list has set the text).
+// that its cursor shows (at the start unless a value came while it was edited).
 void _Cell::textMalen(QPainter& p) {
     const QRect feld = feldRechteck();
     if (feld.isEmpty()) return;

@@ -114,10 +114,13 @@ private:
     bool autofocusErledigt_ = false;
     QLineEdit* zeile_ = nullptr;
     QPlainTextEdit* mehrzeilen_ = nullptr;
-    // Until the field is made: its text, where its cursor would stand (a text set from
-    // the list puts it at the end, as the field does), and the text laid out for paint.
+    // Until the field is made: its text, where its cursor would stand (at the start: a
+    // cell without a field is not being edited), and the text laid out for paint.
     QString text_;
     bool cursorAmEnde_ = false;
+    // Where the field's cursor stood when the focus left it (or the end of a text set
+    // since); -1 while it has the focus.
+    int verlassenBei_ = -1;
     bool feldDruck_ = false;
     mutable int zeilenHoehe_ = -1;  // a press went to the field; its moves and release follow
     struct Satz;
