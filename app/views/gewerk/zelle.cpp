@@ -64,6 +64,18 @@ int tintenHoehe(const QFont& f, const QFontMetrics& fm, const QString& text) {
     return h;
 }
 
+// How far a one-line text of `breite` pixels is scrolled in a line of `platz` pixels to
+// show its cursor at `cix`, as a line edit scrolls it.
+int zellVerschiebung(int cix, int breite, int platz, Qt::Alignment va) {
+    if (breite <= platz) {
+        if (va & Qt::AlignRight) return breite - platz + 1;
+        if (va & Qt::AlignHCenter) return (breite - platz) / 2;
+        return 0;
+    }
+    if (cix >= platz) return cix - platz + 1;
+    return cix < 0 ? cix : 0;
+}
+
 void zellPalette(QWidget* editor) {
     QPalette pal = editor->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
@@ -433,18 +445,18 @@ void _Cell::textMalen(QPainter& p) {
     const QTextLine z = satz_->zeile.lineAt(0);
     const int cix = qRound(z.cursorToX(cursorAmEnde_ ? int(text_.size()) : 0));
     const int breite = qRound(z.naturalTextWidth()) + 1;
-    int hscroll = 0;
-    if (breite <= zeile.width()) {
-        if (va & Qt::AlignRight) hscroll = breite - zeile.width() + 1;
-        else if (va & Qt::AlignHCenter) hscroll = (breite - zeile.width()) / 2;
-    } else if (cix >= zeile.width()) {
-        hscroll = cix - zeile.width() + 1;
-    } else if (cix < 0) {
-        hscroll = cix;
-    }
+    const int hscroll = zellVerschiebung(cix, breite, zeile.width(), va);
     p.setPen(palette().text().color());
     satz_->zeile.draw(&p, zeile.topLeft() - QPoint(hscroll, satz_->ascent - fm.ascent()), {}, r);
     p.restore();
+}
+
+int _Cell::verschoben() const {
+    if (hatEditor() || text_.isEmpty() || optionen_.mittig || text_.isRightToLeft()) return 0;
+    const QFontMetrics fm(feldSchrift());
+    const int platz = feldRechteck().width() - 4;
+    const int breite = fm.horizontalAdvance(text_) + 1;
+    return qMax(0, zellVerschiebung(cursorAmEnde_ ? breite - 1 : 0, breite, platz, Qt::AlignLeft));
 }
 
 void _Cell::focusInEvent(QFocusEvent* e) {

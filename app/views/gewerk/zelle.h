@@ -74,6 +74,10 @@ public:
     QPlainTextEdit* mehrzeilen() const { return mehrzeilen_; }
     // The cell has made its field (see above).
     bool hatEditor() const { return zeile_ || mehrzeilen_; }
+    // How many pixels of a left-aligned text a cell without its field scrolls past to
+    // show its cursor (0: it shows the text from its start); 0 once it has its field,
+    // which tells for itself.
+    int verschoben() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
