@@ -157,7 +157,12 @@ void _Cell::zeileEinrichten(QLineEdit* z) {
     z->setTextMargins(0, 0, 0, 0);
     z->setPlaceholderText(optionen_.platzhalter);
     z->setAlignment(optionen_.mittig ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    z->setCursorPosition(cursorAmEnde_ ? int(z->text().size()) : 0);
+    // Made for the focus, the field puts its cursor where the cell's stood; made for code
+    // that asks for it, it shows its text from the start until it is entered.
+    const int cursor = cursorAmEnde_ ? int(z->text().size()) : 0;
+    const bool fuerFokus = window() && window()->focusWidget() == this;
+    z->setCursorPosition(fuerFokus ? cursor : 0);
+    if (!fuerFokus && cursor > 0) verlassenBei_ = cursor;
     // textEdited comes from the user only, never from setText.
     connect(z, &QLineEdit::textEdited, this, [this] { getippt(); });
     connect(z, &QLineEdit::returnPressed, this, [this] {
@@ -260,8 +265,10 @@ void _Cell::textSetzen(const QString& t) {
         mehrzeilen_->setPlainText(t);
         mehrzeilen_->moveCursor(QTextCursor::End);
     } else {
+        // Painted, the cell shows the start (see `textMalen`); entered, its field puts
+        // the cursor at the end, as a field does with a text set.
         text_ = t;
-        cursorAmEnde_ = amEnde;
+        cursorAmEnde_ = true;
         satz_.reset();
         update();
     }
@@ -394,8 +401,8 @@ void _Cell::paintEvent(QPaintEvent*) {
 
 // The text as the field would paint it when it has no focus: a frameless line edit
 // without margins, its text line 2 px in from the sides and centred in height as the
-// field centres it, the placeholder elided, a text too long for the field scrolled so
-// that its cursor shows (at the start unless a value came while it was edited).
+// field centres it, the placeholder elided, a text too long for the field shown from its
+// start, as the field shows it while it is not being edited.
 void _Cell::textMalen(QPainter& p) {
     const QRect feld = feldRechteck();
     if (feld.isEmpty()) return;
@@ -443,20 +450,21 @@ void _Cell::textMalen(QPainter& p) {
     const Qt::LayoutDirection richtung = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const Qt::Alignment va = QStyle::visualAlignment(richtung, ausrichtung);
     const QTextLine z = satz_->zeile.lineAt(0);
-    const int cix = qRound(z.cursorToX(cursorAmEnde_ ? int(text_.size()) : 0));
     const int breite = qRound(z.naturalTextWidth()) + 1;
-    const int hscroll = zellVerschiebung(cix, breite, zeile.width(), va);
+    const int hscroll = malVersatz(breite, zeile.width(), va);
     p.setPen(palette().text().color());
     satz_->zeile.draw(&p, zeile.topLeft() - QPoint(hscroll, satz_->ascent - fm.ascent()), {}, r);
     p.restore();
 }
 
+// A cell paints its text only while it is not being edited (the focus makes its field),
+// and then shows it from the start, whatever cursor its field will have.
+int _Cell::malVersatz(int breite, int platz, Qt::Alignment va) const { return zellVerschiebung(0, breite, platz, va); }
+
 int _Cell::verschoben() const {
     if (hatEditor() || text_.isEmpty() || optionen_.mittig || text_.isRightToLeft()) return 0;
     const QFontMetrics fm(feldSchrift());
-    const int platz = feldRechteck().width() - 4;
-    const int breite = fm.horizontalAdvance(text_) + 1;
-    return qMax(0, zellVerschiebung(cursorAmEnde_ ? breite - 1 : 0, breite, platz, Qt::AlignLeft));
+    return qMax(0, malVersatz(fm.horizontalAdvance(text_) + 1, feldRechteck().width() - 4, Qt::AlignLeft));
 }
 
 void _Cell::focusInEvent(QFocusEvent* e) {

@@ -107,6 +107,7 @@ private:
     QLineEdit* zeileMachen(Qt::FocusReason grund = Qt::OtherFocusReason);
     void zeileEinrichten(QLineEdit* zeile);
     void textMalen(QPainter& p);
+    int malVersatz(int breite, int platz, Qt::Alignment va) const;
     // Hands a mouse event that reached the cell to its field, made for it if need be.
     void anFeld(QMouseEvent* e);
 
@@ -118,8 +119,9 @@ private:
     bool autofocusErledigt_ = false;
     QLineEdit* zeile_ = nullptr;
     QPlainTextEdit* mehrzeilen_ = nullptr;
-    // Until the field is made: its text, where its cursor would stand (at the start: a
-    // cell without a field is not being edited), and the text laid out for paint.
+    // Until the field is made: its text, where its cursor will stand once it is entered
+    // (a text set from the list puts it at the end, as the field does; the painted text
+    // shows from the start all the same), and the text laid out for paint.
     QString text_;
     bool cursorAmEnde_ = false;
     // Where the field's cursor stood when the focus left it (or the end of a text set
