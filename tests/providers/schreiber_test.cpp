@@ -3,6 +3,7 @@
 // while it saves.
 
 #include "hilfen.h"
+#include "gemeinsam/warten.h"
 #include "providers/speicher_schreiber.h"
 
 #include <QFileInfo>
@@ -739,10 +740,46 @@ pid_t kindStarten(const char* test, const QString& ordner, int fds[2]) {
     return pid;
 }
 
-bool naechsteMeldung(int fd, qint64& meldung, int ms) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, ms) != 1) return false;
-    return read(fd, &meldung, sizeof meldung) == sizeof meldung;
+// The processor time `pid` has used so far, all its threads together, in clock ticks;
+// -1 once it has ended (a zombie counts as ended).
+long long rechenzeit(pid_t pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray zeile = f.read(4096);
+    // The name in brackets may hold spaces; the fields after it are plain.
+    const qsizetype zu = zeile.lastIndexOf(')');
+    if (zu < 0) return -1;
+    const QList<QByteArray> felder = zeile.mid(zu + 2).split(' ');
+    if (felder.size() < 13 || felder[0] == "Z" || felder[0] == "X") return -1;
+    return felder[11].toLongLong() + felder[12].toLongLong();  // utime, stime
+}
+
+enum class Meldung { da, beendet, steckt };
+
+// Waits for the child's next report for as long as the child gets on: a child that uses
+// no processor for 30 s waits for something that does not come (a lock, a store), one
+// that uses 30 s of processor without a report runs in circles. A machine whose cores
+// are all busy only slows it down, whatever the wall-clock time.
+Meldung naechsteMeldung(int fd, pid_t pid, qint64& meldung) {
+    static const long long tick = sysconf(_SC_CLK_TCK);
+    const long long grenze = 30LL * tick * kFristFaktor;
+    const long long anfang = rechenzeit(pid);
+    long long zuletzt = anfang;
+    QElapsedTimer still;
+    still.start();
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int r = poll(&p, 1, 200);
+        if (r == 1) return read(fd, &meldung, sizeof meldung) == sizeof meldung ? Meldung::da : Meldung::beendet;
+        if (r < 0 && errno != EINTR) return Meldung::beendet;
+        const long long jetzt = rechenzeit(pid);
+        if (jetzt < 0) return Meldung::beendet;
+        if (jetzt != zuletzt) {
+            zuletzt = jetzt;
+            still.restart();
+        }
+        if (still.elapsed() > 30000LL * kFristFaktor || jetzt - anfang > grenze) return Meldung::steckt;
+    }
 }
 
 TEST(SchreiberAbsturz, SigkillVerliertNichtsGemeldetes) {
@@ -751,32 +788,39 @@ TEST(SchreiberAbsturz, SigkillVerliertNichtsGemeldetes) {
                              : QDir::tempPath() + QStringLiteral("/kulisso-XXXXXX"));
     ASSERT_TRUE(ordner.isValid());
     std::mt19937 zufall(7);
-    constexpr int kKills = 200;
+    // Nearly half the kills land between a change handed to the writer and its report,
+    // and one in seven tears a frame the next open cuts off: 64 kills give each case
+    // many times over (checked at the end).
+    constexpr int kKills = 64;
     qint64 gemeldet = 0;  // the newest change reported as written
     int ueberMeldung = 0;  // kills after which the box held a change newer than reported
+    int zerrissen = 0;     // kills after which the box ended in a torn frame
     for (int k = 0; k < kKills; ++k) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t pid = kindStarten("SchreiberAbsturz.Kind", ordner.path(), fds);
         // Up to the first report the child starts and loads; after it, a random while.
         qint64 m = 0;
-        bool lebt = naechsteMeldung(fds[0], m, 30000);
-        if (lebt) gemeldet = std::max(gemeldet, m);
-        for (int r = int(zufall() % 3); r > 0 && lebt; --r)
-            if ((lebt = naechsteMeldung(fds[0], m, 30000))) gemeldet = std::max(gemeldet, m);
+        Meldung lage = naechsteMeldung(fds[0], pid, m);
+        if (lage == Meldung::da) gemeldet = std::max(gemeldet, m);
+        for (int r = int(zufall() % 3); r > 0 && lage == Meldung::da; --r)
+            if ((lage = naechsteMeldung(fds[0], pid, m)) == Meldung::da) gemeldet = std::max(gemeldet, m);
         std::this_thread::sleep_for(std::chrono::microseconds(zufall() % 40000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         while (read(fds[0], &m, sizeof m) == sizeof m) gemeldet = std::max(gemeldet, m);
         close(fds[0]);
-        ASSERT_TRUE(lebt && WIFSIGNALED(status)) << "the child ended by itself after kill " << k << " (" << status << ")";
+        ASSERT_NE(lage, Meldung::steckt) << "the child stopped getting on after kill " << k;
+        ASSERT_TRUE(lage == Meldung::da && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended by itself after kill " << k << " (" << status << ")";
 
         // The box opens, its production list is whole, and it holds at least the newest
         // change reported as written, as one consistent state.
         QuelmImpl store(FileSystem::platform(), [](const QString&) {});
         store.init(ordner.path());
         auto box = store.openBox(QStringLiteral("kulisso"));
+        if (box->recovery()) ++zerrissen;
         const QuelmValue wert = box->get("productions");
         const QuelmText* t = wert.getIf<QuelmText>();
         ASSERT_NE(t, nullptr) << "after kill " << k;
@@ -792,8 +836,11 @@ TEST(SchreiberAbsturz, SigkillVerliertNichtsGemeldetes) {
         box->close();
     }
     EXPECT_GT(gemeldet, kKills) << "the child hardly got to save";
-    std::printf("[ Zahlen  ] %d kills, %lld changes reported as written, %d times the box held more than reported\n",
-                kKills, static_cast<long long>(gemeldet), ueberMeldung);
+    EXPECT_GT(ueberMeldung, 0) << "no kill landed while a change was on its way";
+    EXPECT_GT(zerrissen, 0) << "no kill tore a write";
+    std::printf("[ Zahlen  ] %d kills, %lld changes reported as written, %d times the box held more than reported, "
+                "%d times a torn frame\n",
+                kKills, static_cast<long long>(gemeldet), ueberMeldung, zerrissen);
 }
 
 // ---- SIGKILL while editing without a pause ---------------------------------------------

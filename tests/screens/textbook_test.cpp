@@ -106,7 +106,7 @@ protected:
         ASSERT_TRUE(a4Pdf(pfad, seiten));
         prod().textbookPdfFile = name;
         state()->notifyListeners();
-        ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("pdf"); }, 10000)) << screen()->inhalt().toStdString();
+        ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("pdf"); })) << screen()->inhalt().toStdString();
         QCoreApplication::processEvents();
     }
 
@@ -166,16 +166,16 @@ TEST_F(TextbookTest, PdfShowsPagesAndPictures) {
     EXPECT_EQ(screen()->seitenZahl(), 5);
     EXPECT_NEAR(screen()->verhaeltnisse().first(), 595.0 / 842.0, 0.01);
     // The pictures arrive from the page-image service without the window waiting.
-    EXPECT_TRUE(warteBis([&] { return !screen()->bilder().first().isEmpty(); }, 20000));
+    EXPECT_TRUE(warteBis([&] { return !screen()->bilder().first().isEmpty(); }));
     EXPECT_EQ(screen()->findChild<QPushButton*>("tb-seite")->text(), QStringLiteral("Seite 1 / 5"));
     // The first page came uncompressed, as it was waited for; the screen keeps the
     // compressed bytes of the cache once they are made, not ten times as many.
     ASSERT_TRUE(screen()->pdfPfad());
     QFile datei(Seitenbilder::instanz().ordnerFuer(*screen()->pdfPfad()) + QStringLiteral("/seite_0000.png"));
-    ASSERT_TRUE(warteBis([&] { return datei.exists(); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return datei.exists(); }));
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     const QByteArray gepackt = datei.readAll();
-    EXPECT_TRUE(warteBis([&] { return screen()->bilder().first() == gepackt; }, 10000))
+    EXPECT_TRUE(warteBis([&] { return screen()->bilder().first() == gepackt; }))
         << screen()->bilder().first().size() << " bytes kept, " << gepackt.size() << " on disk";
 }
 
@@ -209,7 +209,7 @@ TEST_F(TextbookTest, DamagedPdfIsNotLoadedAgainAndAgain) {
     f.close();
     prod().textbookPdfFile = QStringLiteral("kaputt.pdf");
     state()->notifyListeners();
-    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("fehler"); }, 10000)) << screen()->inhalt().toStdString();
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("fehler"); })) << screen()->inhalt().toStdString();
     EXPECT_TRUE(screen()->fehlerText()->startsWith(QStringLiteral("PDF-Fehler: ")));
     const int ladungen = screen()->ladungen();
     for (int k = 0; k < 5; ++k) {
@@ -374,7 +374,7 @@ TEST_F(TextbookTest, PageButtonsMoveTheViewToTheCountedPage) {
 // the width the column shows them: the next page's paint decodes nothing.
 TEST_F(TextbookTest, NeighboursAreDecodedAheadAndAFlipUsesThem) {
     pdfLegen(6);
-    ASSERT_TRUE(warteBis([&] { return spalte()->bildBereit(1) && spalte()->bildBereit(2); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return spalte()->bildBereit(1) && spalte()->bildBereit(2); }));
     const QImage* voraus = spalte()->dekodierer().bild(1, spalte()->bildGroesse(1));
     ASSERT_NE(voraus, nullptr);
     // The picture made ahead is the one the paint would make: the same pixels.
@@ -439,8 +439,8 @@ TEST_F(TextbookTest, ThinStrokesSurviveTheColumnsScale) {
     }
     prod().textbookPdfFile = QStringLiteral("striche.pdf");
     state()->notifyListeners();
-    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("pdf"); }, 10000));
-    ASSERT_TRUE(warteBis([&] { return spalte()->bildBereit(0); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("pdf"); }));
+    ASSERT_TRUE(warteBis([&] { return spalte()->bildBereit(0); }));
     const QRect platz = spalte()->seitenRechteck(0).toAlignedRect();
     const QImage gezeigt = spalte()->grab(platz).toImage();
     QImage gross = QImage::fromData(screen()->bilder()[0]).convertToFormat(QImage::Format_Grayscale8);

@@ -40,3 +40,31 @@ TEST(Hintergrund, SenktNurDenEigenenThreadUndNurEinmal) {
     std::thread([&] { neuerThread = eigeneNice(); }).join();
     EXPECT_EQ(neuerThread, vorher);
 }
+
+// Tests that wait for background work turn lowering off: a thread then keeps its weight,
+// and one lowered before takes its old weight again at its next call.
+TEST(Hintergrund, AusgeschaltetBleibtDerThreadNormal) {
+    const int vorher = eigeneNice();
+    int aus = -100, an = -100, wiederAus = -100;
+    bool darfHeben = true;
+    const bool alt = setHintergrundSenken(false);
+    std::thread t([&] {
+        alsHintergrundThread();
+        aus = eigeneNice();
+        setHintergrundSenken(true);
+        alsHintergrundThread();
+        an = eigeneNice();
+        // Raising a thread's weight may need a privilege this run does not have.
+        const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+        darfHeben = ::setpriority(PRIO_PROCESS, tid, an - 1) == 0;
+        if (darfHeben) (void)::setpriority(PRIO_PROCESS, tid, an);
+        setHintergrundSenken(false);
+        alsHintergrundThread();
+        wiederAus = eigeneNice();
+    });
+    t.join();
+    setHintergrundSenken(alt);
+    EXPECT_EQ(aus, vorher);
+    EXPECT_GE(an, 10);
+    if (darfHeben && vorher < 10) EXPECT_EQ(wiederAus, vorher);
+}

@@ -534,10 +534,18 @@ void TypeChip::zeigen(const QString& entryId, const QString& typ) {
     update();
 }
 
+QString TypeChip::label() const { return T::schedTypeLabel(state_, typ_); }
+
 QSize TypeChip::sizeHint() const {
     QFont f = font();
     f.setWeight(QFont::DemiBold);
-    return {QFontMetrics(f).horizontalAdvance(T::schedTypeLabel(state_, typ_)) + 40, 24};
+    return {QFontMetrics(f).horizontalAdvance(label()) + 40, 24};
+}
+
+QSize TypeChip::minimumSizeHint() const {
+    constexpr int kChipHoechstens = 240;
+    const QSize ganz = sizeHint();
+    return {qMin(ganz.width(), kChipHoechstens), ganz.height()};
 }
 
 void TypeChip::paintEvent(QPaintEvent*) {

@@ -108,6 +108,11 @@ public:
     TypeChip(AppState& s, QWidget* parent = nullptr);
     void zeigen(const QString& entryId, const QString& typ);
     QSize sizeHint() const override;
+    // The whole label up to a bound: the row gives its room to the chip before the
+    // title, and only a very long type name is cut.
+    QSize minimumSizeHint() const override;
+    // The label as it reads in full.
+    QString label() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

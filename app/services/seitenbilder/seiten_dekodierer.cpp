@@ -142,6 +142,7 @@ void SeitenDekodierer::starten(int seite, QSize groesse, Machen machen, bool vor
 }
 
 void SeitenDekodierer::angekommen(const std::shared_ptr<std::atomic_int>& zustand, const QImage& bild) {
+    ++m_ankuenfte;
     const auto it = std::find_if(m_unterwegs.begin(), m_unterwegs.end(),
                                  [&](const Auftrag& a) { return a.zustand == zustand; });
     // Dropped meanwhile (replaced bytes, another document, a page left behind).

@@ -93,6 +93,8 @@ public:
 
     // Pictures begun (for tests and measurements), held, and their bytes.
     int dekodierungen() const { return m_dekodierungen; }
+    // Pictures made that reached this object, kept or thrown away.
+    int ankuenfte() const { return m_ankuenfte; }
     int anzahl() const { return int(m_bilder.size()); }
     qint64 belegt() const { return m_belegt; }
     const Einstellungen& einstellungen() const { return m_einstellungen; }
@@ -128,6 +130,7 @@ private:
     QHash<quint64, QImage> m_bilder;
     QList<quint64> m_reihe;               // least recently used first
     QList<Auftrag> m_unterwegs;
+    int m_ankuenfte = 0;
     QHash<int, Wunsch> m_wartend;         // asked while another size was under way
     QHash<int, QSize> m_gezeigt;          // the size each page was last asked at
     QSet<quint64> m_unlesbar;             // made null: not tried again until replaced

@@ -329,6 +329,8 @@ private:
 
     void weichen() const {
         if (!m_weichenVor) return;
+        // Before each piece of work: whether to give way may have changed (see hintergrund.h).
+        alsHintergrundThread();
         while (*m_lebt && (m_weichenVor->laufend > 0 ||
                            QDateTime::currentMSecsSinceEpoch() - m_weichenVor->endeMs < kDringendNachlaufMs))
             QThread::msleep(1);

@@ -6,7 +6,14 @@
 namespace kulisso {
 
 // Lowers the calling thread's scheduling weight (nice 10 on Linux) once; later calls
-// on the same thread do nothing. The work still runs whenever a core is free.
+// on the same thread do nothing while the setting below stays as it is. With lowering
+// turned off, a thread lowered before takes its old weight again at its next call
+// where the system allows it.
 void alsHintergrundThread();
+
+// Whether background threads lower themselves (they do unless turned off). Tests that
+// wait for such work turn it off: with every core busy with other work a lowered
+// thread gets almost no processor. Returns the setting before.
+bool setHintergrundSenken(bool senken);
 
 }  // namespace kulisso

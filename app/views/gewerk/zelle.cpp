@@ -64,6 +64,18 @@ int tintenHoehe(const QFont& f, const QFontMetrics& fm, const QString& text) {
     return h;
 }
 
+// How far a one-line text of `breite` pixels is scrolled in a line of `platz` pixels to
+// show its cursor at `cix`, as a line edit scrolls it.
+int zellVerschiebung(int cix, int breite, int platz, Qt::Alignment va) {
+    if (breite <= platz) {
+        if (va & Qt::AlignRight) return breite - platz + 1;
+        if (va & Qt::AlignHCenter) return (breite - platz) / 2;
+        return 0;
+    }
+    if (cix >= platz) return cix - platz + 1;
+    return cix < 0 ? cix : 0;
+}
+
 void zellPalette(QWidget* editor) {
     QPalette pal = editor->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
@@ -145,7 +157,12 @@ void _Cell::zeileEinrichten(QLineEdit* z) {
     z->setTextMargins(0, 0, 0, 0);
     z->setPlaceholderText(optionen_.platzhalter);
     z->setAlignment(optionen_.mittig ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    z->setCursorPosition(cursorAmEnde_ ? int(z->text().size()) : 0);
+    // Made for the focus, the field puts its cursor where the cell's stood; made for code
+    // that asks for it, it shows its text from the start until it is entered.
+    const int cursor = cursorAmEnde_ ? int(z->text().size()) : 0;
+    const bool fuerFokus = window() && window()->focusWidget() == this;
+    z->setCursorPosition(fuerFokus ? cursor : 0);
+    if (!fuerFokus && cursor > 0) verlassenBei_ = cursor;
     // textEdited comes from the user only, never from setText.
     connect(z, &QLineEdit::textEdited, this, [this] { getippt(); });
     connect(z, &QLineEdit::returnPressed, this, [this] {
@@ -235,13 +252,21 @@ void _Cell::standZeigen() {
 
 void _Cell::textSetzen(const QString& t) {
     setzt_ = true;
+    // A value that arrives while the cell is being edited puts the cursor at its end, as
+    // a field does; one that arrives while it is not shows the text from its start, so
+    // a text longer than the cell is cut at its end, not mid-word at its start.
+    const bool amEnde = hatFokus();
     if (zeile_) {
         zeile_->setText(t);
-        zeile_->setCursorPosition(int(t.size()));
+        zeile_->setCursorPosition(amEnde ? int(t.size()) : 0);
+        // Entered again, the field puts the cursor at the end of the new text.
+        if (!amEnde) verlassenBei_ = int(t.size());
     } else if (mehrzeilen_) {
         mehrzeilen_->setPlainText(t);
         mehrzeilen_->moveCursor(QTextCursor::End);
     } else {
+        // Painted, the cell shows the start (see `textMalen`); entered, its field puts
+        // the cursor at the end, as a field does with a text set.
         text_ = t;
         cursorAmEnde_ = true;
         satz_.reset();
@@ -323,6 +348,7 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
     if (o && (o == zeile_ || o == mehrzeilen_)) {
         switch (e->type()) {
         case QEvent::FocusIn:
+            if (zeile_ && o == zeile_ && verlassenBei_ >= 0) zeile_->setCursorPosition(std::exchange(verlassenBei_, -1));
             update();
             break;
         case QEvent::FocusOut: {
@@ -330,8 +356,15 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
             // The focus moved elsewhere in the window; a window going to the
             // background or a menu opening keeps the edit open.
             const auto grund = static_cast<QFocusEvent*>(e)->reason();
-            if (optionen_.beimVerlassen && grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
-                _uebernehmen();
+            if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason) break;
+            if (optionen_.beimVerlassen) _uebernehmen();
+            // Left, the field shows its text from the start again, as it does before it
+            // is edited; the cursor comes back where it was when the field is entered
+            // again without a click (a click places it, Tab selects the text).
+            if (zeile_ && o == zeile_) {
+                verlassenBei_ = zeile_->cursorPosition();
+                zeile_->setCursorPosition(0);
+            }
             break;
         }
         case QEvent::Resize:
@@ -368,8 +401,8 @@ void _Cell::paintEvent(QPaintEvent*) {
 
 // The text as the field would paint it when it has no focus: a frameless line edit
 // without margins, its text line 2 px in from the sides and centred in height as the
-// field centres it, the placeholder elided, a text too long for the field scrolled so
-// that its cursor shows (at the end once the list has set the text).
+// field centres it, the placeholder elided, a text too long for the field shown from its
+// start, as the field shows it while it is not being edited.
 void _Cell::textMalen(QPainter& p) {
     const QRect feld = feldRechteck();
     if (feld.isEmpty()) return;
@@ -417,20 +450,21 @@ void _Cell::textMalen(QPainter& p) {
     const Qt::LayoutDirection richtung = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const Qt::Alignment va = QStyle::visualAlignment(richtung, ausrichtung);
     const QTextLine z = satz_->zeile.lineAt(0);
-    const int cix = qRound(z.cursorToX(cursorAmEnde_ ? int(text_.size()) : 0));
     const int breite = qRound(z.naturalTextWidth()) + 1;
-    int hscroll = 0;
-    if (breite <= zeile.width()) {
-        if (va & Qt::AlignRight) hscroll = breite - zeile.width() + 1;
-        else if (va & Qt::AlignHCenter) hscroll = (breite - zeile.width()) / 2;
-    } else if (cix >= zeile.width()) {
-        hscroll = cix - zeile.width() + 1;
-    } else if (cix < 0) {
-        hscroll = cix;
-    }
+    const int hscroll = malVersatz(breite, zeile.width(), va);
     p.setPen(palette().text().color());
     satz_->zeile.draw(&p, zeile.topLeft() - QPoint(hscroll, satz_->ascent - fm.ascent()), {}, r);
     p.restore();
+}
+
+// A cell paints its text only while it is not being edited (the focus makes its field),
+// and then shows it from the start, whatever cursor its field will have.
+int _Cell::malVersatz(int breite, int platz, Qt::Alignment va) const { return zellVerschiebung(0, breite, platz, va); }
+
+int _Cell::verschoben() const {
+    if (hatEditor() || text_.isEmpty() || optionen_.mittig || text_.isRightToLeft()) return 0;
+    const QFontMetrics fm(feldSchrift());
+    return qMax(0, malVersatz(fm.horizontalAdvance(text_) + 1, feldRechteck().width() - 4, Qt::AlignLeft));
 }
 
 void _Cell::focusInEvent(QFocusEvent* e) {

@@ -74,6 +74,10 @@ public:
     QPlainTextEdit* mehrzeilen() const { return mehrzeilen_; }
     // The cell has made its field (see above).
     bool hatEditor() const { return zeile_ || mehrzeilen_; }
+    // How many pixels of a left-aligned text a cell without its field scrolls past to
+    // show its cursor (0: it shows the text from its start); 0 once it has its field,
+    // which tells for itself.
+    int verschoben() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -103,6 +107,7 @@ private:
     QLineEdit* zeileMachen(Qt::FocusReason grund = Qt::OtherFocusReason);
     void zeileEinrichten(QLineEdit* zeile);
     void textMalen(QPainter& p);
+    int malVersatz(int breite, int platz, Qt::Alignment va) const;
     // Hands a mouse event that reached the cell to its field, made for it if need be.
     void anFeld(QMouseEvent* e);
 
@@ -114,10 +119,14 @@ private:
     bool autofocusErledigt_ = false;
     QLineEdit* zeile_ = nullptr;
     QPlainTextEdit* mehrzeilen_ = nullptr;
-    // Until the field is made: its text, where its cursor would stand (a text set from
-    // the list puts it at the end, as the field does), and the text laid out for paint.
+    // Until the field is made: its text, where its cursor will stand once it is entered
+    // (a text set from the list puts it at the end, as the field does; the painted text
+    // shows from the start all the same), and the text laid out for paint.
     QString text_;
     bool cursorAmEnde_ = false;
+    // Where the field's cursor stood when the focus left it (or the end of a text set
+    // since); -1 while it has the focus.
+    int verlassenBei_ = -1;
     bool feldDruck_ = false;
     mutable int zeilenHoehe_ = -1;  // a press went to the field; its moves and release follow
     struct Satz;

@@ -2,6 +2,7 @@
 
 #include "screens/einstellungen/einstellungen_bausteine.h"
 #include "screens/gewerk/gewerk_segment.h"
+#include "screens/termine/termin_dialoge.h"
 #include "views/gewerk/zelle.h"
 #include "views/hoverable.h"
 #include "views/knoepfe.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,10 +36,18 @@ QString wer(const QWidget* w) {
            QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(')');
 }
 
+std::optional<ZuEng> gekuerztPruefen(QWidget* w, const QString& ganz, int noetig);
+
 // A label's text needs its size hint without word wrap and the height for its width with
 // it; a single word wider than the label is too wide either way.
 std::optional<ZuEng> labelPruefen(QLabel* l) {
     if (l->text().isEmpty()) return std::nullopt;
+    // Shortened by the program, the whole text in its tooltip.
+    if (l->text().endsWith(QChar(0x2026)) && !l->wordWrap() && l->toolTip().size() > l->text().size() &&
+        l->toolTip().startsWith(l->text().chopped(1))) {
+        const int mehr = l->fontMetrics().horizontalAdvance(l->toolTip()) - l->fontMetrics().horizontalAdvance(l->text());
+        if (auto z = gekuerztPruefen(l, l->toolTip(), l->minimumSizeHint().width() + mehr)) return z;
+    }
     // A label that cuts its text with an ellipsis as it paints it fits any width.
     const bool kuerzt = l->property("kuerzt").toBool();
     QSize noetig = l->minimumSizeHint();
@@ -81,13 +91,59 @@ std::optional<ZuEng> knopfPruefen(QAbstractButton* b) {
     return ZuEng{{}, wer(b), b->text(), b->size(), noetig};
 }
 
+// The horizontal box layout under `in` that holds `w` itself.
+QBoxLayout* reiheVon(QLayout* in, QWidget* w) {
+    if (!in) return nullptr;
+    for (int i = 0; i < in->count(); ++i) {
+        QLayoutItem* item = in->itemAt(i);
+        if (item->widget() == w) {
+            auto* box = qobject_cast<QBoxLayout*>(in);
+            return box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft) ? box : nullptr;
+        }
+        if (QBoxLayout* b = reiheVon(item->layout(), w)) return b;
+    }
+    return nullptr;
+}
+
+// The width a control has plus what the others in its row have beyond their minimum,
+// up to its own maximum: the room its row could give it.
+int raumInDerReihe(QWidget* w) {
+    int raum = w->width();
+    QBoxLayout* reihe = w->parentWidget() ? reiheVon(w->parentWidget()->layout(), w) : nullptr;
+    if (!reihe) return raum;
+    for (int i = 0; i < reihe->count(); ++i) {
+        QLayoutItem* item = reihe->itemAt(i);
+        if (item->widget() == w || item->isEmpty()) continue;
+        raum += qMax(0, item->geometry().width() - item->minimumSize().width());
+    }
+    return qMin(raum, w->maximumWidth());
+}
+
+// A text cut with "…" where its row had room for the whole: a painted chip, or a label
+// whose tooltip holds what its shortened text leaves out.
+std::optional<ZuEng> gekuerztPruefen(QWidget* w, const QString& ganz, int noetig) {
+    if (w->width() + kRundung >= noetig || raumInDerReihe(w) + kRundung < noetig) return std::nullopt;
+    return ZuEng{{}, wer(w), ganz, w->size(), QSize(noetig, w->height())};
+}
+
+std::optional<ZuEng> chipPruefen(termine_ui::TypeChip* c) { return gekuerztPruefen(c, c->label(), c->sizeHint().width()); }
+
+// A list's cell not being edited shows its text from the start: one scrolled to its
+// cursor cuts the start of its text, mid-word, in every row.
+std::optional<ZuEng> zellePruefen(_Cell* z) {
+    const int weg = z->verschoben();
+    if (weg <= kRundung) return std::nullopt;
+    return ZuEng{{}, wer(z), z->text(), z->size() - QSize(weg, 0), z->size()};
+}
+
 // A field always shows its text in the height of its line, and the value it shows in its
 // width as long as no one types in it (typed text may scroll).
 std::optional<ZuEng> feldPruefen(QLineEdit* f) {
     const QString text = f->displayText();
-    // A list's cell holds what was typed into it and shows it as a field does, scrolled
-    // to its cursor; only its height is measured.
-    const bool wert = !f->hasFocus() && !qobject_cast<_Cell*>(f->parentWidget());
+    // A list's cell shows as much of its value as its column takes, from the start; what
+    // was typed into it may scroll.
+    const bool zelle = qobject_cast<_Cell*>(f->parentWidget()) != nullptr;
+    const bool wert = !f->hasFocus() && !zelle;
     QStyleOptionFrame o;
     o.initFrom(f);
     o.rect = f->contentsRect();
@@ -100,7 +156,13 @@ std::optional<ZuEng> feldPruefen(QLineEdit* f) {
     // The line edit clips its line to this rectangle and keeps two pixels left and right.
     innen.adjust(2, 0, -2, 0);
     const QFontMetrics fm(f->font());
-    const QSize noetig(wert ? fm.horizontalAdvance(text) : 0, fm.height());
+    QSize noetig(wert ? fm.horizontalAdvance(text) : 0, fm.height());
+    if (zelle && !f->hasFocus() && f->alignment() & Qt::AlignLeft) {
+        // Scrolled to a cursor past its end, the field cuts the start of its text.
+        const int cursor = fm.horizontalAdvance(text.left(f->cursorPosition()));
+        if (cursor > innen.width() + kRundung)
+            return ZuEng{{}, wer(f), text, innen.size() - QSize(cursor - innen.width(), 0), innen.size()};
+    }
     if (text.isEmpty() && f->placeholderText().isEmpty()) return std::nullopt;
     if (!zuKlein(innen.size(), noetig)) return std::nullopt;
     return ZuEng{{}, wer(f), text.isEmpty() ? f->placeholderText() : text, innen.size(), noetig};
@@ -139,6 +201,8 @@ QList<ZuEng> zuEng(const QString& halt, QWidget* fenster) {
         else if (auto* k = qobject_cast<QAbstractButton*>(w)) z = knopfPruefen(k);
         else if (auto* f = qobject_cast<QLineEdit*>(w)) z = feldPruefen(f);
         else if (auto* h = qobject_cast<Hoverable*>(w)) z = hoverPruefen(h);
+        else if (auto* c = qobject_cast<_Cell*>(w)) z = zellePruefen(c);
+        else if (auto* t = qobject_cast<termine_ui::TypeChip*>(w)) z = chipPruefen(t);
         if (!z) continue;
         z->halt = halt;
         funde.append(*z);

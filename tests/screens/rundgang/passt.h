@@ -2,8 +2,11 @@
 // Does every visible text fit its control? Labels (with and without word wrap), buttons,
 // check boxes and radio buttons with their indicator and icon, fields that show a value
 // as long as no one types in them, and the program's painted controls judged by their own
-// size hint. A text the program shortened with "…" must fit as well; controls that cut
-// their text while they paint it (combo boxes, one-line painted labels) are not measured.
+// size hint. A text the program shortened with "…" must fit as well, and counts as cut
+// where its row had room for the whole text (a painted chip, a label whose tooltip holds
+// the whole); a list's cell not being edited must show its text from the start. Controls
+// that cut their text while they paint it to the room their column has (column heads,
+// combo boxes, one-line painted labels) are not measured.
 
 #include <QList>
 #include <QSize>

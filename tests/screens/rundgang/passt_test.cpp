@@ -4,6 +4,12 @@
 #include "passt.h"
 #include "rundgang.h"
 
+#include "screens/termine/termin_dialoge.h"
+#include "views/gewerk/zelle.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -16,6 +22,7 @@ using namespace kulisso::test;
 namespace {
 
 class TextPasst : public RundgangTest, public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
+class PasstPruefung : public RundgangTest {};
 
 }  // namespace
 
@@ -58,3 +65,44 @@ INSTANTIATE_TEST_SUITE_P(Sprachen, TextPasst,
                              return std::string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "_leer" : "_beispiel");
                          });
+
+// What the check counts as cut: a type chip shortened with "…" while the field beside it
+// had room to give, and a list's cell that shows the end of a text too long for it;
+// neither a chip with its whole type nor a cell that shows its text from the start.
+TEST_F(PasstPruefung, SiehtGekuerztesUndVerschobenes) {
+    QWidget fenster;
+    auto* reihe = new QHBoxLayout(&fenster);
+    auto* chip = new termine_ui::TypeChip(*state());
+    chip->zeigen(QStringLiteral("t1"), QStringLiteral("technische_einrichtung"));
+    reihe->addWidget(chip);
+    reihe->addWidget(new QLineEdit(QStringLiteral("Probe")), 1);
+    const QString lang = QStringLiteral("Frontlicht warm · PAR 64 CP62 · Bühne links");
+    auto* zelle = new _Cell(QStringLiteral("kurz"), {});
+    zelle->setFixedWidth(120);
+    reihe->addWidget(zelle);
+    fenster.resize(chip->sizeHint().width() + 120 + 140, 60);
+    fenster.show();
+    rundgangRuhe();
+    const auto gefunden = [&](QWidget* w) {
+        for (const ZuEng& z : zuEng(QStringLiteral("Probe"), &fenster))
+            if (z.objekt.contains(QString::fromLatin1(w->metaObject()->className()))) return true;
+        return false;
+    };
+    EXPECT_GE(chip->width(), chip->sizeHint().width());
+    EXPECT_FALSE(gefunden(chip));
+    EXPECT_FALSE(gefunden(zelle));
+    // The list sets a long text into the cell.
+    zelle->setZellText(lang);
+    rundgangRuhe();
+    EXPECT_FALSE(gefunden(zelle)) << "a cell showing its text from the start";
+    // The chip squeezed below its type while the field keeps its room.
+    chip->setMaximumWidth(chip->sizeHint().width() / 2);
+    rundgangRuhe();
+    EXPECT_FALSE(gefunden(chip)) << "bounded by the program, the chip has no more room";
+    chip->setMaximumWidth(QWIDGETSIZE_MAX);
+    chip->setMinimumWidth(0);
+    chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    rundgangRuhe();
+    EXPECT_LT(chip->width(), chip->sizeHint().width());
+    EXPECT_TRUE(gefunden(chip));
+}

@@ -582,5 +582,33 @@ TEST_F(Termine, ImportZweimalGrenzenUndUnmoeglicheDaten) {
     EXPECT_EQ(prod().schedule.value(1).date, "2026-03-13");
 }
 
+// A row with a long place and note beside a narrow list: the fields give way before the
+// type chip, which shows its whole type as in the rows without them (a chip squeezed with
+// the fields read "Baupro…" beside a whole "Technische Einrichtung").
+TEST_F(Termine, TypChipZeigtSeinenGanzenTyp) {
+    struct Fall {
+        const char* typ;
+        bool lang;  // a long place and note
+    };
+    const Fall faelle[] = {{"bauprobe", true}, {"technische_einrichtung", false}, {"bauprobe", false}};
+    for (const Fall& f : faelle) {
+        ScheduleEntry& e = neu(QStringLiteral("Probe"), "2026-03-12", "10:00");
+        e.type = QString::fromUtf8(f.typ);
+        if (f.lang) {
+            e.location = QStringLiteral("Probebühne 2 im Werkstattgebäude, Eingang Hof");
+            e.note = QStringLiteral("Bitte alle Umbauten des zweiten Akts vorbereiten");
+        }
+    }
+    oeffnen();
+    fenster_->resize(670, 800);
+    ruhe();
+    const QList<termine_ui::TypeChip*> chips = fenster_->findChildren<termine_ui::TypeChip*>();
+    ASSERT_EQ(chips.size(), 3);
+    for (termine_ui::TypeChip* c : chips) {
+        SCOPED_TRACE(c->label().toStdString());
+        EXPECT_GE(c->width(), c->sizeHint().width());
+    }
+}
+
 }  // namespace
 }  // namespace kulisso::test

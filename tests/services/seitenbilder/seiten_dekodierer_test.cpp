@@ -50,10 +50,10 @@ private:
 
 int sdGrau(const QImage* b) { return b ? qRed(b->pixel(0, 0)) : -1; }
 
-// The pictures begun have arrived (or were thrown away) on the event loop.
-void sdAngekommen(const SdTor& tor, int gemacht) {
-    ASSERT_TRUE(warteBis([&] { return tor.gemacht() >= gemacht; }));
-    QTest::qWait(100);
+// `gemacht` pictures were made behind the gate, and `ankuenfte` pictures in all have
+// reached the decoder on the event loop (kept or thrown away).
+void sdAngekommen(const SeitenDekodierer& d, const SdTor& tor, int gemacht, int ankuenfte) {
+    ASSERT_TRUE(warteBis([&] { return tor.gemacht() >= gemacht && d.ankuenfte() >= ankuenfte; }));
 }
 
 constexpr QSize kKlein(16, 16), kMittel(32, 32), kGross(64, 64);
@@ -100,9 +100,9 @@ TEST(SeitenDekodierer, NeuereAnfrageGewinnt) {
         QSignalSpy fertig(&d, &SeitenDekodierer::fertig);
         f.schritte(d, alt, neu);
         alt.oeffnen();
-        ASSERT_NO_FATAL_FAILURE(sdAngekommen(alt, f.altGemacht));
+        ASSERT_NO_FATAL_FAILURE(sdAngekommen(d, alt, f.altGemacht, f.altGemacht));
         neu.oeffnen();
-        ASSERT_NO_FATAL_FAILURE(sdAngekommen(neu, f.neuGemacht));
+        ASSERT_NO_FATAL_FAILURE(sdAngekommen(d, neu, f.neuGemacht, f.altGemacht + f.neuGemacht));
         EXPECT_EQ(alt.gemacht(), f.altGemacht);
         EXPECT_EQ(neu.gemacht(), f.neuGemacht);
         EXPECT_EQ(sdGrau(d.bild(0, f.groesse)), f.grau);
@@ -129,7 +129,7 @@ TEST(SeitenDekodierer, VorausHaeltKeineMalereiAuf) {
     EXPECT_TRUE(warteBis([&] { return d.hat(5, kKlein); }));  // while the gate is still closed
     EXPECT_EQ(sdGrau(d.bild(5, kKlein)), 50);
     tor.oeffnen();
-    ASSERT_NO_FATAL_FAILURE(sdAngekommen(tor, 3));
+    ASSERT_NO_FATAL_FAILURE(sdAngekommen(d, tor, 3, 3));
     EXPECT_EQ(vorausGemacht, 0);  // called off before it began
     EXPECT_TRUE(d.hat(1, kKlein) && d.hat(2, kKlein));
 }
@@ -235,7 +235,7 @@ TEST(SeitenDekodierer, FensterSagtWartendeVorausAb) {
     // are thrown away.
     d.aufgeschlagen(30, 3);
     tor.oeffnen();
-    ASSERT_NO_FATAL_FAILURE(sdAngekommen(tor, 2));
+    ASSERT_NO_FATAL_FAILURE(sdAngekommen(d, tor, 2, 2));
     EXPECT_EQ(gemacht, 0);
     EXPECT_EQ(d.anzahl(), 0);
 }
@@ -248,8 +248,7 @@ TEST(SeitenDekodierer, UnlesbaresNichtBeiJedemMalen) {
         return QImage();
     };
     d.machen(0, kKlein, kaputt);
-    ASSERT_TRUE(warteBis([&] { return versuche == 1; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(warteBis([&] { return versuche == 1 && d.ankuenfte() == 1; }));
     // Every paint of the page asks again; it is not tried again until its bytes change.
     for (int k = 0; k < 3; ++k) d.machen(0, kKlein, kaputt);
     QTest::qWait(100);

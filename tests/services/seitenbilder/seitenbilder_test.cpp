@@ -3,6 +3,7 @@
 // close, the bounds on picture size and memory, and stopping with a page in work.
 
 #include "gemeinsam/test_pdf.h"
+#include "gemeinsam/voraus_normal.h"
 #include "gemeinsam/warten.h"
 #include "gemeinsam/werkzeug.h"
 #include "services/seitenbilder/seitenbilder.h"
@@ -46,6 +47,7 @@ QSize pngGroesse(const QByteArray& png) {
 
 class Bilder : public ::testing::Test {
 protected:
+    const VorausNormal vorausNormal_;  // the tests wait for pages drawn ahead and packed
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString pfad(const QString& name) const { return m_dir.filePath(name); }
     std::unique_ptr<Seitenbilder> dienst(Seitenbilder::Einstellungen e = {}) {
@@ -158,7 +160,7 @@ TEST_F(Bilder, LangesPdfZuerstUmDieGezeigteSeite) {
         const QString json = d->ordnerFuer(pdf) + "/masse.json";
         ASSERT_TRUE(warteBis([&] { return QFileInfo::exists(json); }, 30000)) << f.name;
         QCoreApplication::processEvents();
-        ASSERT_TRUE(warteBis([&] { return gemessen.size() == (f.meldung ? 1 : 0); }, 5000)) << f.name;
+        ASSERT_TRUE(warteBis([&] { return gemessen.size() == (f.meldung ? 1 : 0); })) << f.name;
         QList<double> alle;
         for (const QSizeF& g : f.seiten) alle.append(g.width() / g.height());
         if (f.meldung) {
@@ -252,7 +254,7 @@ TEST_F(Bilder, SeiteGegenPdftoppm) {
     }
     // Asked again: from memory, where the compressed picture has replaced the other,
     // nothing rendered, nothing announced.
-    EXPECT_TRUE(warteBis([&] { return d->speicherBelegt() == aufPlatte.size(); }, 10000));
+    EXPECT_TRUE(warteBis([&] { return d->speicherBelegt() == aufPlatte.size(); }));
     EXPECT_EQ(seite(*d, pdf, 3), aufPlatte);
     EXPECT_EQ(d->renderungen(), 1);
     EXPECT_EQ(fertig.count(), 1);
@@ -496,7 +498,7 @@ TEST_F(Bilder, OrdnerNameNeueFassungUndLeerlauf) {
     EXPECT_TRUE(QFileInfo(alt).fileName().startsWith(u"Akt_1__neu__"));
     ASSERT_FALSE(seite(*d, pdf, 0).isEmpty());
     EXPECT_TRUE(d->istOffen(pdf));
-    ASSERT_TRUE(warteBis([&] { return !d->istOffen(pdf); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !d->istOffen(pdf); }));
     seite(*d, pdf, 1);
     EXPECT_EQ(d->oeffnungen(), 2);  // closed after idling, opened again
 
@@ -506,7 +508,7 @@ TEST_F(Bilder, OrdnerNameNeueFassungUndLeerlauf) {
     ASSERT_NE(neu, alt);
     EXPECT_EQ(masse(*d, pdf).first.size(), 3);
     EXPECT_FALSE(seite(*d, pdf, 2).isEmpty());
-    EXPECT_TRUE(warteBis([&] { return QFileInfo::exists(neu + "/seite_0002.png"); }, 10000));
+    EXPECT_TRUE(warteBis([&] { return QFileInfo::exists(neu + "/seite_0002.png"); }));
     EXPECT_TRUE(QFileInfo::exists(alt + "/seite_0000.png"));
 }
 

@@ -93,11 +93,55 @@ TEST_F(ZelleTest, WertVonAussenErsetztDenText) {
         // Undo elsewhere puts another value into the state; the list builds the cell.
         z->setZellText(QStringLiteral("neu"));
         EXPECT_EQ(z->text(), f.ersetzt ? QStringLiteral("neu") : QStringLiteral("altx"));
-        if (f.ersetzt) EXPECT_EQ(z->zeile()->cursorPosition(), 3);
+        // Being edited, the cursor goes to the end of the new text, as in a field; not
+        // being edited, the cell shows the text from its start.
+        if (f.ersetzt) EXPECT_EQ(z->zeile()->cursorPosition(), f.fokussiert ? 3 : 0);
         // A rebuild resets the typing flag: the next outside value always replaces.
         z->setZellText(QStringLiteral("danach"));
         EXPECT_EQ(z->text(), QStringLiteral("danach"));
         delete z;
+    }
+}
+
+// A text longer than its cell, not being edited: the cell shows its start, whether the
+// list set it anew, the cell has its field, or the user typed and left, as the same cell
+// built with that text shows it.
+TEST_F(ZelleTest, NichtBearbeitetZeigtDenAnfangDesTexts) {
+    const QString lang = QStringLiteral("Frontlicht warm - PAR 64 CP62 - Buehne links vorn, Zug 3");
+    const auto bild = [](_Cell* z) {
+        QImage b(z->size(), QImage::Format_ARGB32_Premultiplied);
+        b.fill(Qt::white);
+        z->render(&b);
+        return b;
+    };
+    struct Fall {
+        const char* name;
+        bool feld;     // the cell has made its field
+        bool getippt;  // the user typed at the end and left the cell
+    };
+    for (const Fall& f : {Fall{"gemalt, von der Liste gesetzt", false, false}, Fall{"mit Feld, von der Liste gesetzt", true, false},
+                          Fall{"getippt und verlassen", true, true}}) {
+        SCOPED_TRACE(f.name);
+        _Cell* vorbild = zelle(lang);
+        if (f.feld) vorbild->zeile();
+        _Cell* z = zelle(QStringLiteral("kurz"));
+        if (f.feld) z->zeile();
+        if (f.getippt) {
+            fokus(z);
+            z->zeile()->selectAll();
+            QTest::keyClicks(z->editor(), lang.chopped(1));
+            QTest::keyClicks(z->editor(), lang.right(1));
+            weg();
+            vorbild->setZellText(lang);
+        } else {
+            weg();
+            z->setZellText(lang);
+        }
+        ASSERT_EQ(z->text(), lang);
+        ASSERT_GT(QFontMetrics(z->font()).horizontalAdvance(lang), z->width());
+        EXPECT_EQ(bild(z), bild(vorbild));
+        delete z;
+        delete vorbild;
     }
 }
 

@@ -133,6 +133,10 @@ qint64 bgWert(const QByteArray& ausgabe, const QByteArray& name) {
 
 // ---- The child ----------------------------------------------------------------------
 
+// The photos of the module the child builds: one more than the decoding pool's threads,
+// so that decodes not kept one at a time run two at once and show in the peak.
+constexpr int kBgFotos = 3;
+
 TEST(BilderGrenzen, Kind) {
     const QString fall = qEnvironmentVariable(kBgKind);
     if (fall.isEmpty()) GTEST_SKIP() << "runs only as a child of the other tests";
@@ -144,12 +148,12 @@ TEST(BilderGrenzen, Kind) {
         const QImage bild = bildDekodieren(f.readAll(), QSize(136, 136));
         std::printf("breite %d\nspitze %lld\n", bild.width(), static_cast<long long>(bgSpitzeMiB()));
     } else if (fall == u"fotos") {
-        // A module of eight such photos, all made at once as a board builds them.
+        // A module of such photos, all made at once as a board builds them.
         QFile f(datei);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString daten = fotoDatenUrl(datei, f.readAll(), true);
         std::vector<std::unique_ptr<ModulFoto>> fotos;
-        for (int i = 0; i < 8; ++i) fotos.push_back(std::make_unique<ModulFoto>(daten + QString(i, u' '), QSize(136, 136)));
+        for (int i = 0; i < kBgFotos; ++i) fotos.push_back(std::make_unique<ModulFoto>(daten + QString(i, u' '), QSize(136, 136)));
         ASSERT_TRUE(warteBis([&] {
             return std::all_of(fotos.begin(), fotos.end(), [](const auto& m) { return m->hatBild() || m->kaputt(); });
         }, 300000));
@@ -445,7 +449,7 @@ TEST(BilderGrenzen, PdfSeiteJederFormBleibtKlein) {
 
 // An 8192 × 8192 HEIC shown as a thumbnail: with a thumbnail of its own it is decoded
 // from that, small; past the bound (more than 64 million pixels) it is refused before a
-// pixel is decoded; eight photos of a module decode a few at a time, not all at once.
+// pixel is decoded; the photos of a module decode one at a time, not all at once.
 TEST(BilderGrenzen, GrosseHeicBleibtKlein) {
     QTemporaryDir ordner;
     struct Fall {
@@ -466,9 +470,20 @@ TEST(BilderGrenzen, GrosseHeicBleibtKlein) {
         {"ohne_vorschau", QSize(8192, 8192), 0, "fotos", true, 900},
         {"luegt", QSize(8192, 8192), 0, "fotos", false, 900},
     };
+    // Each picture is encoded once (heif-enc takes seconds for 8192 × 8192); a case with the
+    // same picture takes a copy of it.
+    QHash<QString, QString> gemacht;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        const QString heic = bgHeic(ordner, QString::fromLatin1(f.name), f.groesse, f.vorschau);
+        const QString art = QStringLiteral("%1x%2-%3").arg(f.groesse.width()).arg(f.groesse.height()).arg(f.vorschau);
+        QString heic;
+        if (const QString vorher = gemacht.value(art); !vorher.isEmpty()) {
+            heic = ordner.filePath(QString::fromLatin1(f.name) + QStringLiteral(".heic"));
+            ASSERT_TRUE(QFile::copy(vorher, heic));
+        } else {
+            heic = bgHeic(ordner, QString::fromLatin1(f.name), f.groesse, f.vorschau);
+            gemacht.insert(art, heic);
+        }
         if (QByteArray(f.name) == "luegt") {
             // Every size property ("ispe": version and flags, width, height) says 64 × 64.
             QFile datei(heic);
@@ -498,7 +513,7 @@ TEST(BilderGrenzen, GrosseHeicBleibtKlein) {
                 EXPECT_EQ(breite, 0);
             }
         } else {
-            EXPECT_EQ(bgWert(ausgabe, "gezeigt"), f.bild ? 8 : 0) << ausgabe.toStdString();
+            EXPECT_EQ(bgWert(ausgabe, "gezeigt"), f.bild ? kBgFotos : 0) << ausgabe.toStdString();
         }
         const qint64 spitze = bgWert(ausgabe, "spitze");
         std::printf("[ HEIC ] %s: %lld MiB\n", f.name, static_cast<long long>(spitze));

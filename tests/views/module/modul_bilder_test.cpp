@@ -125,7 +125,11 @@ TEST(ModulBilder, GehaltenWieDirektGemalt) {
     }(), false);
     ModulFoto m(daten, QSize(268, 132));
     ASSERT_TRUE(warteBis([&] { return m.hatBild(); }));
-    const QString pfad = QDir(QDir::tempPath()).filePath(QStringLiteral("kulisso-gehalten-vorschau.png"));
+    // A folder of its own: two runs at once (two build folders, a repeated suite) must
+    // not write and remove each other's picture while it is being read.
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QString pfad = ordner.filePath(QStringLiteral("vorschau.png"));
     ASSERT_TRUE(foto.save(pfad));
     DateiVorschau v(pfad, QSizeF(120, 90));
     ASSERT_TRUE(warteBis([&] { return v.hatBild(); }));
@@ -149,7 +153,6 @@ TEST(ModulBilder, GehaltenWieDirektGemalt) {
         // Inside the ring only the rounded corners' edge pixels.
         EXPECT_LT(a.pixel, 4 * 40) << w->metaObject()->className();
     }
-    QFile::remove(pfad);
 }
 
 }  // namespace
