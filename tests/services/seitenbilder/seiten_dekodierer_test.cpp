@@ -171,7 +171,7 @@ TEST(SeitenDekodierer, NaechsteSeiteWartetNichtAufLeerlauf) {
         EXPECT_TRUE(warteBis([&] { return d.hat(f.seite, kKlein); }));  // while the gate is still closed
         EXPECT_EQ(sdGrau(d.bild(f.seite, kKlein)), f.seite);
         tor.oeffnen();
-        ASSERT_NO_FATAL_FAILURE(sdAngekommen(tor, 2));
+        ASSERT_NO_FATAL_FAILURE(sdAngekommen(d, tor, 2, 3));
         EXPECT_EQ(gemacht, 1) << "the request queued on the idle pool was called off";
         EXPECT_TRUE(d.hat(13, kKlein) && d.hat(14, kKlein));
     }
