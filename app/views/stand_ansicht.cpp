@@ -1,6 +1,9 @@
 #include "views/stand_ansicht.h"
 
+#include "l10n/app_localizations.h"
+
 #include <QEvent>
+#include <QLocale>
 
 #include <utility>
 
@@ -11,6 +14,8 @@ StandAnsicht::FehlerbildBauer& fehlerbildBauer() {
     static StandAnsicht::FehlerbildBauer bauer;
     return bauer;
 }
+// The number format and the process-wide language a build reads besides its texts.
+QString standSprachlage() { return QLocale().name() + QLatin1Char('|') + prozessSprache(); }
 StandAnsicht::AufbauGelungen& aufbauGelungen() {
     static StandAnsicht::AufbauGelungen gelungen;
     return gelungen;
@@ -62,6 +67,8 @@ void StandAnsicht::sofortAufbauen() {
             aufbauen();
         }
         ++aufbauten_;
+        gebautInTexten_ = &AppLocalizations::of(this);
+        gebautInFormat_ = standSprachlage();
         if (!nochmal_) break;
     }
     if (aufbauGelungen()) aufbauGelungen()(this);
@@ -76,7 +83,9 @@ void StandAnsicht::showEvent(QShowEvent* e) {
 }
 
 void StandAnsicht::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::LanguageChange) neuAufbauen();
+    if (e->type() == QEvent::LanguageChange &&
+        (gebautInTexten_ != &AppLocalizations::of(this) || gebautInFormat_ != standSprachlage()))
+        neuAufbauen();
     QWidget::changeEvent(e);
 }
 

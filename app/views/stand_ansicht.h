@@ -79,6 +79,11 @@ private:
     bool baut_ = false;
     bool nochmal_ = false;
     int aufbauten_ = 0;
+    // The texts, the number format and the process-wide language of the last build: a
+    // language event that changes none of them (the toolkit sends one for its own
+    // translator too, at start after the first screen was built) builds nothing.
+    const void* gebautInTexten_ = nullptr;
+    QString gebautInFormat_;
 };
 
 }  // namespace kulisso

@@ -1,6 +1,7 @@
 // The screen pattern: rows reconciled by id, fields that keep the text being typed,
 // screens that build from the state on its change signal.
 
+#include "l10n/app_localizations.h"
 #include "ansicht_hilfe.h"
 #include "views/id_liste.h"
 #include "views/stand_ansicht.h"
@@ -241,8 +242,13 @@ TEST(StandAnsicht, BautBeiJedemSignalVerborgenErstBeimZeigenUndNieVerschachtelt)
     EXPECT_EQ(a.aufbauten(), 5) << "the change made while building gives one more build after it";
     EXPECT_EQ(a.tiefsteVerschachtelung, 1);
 
-    // A change of language builds again as well.
+    // A change of language builds again as well; the same event without one (the
+    // toolkit sends it for its own translator) builds nothing.
+    const QString andere = AppLocalizations::of(&a).localeName() == u"de" ? QStringLiteral("en") : QStringLiteral("de");
+    setzeAnsichtsSprache(&a, andere);
     QEvent wechsel(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&a, &wechsel);
+    EXPECT_EQ(a.aufbauten(), 6);
     QCoreApplication::sendEvent(&a, &wechsel);
     EXPECT_EQ(a.aufbauten(), 6);
 }

@@ -7,6 +7,7 @@
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/kulisso_app.h"
+#include "views/stand_ansicht.h"
 #include "views/theme.h"
 
 #include <QFontDatabase>
@@ -190,4 +191,45 @@ TEST(KulissoApp, SprachwechselErreichtJedeAnsichtOhneNeustart) {
 
     // Notices of every view below appear over the root.
     EXPECT_EQ(HinweisHost::von(w.feld), w.app.hinweise());
+}
+
+namespace {
+// A screen that counts its builds and reads its language at each.
+class SprachZaehler : public StandAnsicht {
+public:
+    QStringList sprachen;
+
+protected:
+    void aufbauen() override { sprachen << AppLocalizations::of(this).localeName(); }
+};
+}  // namespace
+
+// The language reaches a screen by one build: a screen put in after the root's first
+// build (as the shell is at start) is not built again before its first frame, and a
+// change of language builds a shown screen once, in the new language.
+TEST(KulissoApp, SpracheBautJedenGezeigtenSchirmEinmal) {
+    KulissoApp app;
+    Darstellung darstellung{true, "de"};
+    app.setDarstellungsQuelle([&darstellung] { return darstellung; });
+    app.resize(1000, 680);
+    app.aufbauen();
+    auto* schirm = new SprachZaehler;
+    app.setStartseite(schirm);
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(schirm->sprachen, QStringList({"de"})) << "built once, at its first showing";
+
+    darstellung.sprache = "en";
+    app.aufbauen();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(schirm->sprachen, QStringList({"de", "en"}));
+
+    darstellung.sprache = "de";
+    app.aufbauen();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(schirm->sprachen, QStringList({"de", "en", "de"}));
 }
