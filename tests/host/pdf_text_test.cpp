@@ -2,6 +2,7 @@
 // pdftohtml, scanned pages through Tesseract, the error replies, page ranges, cancels and
 // the order of the messages of readings in a row.
 
+#include "gemeinsam/rohes_pdf.h"
 #include "pdf_text_leser.h"
 #include "qt_umgebung.h"
 #include "services/uebertitel/dokument_lesen.h"
@@ -116,18 +117,7 @@ QByteArray rohesPdf(int seiten, const QByteArray& inhalt, QSizeF punkte) {
     for (int i = 0; i < seiten; ++i)
         objekte << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(punkte.width()) + ' ' +
                        QByteArray::number(punkte.height()) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents 4 0 R >>";
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> orte;
-    for (int i = 0; i < objekte.size(); ++i) {
-        orte << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objekte[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objekte.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype o : orte) pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objekte.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return test::pdfAusObjekten(objekte);
 }
 
 // `zeilen` lines of text, one under the other, 1.2 points apart in a 1-point font.

@@ -5,6 +5,7 @@
 // the photos of a module decode on a pool of their own, and the quit never waits for a
 // preview. Memory and the quit are measured in child processes (this test program).
 
+#include "gemeinsam/rohes_pdf.h"
 #include "gemeinsam/warten.h"
 #include "gemeinsam/werkzeug.h"
 #include "screens/grundbuehnen/gb_editor.h"
@@ -91,25 +92,14 @@ QString bgHeic(const QTemporaryDir& ordner, const QString& name, QSize groesse, 
 
 // A PDF of one empty page of `breite` × `hoehe` points, a few hundred bytes.
 QByteArray bgPdf(double breite, double hoehe) {
-    QList<QByteArray> objekte = {
+    const QList<QByteArray> objekte = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(breite) + ' ' + QByteArray::number(hoehe) +
             "] /Contents 4 0 R >>",
         "<< /Length 0 >>\nstream\n\nendstream",
     };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> stellen;
-    for (int i = 0; i < objekte.size(); ++i) {
-        stellen << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objekte[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objekte.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype s : stellen) pdf += QByteArray::number(s).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objekte.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return pdfAusObjekten(objekte);
 }
 
 // Runs this program as a child with the case `fall` on `datei`; its output.
