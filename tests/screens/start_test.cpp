@@ -11,7 +11,9 @@
 #include "utils/dateien/datei_sicher.h"
 #include "utils/host/mpv_pfad.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QLocale>
 
 #include <cerrno>
 #include <QLabel>
@@ -145,6 +147,23 @@ TEST_F(Start, BeschaedigteDatenBietenSicherungenAnUndSpielenSieEin) {
     ASSERT_EQ(seite.sicherungen(), (QStringList{sicherungen + "/kulisso_2026-01-02T10-00-00.quelm",
                                                 sicherungen + "/kulisso_2026-01-01T10-00-00.quelm"}));
     EXPECT_TRUE(seite.erklaerung().contains("Sicherung")) << seite.erklaerung().toStdString();
+    {
+        // Each backup's time in the 24-hour form, also on a system with a 12-hour locale.
+        const QLocale vorher;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        {
+            QFile f(sicherungen + "/kulisso_2026-01-02T10-00-00.quelm");
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 1, 2), QTime(21, 5)), QFileDevice::FileModificationTime));
+        }
+        StartFehlerSeite englisch(std::make_exception_ptr(QuelmError("Unsupported key type.")), ordner_.path(), [] {});
+        QLocale::setDefault(vorher);
+        QStringList zeiten;
+        for (const QLabel* l : englisch.findChildren<QLabel*>())
+            if (l->text().contains(u"kulisso_2026-01-02")) zeiten << l->text();
+        ASSERT_EQ(zeiten.size(), 1);
+        EXPECT_TRUE(zeiten.first().startsWith(u"02.01.2026, 21:05")) << zeiten.first().toStdString();
+    }
 
     seite.wiederherstellen(seite.sicherungen().first());
     EXPECT_EQ(neuGestartet, 1);

@@ -195,7 +195,8 @@ void StartFehlerSeite::aufbauen() {
         auto* z = new QHBoxLayout(zeile);
         z->setContentsMargins(0, 0, 0, 0);
         const QDateTime zeit = QFileInfo(pfad).lastModified();
-        auto* name = new QLabel(QLocale().toString(zeit, QLocale::ShortFormat) + QStringLiteral("  ·  ") +
+        // The 24-hour form every time of the program takes, whatever the system's locale.
+        auto* name = new QLabel(zeit.toString(QStringLiteral("dd.MM.yyyy, HH:mm")) + QStringLiteral("  ·  ") +
                                     QFileInfo(pfad).fileName(),
                                 zeile);
         name->setFont(schrift(13));
