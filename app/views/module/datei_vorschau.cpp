@@ -1,5 +1,6 @@
 #include "views/module/datei_vorschau.h"
 
+#include "l10n/app_localizations.h"
 #include "utils/dateien/bild_lesen.h"
 #include "utils/host/abschluss.h"
 #include "utils/zeichnen/gehalten.h"
@@ -127,6 +128,10 @@ std::optional<PdfSeitenBild> rendere(const QString& pfad, int seite, int breiteP
     return PdfSeitenBild{*png, n, pt.width() / pt.height()};
 }
 
+// A page too narrow or too long is a placeholder with words in the program's language:
+// the language is part of every remembered render's key, so a switch draws it anew.
+QString sprachSchluessel() { return texte().istEnglisch() ? QStringLiteral("|en") : QStringLiteral("|de"); }
+
 template <class T>
 QFuture<std::optional<T>> fertigNichts() {
     return QtFuture::makeReadyFuture(std::optional<T>());
@@ -138,7 +143,7 @@ QFuture<std::optional<QByteArray>> ersteSeiteAlsBild(const QString& pfad) {
     static QHash<QString, QFuture<std::optional<QByteArray>>> ersteSeiten;
     const auto datei = dateiSchluessel(pfad);
     if (!datei) return fertigNichts<QByteArray>();
-    const QString key = *datei + QStringLiteral("|240");
+    const QString key = *datei + QStringLiteral("|240") + sprachSchluessel();
     if (const auto it = ersteSeiten.constFind(key); it != ersteSeiten.cend()) return *it;
     auto f = QtConcurrent::run(renderReihe(), [pfad]() -> std::optional<QByteArray> {
         const auto r = rendere(pfad, 1, 240);
@@ -157,11 +162,12 @@ QFuture<QImage> ersteSeiteDekodiert(const QString& pfad) {
     static QHash<QString, QFuture<QImage>> bilder;
     const auto datei = dateiSchluessel(pfad);
     if (!datei) return QtFuture::makeReadyFuture(QImage());
-    if (const auto it = bilder.constFind(*datei); it != bilder.cend()) return *it;
+    const QString key = *datei + sprachSchluessel();
+    if (const auto it = bilder.constFind(key); it != bilder.cend()) return *it;
     auto f = ersteSeiteAlsBild(pfad).then(renderReihe(), [](const std::optional<QByteArray>& png) {
         return png ? QImage::fromData(*png, "PNG") : QImage();
     });
-    bilder.insert(*datei, f);
+    bilder.insert(key, f);
     return f;
 }
 
@@ -171,7 +177,8 @@ QFuture<std::optional<PdfSeitenBild>> pdfSeiteAlsBild(const QString& pfad, int s
     static QHash<QString, QFuture<std::optional<PdfSeitenBild>>> pdfSeiten;
     const auto datei = dateiSchluessel(pfad);
     if (!datei) return fertigNichts<PdfSeitenBild>();
-    const QString key = *datei + QLatin1Char('|') + QString::number(seite) + QLatin1Char('|') + QString::number(breitePx);
+    const QString key = *datei + QLatin1Char('|') + QString::number(seite) + QLatin1Char('|') + QString::number(breitePx) +
+                        sprachSchluessel();
     if (const auto it = pdfSeiten.constFind(key); it != pdfSeiten.cend()) return *it;
     auto f = QtConcurrent::run(renderReihe(), [pfad, seite, breitePx] { return rendere(pfad, seite, breitePx); });
     pdfSeiten.insert(key, f);
