@@ -1,9 +1,15 @@
 // A GO claim in a live session: a host and ten guests in one process on loopback. One
 // guest claims; measured until the host and the nine other guests hold the claim.
-// Floor, in the same run: a raw WebSocket client sends a frame of the same size to a
-// raw server that forwards it to nine raw clients, once with Qt's defaults and once
-// with TCP_NODELAY as the session sets it. Goal: p50 within 1.5x of the floor, p99
-// within 2x plus 0.5 ms. Figures as counters in microseconds.
+// Floor: a raw WebSocket client sends the session's claim text to a raw server that
+// forwards it to nine raw clients: the same socket kind, the same frame, the same one
+// thread, with TCP_NODELAY on every socket as the session sets it. Both run in the same
+// process and in the same run, in pairs of blocks of 25, so that a floor and a case side
+// by side meet the same load. Goal: p50 within 1.5x of the floor, p99 within
+// 2x the floor's plus 0.5 ms. Counters: p50_us, p99_us and boden_p50_us, boden_p99_us
+// over every claim of the run; p50_x and p99_x their ratios; p99_ziel_x the case's p99
+// over 2x the floor's plus 0.5 ms (goal <= 1); verhaeltnis the median over the pairs of
+// the ratio of their blocks' medians.
+// One more row, the floor with Qt's defaults (Nagle on), shows what the option saves.
 //
 // Also a flood of large session messages at the host: a guest (a Python client, its own
 // process) sends 60 notes of 900 KB as fast as it can. Measured on the host's event
@@ -11,10 +17,13 @@
 // flood is read, and the 99th percentile of the gaps; and the time one such note takes
 // to parse, which is what each note held the loop for when the parse ran there (ms).
 
+#include "../gepaart.h"
 #include "models/json_lesen.h"
+#include "services/sitzung/sync_felder.h"
 #include "services/sitzung/sync_service.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
@@ -34,6 +43,10 @@ namespace kulisso {
 namespace {
 
 constexpr int kClaims = 1000;
+// Pairs of blocks, floor and case in turns which first: 1,000 claims of each.
+constexpr int kPaare = 40;
+constexpr int kJeBlock = 25;
+constexpr int kAnlauf = 20;  // claims of each kind before anything is measured
 
 // Until `f` holds (false after 30 s). The loop sleeps until a socket or timer has
 // something for it, as the program's own loop does: spinning on the loop cost the floor
@@ -53,128 +66,215 @@ bool sitzungBenchWarte(F f) {
     return true;
 }
 
-void quantile(benchmark::State& state, std::vector<double> us) {
+double quantil(std::vector<double> us, double q) {
+    if (us.empty()) return 0;
     std::sort(us.begin(), us.end());
-    state.counters["p50_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    return us[std::min(us.size() - 1, size_t(double(us.size()) * q))];
 }
 
-void BM_SitzungGoClaim(benchmark::State& state) {
+void quantile(benchmark::State& state, const std::vector<double>& us) {
+    state.counters["p50_us"] = quantil(us, 0.5);
+    state.counters["p99_us"] = quantil(us, 0.99);
+}
+
+// The session: a host and ten guests that have all joined.
+struct Sitzung {
     SyncService host;
-    host.startHost({}, QStringLiteral("Host"), QStringLiteral("regie"), std::nullopt, true, std::nullopt, 0);
     std::vector<std::unique_ptr<SyncService>> gaeste;
-    for (int i = 0; i < 10; ++i) {
-        gaeste.push_back(std::make_unique<SyncService>());
-        gaeste.back()->_gastStarten(QStringLiteral("127.0.0.1"), {}, host.port, QStringLiteral("G%1").arg(i),
-                                    QStringLiteral("licht"));
-    }
-    if (!sitzungBenchWarte([&] {
+    int naechster = 0;
+
+    bool aufbauen() {
+        host.startHost({}, QStringLiteral("Host"), QStringLiteral("regie"), std::nullopt, true, std::nullopt, 0);
+        for (int i = 0; i < 10; ++i) {
+            gaeste.push_back(std::make_unique<SyncService>());
+            gaeste.back()->_gastStarten(QStringLiteral("127.0.0.1"), {}, host.port, QStringLiteral("G%1").arg(i),
+                                        QStringLiteral("licht"));
+        }
+        return sitzungBenchWarte([&] {
             for (auto& g : gaeste)
                 if (g->users().size() != 11) return false;
             return true;
-        })) {
-        state.SkipWithError("guests did not join");
-        return;
+        });
     }
-    std::vector<double> zeiten;
-    for (auto _ : state) {
-        zeiten.clear();
-        for (int i = 0; i < kClaims; ++i) {
-            SyncService& wer = *gaeste[size_t(i % 10)];
-            QElapsedTimer t;
-            t.start();
-            wer.claimLiveCaller();
-            const QString id = wer.me->id;
-            const int64_t nr = wer.fahrerNummer;
-            if (!sitzungBenchWarte([&] {
-                    if (host.fahrerId != id || host.fahrerNummer != nr) return false;
-                    for (auto& g : gaeste)
-                        if (g->fahrerId != id || g->fahrerNummer != nr) return false;
-                    return true;
-                })) {
-                state.SkipWithError("a claim did not reach every device");
-                return;
-            }
-            zeiten.push_back(double(t.nsecsElapsed()) / 1000.0);
-        }
-    }
-    quantile(state, zeiten);
-}
 
-void BM_SitzungGoBoden(benchmark::State& state) {
-    const bool ohneVerzoegerung = state.range(0) != 0;
+    // The next guest in turn claims; microseconds until every device holds the claim,
+    // a negative number when it did not arrive.
+    double claim() {
+        SyncService& wer = *gaeste[size_t(naechster++ % 10)];
+        QElapsedTimer t;
+        t.start();
+        wer.claimLiveCaller();
+        const QString id = wer.me->id;
+        const int64_t nr = wer.fahrerNummer;
+        if (!sitzungBenchWarte([&] {
+                if (host.fahrerId != id || host.fahrerNummer != nr) return false;
+                for (auto& g : gaeste)
+                    if (g->fahrerId != id || g->fahrerNummer != nr) return false;
+                return true;
+            }))
+            return -1;
+        return double(t.nsecsElapsed()) / 1000.0;
+    }
+
+    // The text a guest sends for its claim (what claimLiveCaller sends, at the session's
+    // current counter and clock).
+    QString claimText() const {
+        const SyncService& g = *gaeste[0];
+        Json m = Json::object();
+        m["type"] = "caller_claim";
+        m["userId"] = jText(g.me->id);
+        m["fn"] = host.fahrerNummer + 1;
+        m["fz"] = QDateTime::currentMSecsSinceEpoch();
+        m["fi"] = jText(g.me->id);
+        return sitzung_feld::alsText(m);
+    }
+};
+
+// The floor: a raw server that forwards each text to every other of ten raw clients.
+struct Boden {
     // The connections are taken on a TCP server of its own and handed to the WebSocket
     // server, as the session's host does, so that the option is set on the very socket
     // that carries the frames (a WebSocket that was handed its socket has it as no child).
     QTcpServer tcpServer;
-    QWebSocketServer server(QStringLiteral("boden"), QWebSocketServer::NonSecureMode);
-    tcpServer.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&tcpServer, &QTcpServer::newConnection, [&] {
-        while (QTcpSocket* s = tcpServer.nextPendingConnection()) {
-            if (ohneVerzoegerung) s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            server.handleConnection(s);
-        }
-    });
+    QWebSocketServer server{QStringLiteral("boden"), QWebSocketServer::NonSecureMode};
     std::vector<QWebSocket*> verbunden;
-    QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
-        while (server.hasPendingConnections()) {
-            QWebSocket* v = server.nextPendingConnection();
-            verbunden.push_back(v);
-            QObject::connect(v, &QWebSocket::textMessageReceived, [&verbunden, v](const QString& t) {
-                for (QWebSocket* w : verbunden)
-                    if (w != v) w->sendTextMessage(t);
-            });
-        }
-    });
     std::vector<std::unique_ptr<QWebSocket>> clients;
-    std::vector<int> empfangen(10, 0);
-    for (int i = 0; i < 10; ++i) {
-        clients.push_back(std::make_unique<QWebSocket>());
-        QWebSocket* c = clients.back().get();
-        QObject::connect(c, &QWebSocket::textMessageReceived, [&empfangen, i] { ++empfangen[size_t(i)]; });
-        QObject::connect(c, &QWebSocket::connected, [c, ohneVerzoegerung] {
-            if (auto* tcp = c->findChild<QTcpSocket*>(); tcp && ohneVerzoegerung)
-                tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    std::vector<int> empfangen = std::vector<int>(10, 0);
+    int naechster = 0;
+
+    bool aufbauen(bool ohneVerzoegerung) {
+        tcpServer.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&tcpServer, &QTcpServer::newConnection, [this, ohneVerzoegerung] {
+            while (QTcpSocket* s = tcpServer.nextPendingConnection()) {
+                if (ohneVerzoegerung) s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                server.handleConnection(s);
+            }
         });
-        clients.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(tcpServer.serverPort())));
-    }
-    // Both ends: a frame sent before its client has its handshake answered is dropped.
-    if (!sitzungBenchWarte([&] {
+        QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
+            while (server.hasPendingConnections()) {
+                QWebSocket* v = server.nextPendingConnection();
+                verbunden.push_back(v);
+                QObject::connect(v, &QWebSocket::textMessageReceived, [this, v](const QString& t) {
+                    for (QWebSocket* w : verbunden)
+                        if (w != v) w->sendTextMessage(t);
+                });
+            }
+        });
+        for (int i = 0; i < 10; ++i) {
+            clients.push_back(std::make_unique<QWebSocket>());
+            QWebSocket* c = clients.back().get();
+            QObject::connect(c, &QWebSocket::textMessageReceived, [this, i] { ++empfangen[size_t(i)]; });
+            QObject::connect(c, &QWebSocket::connected, [c, ohneVerzoegerung] {
+                if (auto* tcp = c->findChild<QTcpSocket*>(); tcp && ohneVerzoegerung)
+                    tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            });
+            c->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(tcpServer.serverPort())));
+        }
+        // Both ends: a frame sent before its client has its handshake answered is dropped.
+        return sitzungBenchWarte([&] {
             return verbunden.size() == 10 && std::all_of(clients.begin(), clients.end(), [](const auto& c) {
                        return c->state() == QAbstractSocket::ConnectedState;
                    });
-        })) {
+        });
+    }
+
+    // The next client in turn sends `rahmen`; microseconds until the nine others have it,
+    // a negative number when it did not arrive.
+    double frame(const QString& rahmen) {
+        const size_t wer = size_t(naechster++ % 10);
+        const std::vector<int> vorher = empfangen;
+        QElapsedTimer t;
+        t.start();
+        clients[wer]->sendTextMessage(rahmen);
+        if (!sitzungBenchWarte([&] {
+                for (size_t k = 0; k < 10; ++k)
+                    if (k != wer && empfangen[k] == vorher[k]) return false;
+                return true;
+            }))
+            return -1;
+        return double(t.nsecsElapsed()) / 1000.0;
+    }
+};
+
+void BM_SitzungGoClaim(benchmark::State& state) {
+    Sitzung sitzung;
+    Boden boden;
+    if (!sitzung.aufbauen()) {
+        state.SkipWithError("guests did not join");
+        return;
+    }
+    if (!boden.aufbauen(true)) {
         state.SkipWithError("clients did not connect");
         return;
     }
-    // A claim message of the same size as the session's.
-    const QString rahmen = QStringLiteral(R"({"type":"caller_claim","userId":"G0_1700000000000","fn":1234,"fz":1700000000000,"fi":"G0_1700000000000"})");
+    const QString rahmen = sitzung.claimText();
+    for (int i = 0; i < kAnlauf; ++i)
+        if (sitzung.claim() < 0 || boden.frame(rahmen) < 0) {
+            state.SkipWithError("a claim or frame did not reach every device");
+            return;
+        }
+    // Blocks of a fixed count rather than gepaart's 20 ms: one claim stalled by the load
+    // in its probe would size every block of the run at a few claims.
+    std::vector<double> fall, bodenZeiten, verhaeltnisse;
+    bool bodenZuerst = true;
+    for (auto _ : state) {
+        std::vector<double> f, b;
+        for (int seite = 0; seite < 2; ++seite) {
+            const bool jetztBoden = (seite == 0) == bodenZuerst;
+            for (int i = 0; i < kJeBlock; ++i) {
+                const double us = jetztBoden ? boden.frame(rahmen) : sitzung.claim();
+                if (us < 0) {
+                    state.SkipWithError("a claim or frame did not reach every device");
+                    return;
+                }
+                (jetztBoden ? b : f).push_back(us);
+            }
+        }
+        bodenZuerst = !bodenZuerst;
+        double summe = 0;
+        for (double us : f) summe += us;
+        state.SetIterationTime(summe / 1e6 / double(f.size()));
+        verhaeltnisse.push_back(bench::gpMedian(f) / bench::gpMedian(b));
+        fall.insert(fall.end(), f.begin(), f.end());
+        bodenZeiten.insert(bodenZeiten.end(), b.begin(), b.end());
+    }
+    quantile(state, fall);
+    const double b50 = quantil(bodenZeiten, 0.5), b99 = quantil(bodenZeiten, 0.99);
+    state.counters["boden_p50_us"] = b50;
+    state.counters["boden_p99_us"] = b99;
+    state.counters["p50_x"] = b50 > 0 ? quantil(fall, 0.5) / b50 : 0;
+    state.counters["p99_x"] = b99 > 0 ? quantil(fall, 0.99) / b99 : 0;
+    state.counters["p99_ziel_x"] = quantil(fall, 0.99) / (2 * b99 + 500);
+    state.counters["verhaeltnis"] = bench::gpMedian(verhaeltnisse);
+    state.counters["claims"] = double(fall.size());
+}
+
+// The floor alone with Qt's defaults (Nagle on): what TCP_NODELAY saves.
+void BM_SitzungGoBodenNagle(benchmark::State& state) {
+    Boden boden;
+    if (!boden.aufbauen(false)) {
+        state.SkipWithError("clients did not connect");
+        return;
+    }
+    // A claim text of the session's size.
+    const QString rahmen = QStringLiteral(R"({"fi":"G0_1700000000000","fn":1234,"fz":1700000000000,"type":"caller_claim","userId":"G0_1700000000000"})");
     std::vector<double> zeiten;
     for (auto _ : state) {
         zeiten.clear();
         for (int i = 0; i < kClaims; ++i) {
-            const size_t wer = size_t(i % 10);
-            std::vector<int> vorher = empfangen;
-            QElapsedTimer t;
-            t.start();
-            clients[wer]->sendTextMessage(rahmen);
-            if (!sitzungBenchWarte([&] {
-                    for (size_t k = 0; k < 10; ++k)
-                        if (k != wer && empfangen[k] == vorher[k]) return false;
-                    return true;
-                })) {
+            const double us = boden.frame(rahmen);
+            if (us < 0) {
                 state.SkipWithError("a frame did not reach every client");
                 return;
             }
-            zeiten.push_back(double(t.nsecsElapsed()) / 1000.0);
+            zeiten.push_back(us);
         }
     }
     quantile(state, zeiten);
 }
 
-BENCHMARK(BM_SitzungGoClaim)->Iterations(1)->Unit(benchmark::kMillisecond);
-// 0: Qt's defaults (Nagle on); 1: TCP_NODELAY on every socket, as the session sets it.
-BENCHMARK(BM_SitzungGoBoden)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SitzungGoClaim)->Iterations(kPaare)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SitzungGoBodenNagle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kNotizen = 60;
 
