@@ -9,6 +9,13 @@
 // given before `anhalten()` and not yet read is dropped. A connection's close goes
 // through the same queue (`danach`), so what it said before it closed is handled first.
 //
+// A small text (a GO claim, a ping: some hundred bytes, microseconds to parse) given
+// while nothing before it is still queued, being read or waiting to be handed back is
+// read at once on the calling thread and its result handed over before `lies` returns:
+// the trip to the reader's thread and back cost a claim two thread wake-ups per device,
+// which on a loaded machine were most of its time. Behind anything still open it waits
+// its turn like any other text.
+//
 // Threads: `lies` and the results belong to the target's thread; the reader's thread
 // touches nothing but its queue and the texts it was given.
 
@@ -39,15 +46,19 @@ public:
     using Fertig = std::function<void(GeleseneNachricht)>;
 
     // Results are delivered on `ziel`'s thread; `ziel` owns the reader (it outlives the
-    // thread). `passt` (called on the reader's thread) says whether a text is within its
-    // bound.
+    // thread). `passt` (called on the reader's thread, or on the target's for a text read
+    // at once) says whether a text is within its bound.
     SitzungsLeser(QObject* ziel, Passt passt);
     ~SitzungsLeser();
     SitzungsLeser(const SitzungsLeser&) = delete;
     SitzungsLeser& operator=(const SitzungsLeser&) = delete;
 
+    // Texts of at most this many characters are read at once when nothing is open.
+    static constexpr qsizetype kSofortZeichen = 4096;
+
     // Queues `text`; `fertig` runs on the target's thread with its result, after the
-    // results of every text queued before it.
+    // results of every text queued before it; for a small text with nothing open, before
+    // `lies` returns. Called on the target's thread.
     void lies(const QString& text, Fertig fertig);
     // Runs `tat` on the target's thread after the results of every text queued before:
     // what a connection said before it closed is handled before its close.
@@ -63,6 +74,7 @@ private:
     };
     void einreihen(Auftrag a);
     void laufen();
+    GeleseneNachricht lesen(const QString& text) const;
 
     QObject* ziel_;
     Passt passt_;
@@ -70,6 +82,8 @@ private:
     std::condition_variable wecker_;
     std::deque<Auftrag> auftraege_;
     bool ende_ = false;
+    // What was given and has not been handed back yet; the target's thread's alone.
+    int offen_ = 0;
     std::thread faden_;
 };
 

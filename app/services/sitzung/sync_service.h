@@ -19,7 +19,8 @@
 // (SyncZeit). Operations never throw: failures end in `statusText` with `hasError`.
 //
 // Threads: the GUI thread; everything runs on its event loop, but for the parse of the
-// messages received, which a reader thread of the service does (sitzungs_leser.h).
+// messages received, which a reader thread of the service does (sitzungs_leser.h) for all
+// but small ones that come with nothing ahead of them (a GO claim, a ping).
 
 #include "models/json_lesen.h"
 #include "models/probe.h"

@@ -271,5 +271,49 @@ TEST(SitzungsLeserTest, LiestAbseitsUndGibtInReihenfolgeZurueck) {
     EXPECT_EQ(folge.size(), 5);
 }
 
+// A small text with nothing open is read at once, on the calling thread; behind anything
+// still open (a text being read, a close queued) it waits its turn. Once all is handed
+// back, the next one is read at once again.
+TEST(SitzungsLeserTest, KleineTexteSofortAberNieAnOffenemVorbei) {
+    QObject ziel;
+    SitzungsLeser leser(&ziel, [](const QString&) { return true; });
+    QStringList folge;
+    auto merke = [&](const QString& name) {
+        return [&folge, name](GeleseneNachricht g) {
+            folge << name + u':' + QString::fromStdString(g.json ? g.json->value("type", std::string()) : "-");
+        };
+    };
+    const QString klein = QStringLiteral(R"({"type":"caller_claim","fn":2,"fz":1,"fi":"a"})");
+    const QString gross = QStringLiteral(R"({"type":"note_add","text":"%1"})").arg(QString(2 * 1024 * 1024, u'x'));
+    struct Fall {
+        const char* name;
+        std::function<void()> davor;  // what is open when the small text comes
+        QStringList erwartet;
+    };
+    const std::vector<Fall> faelle{
+        {"nichts offen", [] {}, {"k:caller_claim"}},
+        {"ein Schließen offen", [&] { leser.danach([&] { folge << QStringLiteral("zu"); }); }, {"zu", "k:caller_claim"}},
+        {"ein großer Text offen", [&] { leser.lies(gross, merke(QStringLiteral("g"))); }, {"g:note_add", "k:caller_claim"}},
+        {"ein großer Text und ein Schließen offen",
+         [&] {
+             leser.lies(gross, merke(QStringLiteral("g")));
+             leser.danach([&] { folge << QStringLiteral("zu"); });
+         },
+         {"g:note_add", "zu", "k:caller_claim"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        folge.clear();
+        f.davor();
+        leser.lies(klein, merke(QStringLiteral("k")));
+        if (f.erwartet.size() == 1) EXPECT_EQ(folge, f.erwartet) << "not read at once";
+        ASSERT_TRUE(warteBis([&] { return folge.size() >= f.erwartet.size(); }));
+        EXPECT_EQ(folge, f.erwartet);
+    }
+    folge.clear();
+    leser.lies(klein, merke(QStringLiteral("k")));
+    EXPECT_EQ(folge, QStringList{QStringLiteral("k:caller_claim")}) << "not read at once after all was handed back";
+}
+
 }  // namespace
 }  // namespace kulisso

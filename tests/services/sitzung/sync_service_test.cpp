@@ -281,6 +281,25 @@ TEST_F(Sitzung, AnspruecheGeltenNurFuerDenAbsender) {
     EXPECT_EQ(m_host->users().size(), 3);
 }
 
+// A small message is read at once when nothing is open, but never before what was sent
+// ahead of it: a claim behind a large note takes the GO only after the note.
+TEST_F(Sitzung, EinAnspruchHinterEinerGrossenNotizKommtNachIhr) {
+    host();
+    RohClient r(m_host->port);
+    ASSERT_TRUE(r.warteOffen());
+    r.hallo(QStringLiteral("r1"), QStringLiteral("4711"));
+    ASSERT_TRUE(r.warteAuf("users"));
+    QStringList halterBeiNotiz;
+    m_host->onNoteAdded = [&](const RehearsalNote&) { halterBeiNotiz << m_host->fahrerId; };
+    const int64_t fn = m_host->fahrerNummer;
+    RehearsalNote n;
+    n.text = QString(900 * 1024, u'n');
+    r.sende({{"type", "note_add"}, {"note", n.toJson()}});
+    r.sende({{"type", "caller_claim"}, {"fn", fn + 1}, {"fz", 1}, {"fi", "r1"}});
+    ASSERT_TRUE(warteBis([&] { return m_host->fahrerId == u"r1"; }));
+    EXPECT_EQ(halterBeiNotiz, QStringList{QStringLiteral("host")});
+}
+
 TEST_F(Sitzung, GrenzenDerNachrichten) {
     host();
     int notizen = 0;
