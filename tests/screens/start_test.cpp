@@ -242,9 +242,14 @@ TEST_F(Start, ZweiterProzessGibtSeineShowDemErstenProgramm) {
     erster.setProcessEnvironment(umgebung);
     erster.start(KULISSO_PROGRAMM, {eins});
     ASSERT_TRUE(erster.waitForStarted(30000));
-    // The first instance stands once its crash log has its header.
+    // The first instance stands once its crash log has its header, and has taken its show
+    // once the box holds it (written 300 ms after the import).
+    const auto inDerBox = [&](const QByteArray& name) {
+        QFile box(ordner_.path() + "/kulisso.quelm");
+        return box.open(QIODevice::ReadOnly) && box.readAll().contains(name);
+    };
     ASSERT_TRUE(warteBis([&] { return lesen(ordner_.path() + "/crash_log.txt").contains("Start"); }));
-    QTest::qWait(500);
+    ASSERT_TRUE(warteBis([&] { return inDerBox("Erste Show"); }));
 
     QProcess zweiter;
     zweiter.setProcessEnvironment(umgebung);
@@ -252,8 +257,8 @@ TEST_F(Start, ZweiterProzessGibtSeineShowDemErstenProgramm) {
     ASSERT_TRUE(zweiter.waitForFinished(60000));
     EXPECT_EQ(zweiter.exitCode(), 0) << zweiter.readAllStandardError().toStdString();
 
-    // Both shows end up in the first program's box (written 300 ms after each import).
-    QTest::qWait(1500);
+    // Both shows end up in the first program's box.
+    EXPECT_TRUE(warteBis([&] { return inDerBox("Zweite Show"); }));
     erster.terminate();
     ASSERT_TRUE(erster.waitForFinished(60000));
     AppState nachher(ordner_.path());

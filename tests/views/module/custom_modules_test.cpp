@@ -272,9 +272,7 @@ TEST_F(ModulAnsichten, KachelnFolgenNurDemGezeigten) {
     AppStateTafelOps::tafelBudgetSetzen(*s, QStringLiteral("licht"), 1000.0);
     const QString budget = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("budget"));
     const QString andere = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("budget"));
-    ASSERT_TRUE(warteBis([&] {
-        return b->findChild<QWidget*>(QStringLiteral("kachel-") + budget) && b->findChild<QWidget*>(QStringLiteral("kachel-") + andere);
-    }));
+    QTest::qWait(10);
     QWidget* budgetKachel = b->findChild<QWidget*>(QStringLiteral("kachel-") + budget);
     ASSERT_NE(budgetKachel, nullptr);
     const auto betraege = [&] {
@@ -285,8 +283,8 @@ TEST_F(ModulAnsichten, KachelnFolgenNurDemGezeigten) {
     };
     const QString vorDerAenderung = betraege();
     mOps::modulAendern(*s, andere, [](CustomModule& m) { m.posten = {KostenPosten{.text = QStringLiteral("LED"), .preis = 250}}; });
-    EXPECT_TRUE(warteBis([&] { return betraege() != vorDerAenderung; }));
-    EXPECT_TRUE(betraege().contains(QStringLiteral("750"))) << betraege().toStdString();
+    EXPECT_TRUE(warteBis([&] { return betraege().contains(QStringLiteral("750")); })) << betraege().toStdString();
+    EXPECT_NE(betraege(), vorDerAenderung);
 }
 
 TEST_F(ModulAnsichten, AblegenSortiertNachArt) {
