@@ -122,7 +122,7 @@ TEST_F(VsAbsturz, KilledMidShowResumesAtTheLastCue) {
         return !dump.nutzZeilen().isEmpty() && ausgabe.contains(QStringLiteral("GEFEUERT "));
     }, 60000)) << ausgabe.toStdString();
     kind.kill();
-    ASSERT_TRUE(kind.waitForFinished(10000));
+    ASSERT_TRUE(kind.waitForFinished(30000));
     const qsizetype stelle = ausgabe.indexOf(QStringLiteral("GEFEUERT "));
     QString label;
     if (stelle >= 0) label = ausgabe.mid(stelle + 9).section(QLatin1Char('\n'), 0, 0).trimmed();

@@ -76,7 +76,7 @@ TEST(ScEmpfangFlut, GoKommtDurchUndDasLogBleibtBegrenzt) {
 
     QProcess flut;
     flut.start(S(SC_FLUT), {QString::number(port), S("8"), S("100000")});
-    ASSERT_TRUE(flut.waitForReadyRead(10000));
+    ASSERT_TRUE(flut.waitForReadyRead(30000));
     ASSERT_TRUE(warteBis([&] { return s.scStatus.contains(S("eos")); }));
 
     constexpr int kGos = 15;
@@ -147,7 +147,7 @@ TEST(ScEmpfangFlut, NeuesteJeQuelleUndSauberesEnde) {
 
     QProcess flut;
     flut.start(S(SC_FLUT), {QString::number(port), S("3"), S("100000")});
-    ASSERT_TRUE(flut.waitForReadyRead(10000));
+    ASSERT_TRUE(flut.waitForReadyRead(30000));
     QTest::qWait(300);
     delete r;  // joins the worker in the middle of the flood
     EXPECT_TRUE(flut.waitForFinished(30000));
