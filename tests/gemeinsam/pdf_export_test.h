@@ -56,7 +56,7 @@ protected:
                                      const QString& dateiname) {
         speicherOrt.reset();
         erster();
-        ASSERT_TRUE(warteBis([&] { return anfragen.size() == 1; }, 20000));
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == 1; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(hinweis(), u"");
 
@@ -66,7 +66,7 @@ protected:
         sperre.close();
         speicherOrt = ziel.filePath("datei/" + dateiname);
         zweiter();
-        ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("PDF-Export fehlgeschlagen: "); }, 20000))
+        ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("PDF-Export fehlgeschlagen: "); }))
             << hinweis().toStdString();
 
         state->productions.clear();

@@ -7,6 +7,7 @@
 #include "services/uebertitel/ausgabe_dienst.h"
 #include "screens/uebertitel/ausgabe_fenster_app.h"
 #include "services/uebertitel/spur_datei.h"
+#include "gemeinsam/warten.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 
@@ -94,7 +97,7 @@ protected:
         std::optional<KanalAntwort> antwort;
         leitung_.appSeite.rufe(QStringLiteral("kulisso/ausgabe"), methode, args, &kontext,
                                [&](const KanalAntwort& a) { antwort = a; });
-        (void)QTest::qWaitFor([&] { return antwort.has_value(); }, 5000);
+        (void)warteBis([&] { return antwort.has_value(); });
         return antwort;
     }
     QString oeffne(const QVariantMap& args) {
@@ -211,7 +214,7 @@ TEST_F(AusgabeTest, StatusJeBildschirmUndModus) {
 TEST_F(AusgabeTest, VollbildAufDemZweitenBildschirmZeigtDenTitel) {
     ASSERT_EQ(oeffne({{"ausgang", "a"}, {"bildschirm", "Beamer"}, {"titel", "Oper"}}), "sichtbar");
     Ausgang* a = verwaltung_->ausgang("a");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a->bereit; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return a->bereit; }));
     AusgabeFenster* w = a->fenster();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     EXPECT_EQ(w->screen()->name(), "Beamer");
@@ -227,7 +230,7 @@ TEST_F(AusgabeTest, VollbildAufDemZweitenBildschirmZeigtDenTitel) {
         ASSERT_TRUE(rufe("senden", QVariantMap{{"ausgang", "a"}, {"daten", zustand(spiegeln)}}));
         auto* bild = w->findChild<AusgabeFensterApp*>();
         ASSERT_NE(bild, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !bild->zeilen().isEmpty(); }, 5000));
+        ASSERT_TRUE(warteBis([&] { return !bild->zeilen().isEmpty(); }));
         const QImage aufnahme = w->grab().toImage();
         ASSERT_EQ(aufnahme.size(), QSize(1920, 1080));
         const QRect hell = hellerBereich(aufnahme);
@@ -244,11 +247,11 @@ TEST_F(AusgabeTest, VollbildAufDemZweitenBildschirmZeigtDenTitel) {
     }
     // The outputs off: a black picture.
     ASSERT_TRUE(rufe("senden", QVariantMap{{"ausgang", "a"}, {"daten", zustand(false, false)}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hellerBereich(w->grab().toImage()).isEmpty(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return hellerBereich(w->grab().toImage()).isEmpty(); }));
     // The test card even while off: grid lines at every 100 pixels, black between them.
     ASSERT_TRUE(rufe("senden", QVariantMap{{"ausgang", "a"}, {"daten", zustand(false, false, true)}}));
     auto* bild = w->findChild<AusgabeFensterApp*>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bild->zustand() && bild->zustand()->testbild; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return bild->zustand() && bild->zustand()->testbild; }));
     const QImage karte = w->grab().toImage();
     for (int x : {100, 200, 300, 700, 1100, 1900}) EXPECT_GT(qGray(karte.pixel(x, 50)), 0x20) << x;
     for (int x : {150, 250, 1150}) EXPECT_EQ(qGray(karte.pixel(x, 50)), 0) << x;
@@ -258,11 +261,11 @@ TEST_F(AusgabeTest, VollbildAufDemZweitenBildschirmZeigtDenTitel) {
 TEST_F(AusgabeTest, ZustandVorBereitUndModuswechselBehaeltDasBild) {
     ASSERT_EQ(oeffne({{"ausgang", "a"}, {"modus", "fenster"}, {"titel", "Oper"}}), "fenster");
     Ausgang* a = verwaltung_->ausgang("a");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a->bereit; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return a->bereit; }));
     EXPECT_EQ(a->fenster()->windowTitle(), "Kulisso · Oper");
     ASSERT_TRUE(rufe("senden", QVariantMap{{"ausgang", "a"}, {"daten", zustand(false)}}));
     auto* bild = a->fenster()->findChild<AusgabeFensterApp*>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bild->zeilen().isEmpty(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return !bild->zeilen().isEmpty(); }));
 
     // Full screen on the second screen: the same picture moves into a frameless window.
     ASSERT_EQ(oeffne({{"ausgang", "a"}, {"bildschirm", "Beamer"}}), "sichtbar");
@@ -274,7 +277,7 @@ TEST_F(AusgabeTest, ZustandVorBereitUndModuswechselBehaeltDasBild) {
     ASSERT_EQ(oeffne({{"ausgang", "a"}, {"modus", "fenster"}}), "fenster");
     a->fenster()->close();
     EXPECT_FALSE(a->fenster()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldungsArten().contains("ausgangStatus"); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return meldungsArten().contains("ausgangStatus"); }));
     EXPECT_EQ(meldungen_.last().args.value("status").toString(), "geschlossen");
     ASSERT_EQ(oeffne({{"ausgang", "a"}, {"modus", "fenster"}}), "fenster");
     EXPECT_TRUE(a->fenster()->isVisible());
@@ -290,7 +293,7 @@ TEST_F(AusgabeTest, HauptfensterSchliesstAlleAusgaenge) {
         for (const Meldung& m : meldungen_) n += m.args.value("text").toString() == "bei Kulisso gemeldet";
         return n;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return startSpuren() == 4 && gemeldet() == 2; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return startSpuren() == 4 && gemeldet() == 2; }));
     meldungen_.clear();
     haupt_->close();
     for (const char* id : {"a", "b"}) {
@@ -306,7 +309,7 @@ TEST_F(AusgabeTest, FehlendesBildMeldetSichAlsFehler) {
     verwaltung_->bereitFristMs = 200;
     verwaltung_->setzeEinstieg([](Bote&, QWidget&) { return false; });
     ASSERT_EQ(oeffne({{"ausgang", "a"}, {"modus", "fenster"}}), "fenster");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldungsArten().count("fehler") >= 2; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return meldungsArten().count("fehler") >= 2; }));
     QStringList fehler;
     for (const Meldung& m : meldungen_)
         if (m.methode == "fehler") fehler << m.args.value("text").toString();
@@ -368,7 +371,7 @@ TEST(AusgabeKette, GoBringtDenNaechstenTitelAufDenZweitenBildschirm) {
     verwaltung.einrichten(leitung.hostSeite, &haupt);
     AusgabeDienst dienst(Kanal(QStringLiteral("kulisso/ausgabe"), leitung.appSeite));
     dienst.laden();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dienst.bildschirme().size() == 2; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return dienst.bildschirme().size() == 2; }));
     dienst.titelQuelleSetzen([] { return QList<UebertitelTitel>{probe("t1", "IIIIIIII"), probe("t2", "II")}; });
     const QString id = dienst.ausgaenge().first().id;
     const AusgabeBildschirm* beamer = nullptr;
@@ -381,10 +384,10 @@ TEST(AusgabeKette, GoBringtDenNaechstenTitelAufDenZweitenBildschirm) {
         k.ueberblendenMs = 0;
     });
     dienst.oeffnen(id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dienst.status(id) == AusgangStatus::sichtbar; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return dienst.status(id) == AusgangStatus::sichtbar; }));
     Ausgang* ausgang = verwaltung.ausgang(id);
     ASSERT_NE(ausgang, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ausgang->bereit; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return ausgang->bereit; }));
     auto* bild = ausgang->fenster()->findChild<AusgabeFensterApp*>();
     ASSERT_NE(bild, nullptr);
     EXPECT_EQ(ausgang->fenster()->geometry(), QRect(1280, 0, 1920, 1080));
@@ -402,7 +405,7 @@ TEST(AusgabeKette, GoBringtDenNaechstenTitelAufDenZweitenBildschirm) {
     QList<int> breiten;
     for (const Schritt& s : schritte) {
         s.tun();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bild->zeilen() == s.zeilen; }, 5000)) << s.zeilen.join("|").toStdString();
+        ASSERT_TRUE(warteBis([&] { return bild->zeilen() == s.zeilen; })) << s.zeilen.join("|").toStdString();
         breiten << hellerBereich(ausgang->fenster()->grab().toImage()).width();
     }
     EXPECT_GT(breiten[0], breiten[1]);
@@ -482,10 +485,10 @@ TEST(AusgabeX11Kind, ZweiterBildschirmHeisstDisplay2) {
     QObject kontext;
     leitung.appSeite.rufe("kulisso/ausgabe", "oeffnen", QVariantMap{{"ausgang", "x"}, {"bildschirm", "display-2"}},
                           &kontext, [&](const KanalAntwort& a) { antwort = a; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return antwort.has_value(); }));
     EXPECT_EQ(antwort->wert.toString(), "sichtbar");
     AusgabeFenster* w = verwaltung.ausgang("x")->fenster();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
     EXPECT_EQ(w->screen(), QGuiApplication::screens().at(1));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->size() == QSize(1920, 1080); }, 10000)) << w->width() << "x" << w->height();
+    EXPECT_TRUE(warteBis([&] { return w->size() == QSize(1920, 1080); })) << w->width() << "x" << w->height();
 }

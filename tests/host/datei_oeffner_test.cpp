@@ -6,8 +6,11 @@
 #include "instanz_wache.h"
 #include "main_window.h"
 #include "qt_umgebung.h"
+#include "gemeinsam/warten.h"
 
 #include <QSettings>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 using kulisso::test::rufeUndWarte;
@@ -54,7 +57,7 @@ TEST_F(DateiOeffnerTest, WartetBisZumAbholenDannJedeLieferungSofort) {
     // Three files at once: one message, in the order given; an empty batch sends nothing.
     oeffner.oeffne({"/s/1.kulisso", "/s/2.kulisso", "/s/3.kulisso"});
     oeffner.oeffne({});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !geliefert.isEmpty(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return !geliefert.isEmpty(); }));
     QTest::qWait(20);
     ASSERT_EQ(geliefert.size(), 1);
     EXPECT_EQ(geliefert[0], (QVariantList{"/s/1.kulisso", "/s/2.kulisso", "/s/3.kulisso"}));
@@ -150,10 +153,10 @@ TEST_F(DateiOeffnerTest, HauptfensterKommtWieEsGeschlossenWurde) {
             fenster.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
             fenster.setGeometry(normal);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return fenster.geometry() == normal; }, 5000));
+            ASSERT_TRUE(warteBis([&] { return fenster.geometry() == normal; }));
             if (fall.maximiert) {
                 fenster.showMaximized();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return fenster.isMaximized(); }, 5000));
+                ASSERT_TRUE(warteBis([&] { return fenster.isMaximized(); }));
             }
             fenster.close();
         }  // the window goes as at the quit: what it kept is written
@@ -163,9 +166,9 @@ TEST_F(DateiOeffnerTest, HauptfensterKommtWieEsGeschlossenWurde) {
         EXPECT_EQ(wieder.isMaximized(), fall.maximiert);
         if (fall.maximiert) {
             wieder.showNormal();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !wieder.isMaximized(); }, 5000));
+            ASSERT_TRUE(warteBis([&] { return !wieder.isMaximized(); }));
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return wieder.geometry() == normal; }, 5000))
+        EXPECT_TRUE(warteBis([&] { return wieder.geometry() == normal; }))
             << wieder.geometry().x() << "," << wieder.geometry().y() << " " << wieder.width() << "x" << wieder.height();
     }
     QSettings().clear();

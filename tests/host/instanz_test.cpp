@@ -6,6 +6,7 @@
 #include "instanz_wache.h"
 #include "main_window.h"
 #include "qt_umgebung.h"
+#include "gemeinsam/warten.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -14,6 +15,8 @@
 
 #include <memory>
 #include <vector>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 using kulisso::test::rufeUndWarte;
@@ -50,14 +53,14 @@ protected:
         p->setProcessEnvironment(umgebung_);
         p->setWorkingDirectory(arbeitsordner.isEmpty() ? zuhause_.path() : arbeitsordner);
         p->start(QStringLiteral(KULISSO_PROGRAMM), argumente);
-        EXPECT_TRUE(p->waitForStarted(5000));
+        EXPECT_TRUE(p->waitForStarted(30000));
         gestartet_.push_back(std::move(p));
         return *gestartet_.back();
     }
 
     // Runs the event loop while waiting, so a first instance inside this process answers.
-    static bool endet(QProcess& p, int ms = 15000) {
-        return QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, ms);
+    static bool endet(QProcess& p) {
+        return warteBis([&] { return p.state() == QProcess::NotRunning; });
     }
 
     QString adresse() const { return InstanzWache(laufzeit_.path()).adresse(); }
@@ -69,7 +72,7 @@ protected:
     }
 
     bool wartetBisLauscht() const {
-        return QTest::qWaitFor([&] { return lauscht(); }, 15000);
+        return warteBis([&] { return lauscht(); });
     }
 
     QTemporaryDir laufzeit_;
@@ -121,7 +124,7 @@ TEST_F(InstanzTest, DerLaufendeStelltDieDateienInDieWarteschlange) {
     QProcess& dritter = starte({"drei.kulisso"}, shows);
     ASSERT_TRUE(endet(dritter));
     EXPECT_EQ(dritter.exitCode(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !geliefert.isEmpty(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return !geliefert.isEmpty(); }));
     // One handover carrying one list of paths (spelt with QVariant, or the braces copy the inner list).
     EXPECT_EQ(geliefert, (QVariantList{QVariant(QVariantList{shows + "/drei.kulisso"})}));
 }
@@ -130,7 +133,7 @@ TEST_F(InstanzTest, AbgestuerzterLaufBlockiertKeinenNeuenStart) {
     QProcess& abgestuerzt = starte({});
     ASSERT_TRUE(wartetBisLauscht());
     abgestuerzt.kill();
-    ASSERT_TRUE(abgestuerzt.waitForFinished(5000));
+    ASSERT_TRUE(abgestuerzt.waitForFinished(30000));
     ASSERT_TRUE(QFileInfo::exists(adresse()));  // the socket stays behind
     EXPECT_FALSE(lauscht());
 

@@ -1,12 +1,15 @@
 // The named channels: value codec, answers, copies and delivery on the event loop.
 
 #include "qt_umgebung.h"
+#include "gemeinsam/warten.h"
 
 #include <QDate>
 #include <QThread>
 
 #include <limits>
 #include <thread>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 using kulisso::test::rufeUndWarte;
@@ -118,7 +121,7 @@ TEST_F(KanalTest, WerteKreuzenAlsKopien) {
     leitung.appSeite.rufe("probe", "echo", QByteArray::fromRawData(appPuffer, 5), &kontext,
                           [&](const KanalAntwort& a) { antwort = a; });
     appPuffer[0] = 'X';  // before the handler runs: it must still see the call
-    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return antwort.has_value(); }));
     EXPECT_EQ(erhalten.toByteArray(), QByteArray("frage"));
     EXPECT_EQ(antwort->wert.toByteArray(), QByteArray("antwort"));
 }
@@ -154,7 +157,7 @@ TEST_F(KanalTest, ZustellungErstAufDerEreignisschleife) {
     leitung.appSeite.rufe("probe", "x", {}, &kontext, [&](const KanalAntwort&) { beantwortet = true; });
     EXPECT_FALSE(behandelt);
     EXPECT_FALSE(beantwortet);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return beantwortet; }, 5000));
+    EXPECT_TRUE(warteBis([&] { return beantwortet; }));
 }
 
 TEST_F(KanalTest, SpaeteVerloreneUndDoppelteAntworten) {
@@ -178,21 +181,21 @@ TEST_F(KanalTest, SpaeteVerloreneUndDoppelteAntworten) {
         spaet = a;
         zugestellt = QThread::currentThread();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gemerkt.has_value(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return gemerkt.has_value(); }));
     QTest::qWait(20);
     EXPECT_FALSE(spaet.has_value());
     std::thread([e = *gemerkt] { e.wert(7); }).join();
     gemerkt.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spaet.has_value(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return spaet.has_value(); }));
     EXPECT_EQ(spaet->wert.toLongLong(), 7);
     EXPECT_EQ(zugestellt, QThread::currentThread());
 
     // Kept and then dropped without an answer: an empty reply.
     std::optional<KanalAntwort> verloren;
     leitung.appSeite.rufe("probe", "spaeter", {}, &kontext, [&](const KanalAntwort& a) { verloren = a; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gemerkt.has_value(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return gemerkt.has_value(); }));
     gemerkt.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return verloren.has_value(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return verloren.has_value(); }));
     EXPECT_TRUE(verloren->istWert());
     EXPECT_FALSE(verloren->wert.isValid());
 
@@ -216,7 +219,7 @@ TEST_F(KanalTest, GegenueberOderKontextWeg) {
     std::optional<KanalAntwort> antwort;
     app.rufe("probe", "x", {}, &kontext, [&](const KanalAntwort& a) { antwort = a; });
     delete host;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return antwort.has_value(); }));
     EXPECT_TRUE(antwort->istNichtImplementiert());
 
     // A caller's context that is gone gets no callback; later calls still do.

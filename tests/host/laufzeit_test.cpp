@@ -5,6 +5,7 @@
 #include "instanz_wache.h"
 #include "providers/app_state.h"
 #include "qt_umgebung.h"
+#include "gemeinsam/warten.h"
 
 #include <QFileInfo>
 #include <QLocalServer>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 
@@ -119,7 +122,7 @@ protected:
         p->setProcessEnvironment(umgebung_);
         p->setWorkingDirectory(wurzel_.path());
         p->start(QStringLiteral(KULISSO_PROGRAMM), argumente);
-        EXPECT_TRUE(p->waitForStarted(5000));
+        EXPECT_TRUE(p->waitForStarted(30000));
         gestartet_.push_back(std::move(p));
         return *gestartet_.back();
     }
@@ -153,11 +156,11 @@ TEST_F(LaufzeitProgramm, OhneLaufzeitordnerUndMitBesetztemTempKeinFremderLausche
 
     const QString adresse = wurzel_.filePath("home/cache/") + kEigenerName + "/kulisso-instanz";
     QProcess& erster = starte({"geheim.kulisso"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lauscht(adresse); }, 15000)) << erster.readAllStandardError().toStdString();
+    ASSERT_TRUE(warteBis([&] { return lauscht(adresse); })) << erster.readAllStandardError().toStdString();
     EXPECT_EQ(erster.state(), QProcess::Running);
     EXPECT_EQ(ordnerModus(QFileInfo(adresse).absolutePath()), 0700u);
     QProcess& zweiter = starte({"zwei.kulisso"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zweiter.state() == QProcess::NotRunning; }, 15000));
+    ASSERT_TRUE(warteBis([&] { return zweiter.state() == QProcess::NotRunning; }));
     EXPECT_EQ(zweiter.exitCode(), 0);
     EXPECT_EQ(erster.state(), QProcess::Running);
     EXPECT_EQ(angenommen, 0);
@@ -201,14 +204,13 @@ TEST(BeendenSignale, SignalWaehrendDerSpeicherVerzoegerungVerliertNichts) {
         kind.setProcessEnvironment(umgebung);
         kind.start(QCoreApplication::applicationFilePath(),
                    {"--gtest_filter=BeendenSignale.SignalWaehrendDerSpeicherVerzoegerungVerliertNichts"});
-        ASSERT_TRUE(kind.waitForStarted(5000));
+        ASSERT_TRUE(kind.waitForStarted(30000));
         QByteArray ausgabe;
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(warteBis(
             [&] {
                 ausgabe += kind.readAllStandardOutput();
                 return ausgabe.contains("\nbereit\n") || kind.state() == QProcess::NotRunning;
-            },
-            30000));
+            }));
         ASSERT_TRUE(ausgabe.contains("\nbereit\n")) << ausgabe.toStdString() << kind.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(pid_t(kind.processId()), signal), 0);
         ASSERT_TRUE(kind.waitForFinished(30000));

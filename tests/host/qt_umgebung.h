@@ -3,6 +3,7 @@
 // for a channel answer on the event loop.
 
 #include "utils/host/kanal.h"
+#include "gemeinsam/warten.h"
 
 #include <QApplication>
 #include <QTest>
@@ -23,12 +24,12 @@ inline void qtStarten() {
 // Calls and runs the loop until the answer is there (at most `fristMs`).
 inline std::optional<KanalAntwort> rufeUndWarte(Bote& bote, const QString& kanal,
                                                 const QString& methode,
-                                                const QVariant& argumente = {}, int fristMs = 5000) {
+                                                const QVariant& argumente = {}, int fristMs = 30000) {
     QObject kontext;  // drops a late answer once this function has returned
     std::optional<KanalAntwort> antwort;
     bote.rufe(kanal, methode, argumente, &kontext,
               [&antwort](const KanalAntwort& a) { antwort = a; });
-    (void)QTest::qWaitFor([&] { return antwort.has_value(); }, fristMs);
+    (void)warteBis([&] { return antwort.has_value(); }, fristMs);
     return antwort;
 }
 

@@ -2,6 +2,7 @@
 
 #include "hilfen.h"
 #include "providers/app_state_sicherung.h"
+#include "gemeinsam/warten.h"
 
 #include <QFile>
 #include <QThread>
@@ -125,7 +126,7 @@ TEST_F(Backup, ZusaetzlicherOrdnerNurBeiZeitgesteuertenSicherungen) {
     gesperrt.close();
     s->setBackupFolder(gesperrt.fileName());
     s->_backupImHintergrund();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->backupHinweis.has_value(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return s->backupHinweis.has_value(); }));
     EXPECT_TRUE(s->backupHinweis->startsWith(QStringLiteral("Automatische Sicherung fehlgeschlagen: keine Kopie in „") + gesperrt.fileName()))
         << s->backupHinweis->toStdString();
 
@@ -219,7 +220,7 @@ TEST_F(Backup, ImHintergrundHaeltDasZuletztGespeicherteUndMeldetFehler) {
         antwort = fehler;
         aufDemGuiFaden = QThread::currentThread() == QCoreApplication::instance()->thread();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return antwort.has_value(); }));
     EXPECT_EQ(*antwort, std::nullopt);
     EXPECT_TRUE(aufDemGuiFaden);
     const QList<BackupEintrag> liste = s->listBackups();
@@ -238,7 +239,7 @@ TEST_F(Backup, ImHintergrundHaeltDasZuletztGespeicherteUndMeldetFehler) {
     leereDatei(backups);
     antwort.reset();
     s->_backupImHintergrund([&](const std::optional<QString>& fehler) { antwort = fehler; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return antwort.has_value(); }));
     ASSERT_TRUE(antwort->has_value());
     EXPECT_TRUE((*antwort)->contains(QStringLiteral("backups"))) << (*antwort)->toStdString();
     EXPECT_TRUE(protokoll().contains(QStringLiteral("(backup)")));

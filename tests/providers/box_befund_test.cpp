@@ -6,6 +6,7 @@
 #include "hilfen.h"
 
 #include "providers/app_state_sicherung.h"
+#include "gemeinsam/warten.h"
 
 #include <QtEndian>
 
@@ -283,7 +284,7 @@ TEST_F(BoxBefundTest, ImportAufVollerPlatteMeldetKeinenErfolg) {
             std::optional<bool> gespeichert;
             s->nachDemSpeichern([&](bool g) { gespeichert = g; });
             EXPECT_FALSE(gespeichert.has_value());  // the answer waits for the writer
-            QTRY_VERIFY_WITH_TIMEOUT(gespeichert.has_value(), 30000);
+            ASSERT_TRUE(warteBis([&] { return gespeichert.has_value(); }));
             EXPECT_FALSE(*gespeichert);
         }
         EXPECT_TRUE(s->speicherFehler.has_value());
@@ -293,7 +294,7 @@ TEST_F(BoxBefundTest, ImportAufVollerPlatteMeldetKeinenErfolg) {
         s->_save();
         std::optional<bool> gespeichert;
         s->nachDemSpeichern([&](bool g) { gespeichert = g; });
-        QTRY_VERIFY_WITH_TIMEOUT(gespeichert.has_value(), 30000);
+        ASSERT_TRUE(warteBis([&] { return gespeichert.has_value(); }));
         EXPECT_TRUE(*gespeichert);
         s->dispose();
     }

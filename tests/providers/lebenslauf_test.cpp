@@ -2,6 +2,7 @@
 
 #include "hilfen.h"
 #include "utils/dateien/show_paket.h"
+#include "gemeinsam/warten.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -31,7 +32,7 @@ TEST_F(Lebenslauf, FrischerOrdnerStartetMitEinerProduktionUndSchreibtErstNachDem
     s->productions[0].name = QStringLiteral("Faust");
     s->_save();
     EXPECT_FALSE(s->box()->containsKey("productions"));
-    QTRY_VERIFY_WITH_TIMEOUT(s->box()->containsKey("productions"), 5000);
+    ASSERT_TRUE(warteBis([&] { return s->box()->containsKey("productions"); }));
 }
 
 TEST_F(Lebenslauf, NeustartBehaeltProduktionenEinstellungenUndAuswahl) {
@@ -71,10 +72,10 @@ TEST_F(Lebenslauf, ZehnAenderungenSchreibenEinmalUndGebenEinenUndoEintrag) {
     }
     EXPECT_TRUE(s->persistTimer.isActive());
     EXPECT_EQ(m_fs->schreibvorgaenge, vorher);
-    QTRY_COMPARE_WITH_TIMEOUT(s->undoStack.size(), undoVorher + 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s->persistTimer.isActive(), 5000);
+    ASSERT_TRUE(warteBis([&] { return s->undoStack.size() == undoVorher + 1; }));
+    ASSERT_TRUE(warteBis([&] { return !s->persistTimer.isActive(); }));
     // The write itself happens on the writer thread, just after the timer.
-    QTRY_COMPARE_WITH_TIMEOUT(m_fs->schreibvorgaenge.load(), vorher + 1, 5000);
+    ASSERT_TRUE(warteBis([&] { return m_fs->schreibvorgaenge.load() == vorher + 1; }));
     QTest::qWait(50);
     EXPECT_EQ(m_fs->schreibvorgaenge, vorher + 1);
 }

@@ -4,10 +4,13 @@
 #include "hilfen.h"
 
 #include "providers/app_state_papierkorb.h"
+#include "gemeinsam/warten.h"
 
 #include <QDirIterator>
 
 #include <sys/stat.h>
+
+using kulisso::test::warteBis;
 
 namespace kulisso {
 namespace {
@@ -46,7 +49,7 @@ TEST_F(Privat, DatenordnerBoxSicherungenUndProtokollGehoerenNurDemNutzer) {
     // A production folder is the user's to share: it keeps the umask.
     AppStatePapierkorb::setProduktionsOrdner(*s, m_ordner.filePath("Produktionen"));
     AppStatePapierkorb::ordnerJetztSchreiben(*s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->_ordnerOffen == 0 && s->ordnerZuletzt.has_value(); }, 15000));
+    ASSERT_TRUE(warteBis([&] { return s->_ordnerOffen == 0 && s->ordnerZuletzt.has_value(); }));
     const QString ordnerDerShow = m_ordner.filePath("Produktionen/Kontakte");
     EXPECT_EQ(modusVon(ordnerDerShow), 0755u);
     EXPECT_EQ(modusVon(ordnerDerShow + "/Kontakte.kulisso"), 0644u);

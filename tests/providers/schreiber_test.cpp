@@ -571,7 +571,7 @@ TEST_F(Schreiber, UndoSchnappschussKommtVomSchreiber) {
     s->_pushUndoImHintergrund();
     // Reachable at once, although the text is still being made.
     EXPECT_TRUE(s->canUndo());
-    QTRY_COMPARE_WITH_TIMEOUT(s->undoStack.size(), vorher + 1, 5000);
+    ASSERT_TRUE(warteBis([&] { return s->undoStack.size() == vorher + 1; }));
     EXPECT_EQ(s->undoStack.last().text(), s->currentProduction()->toJson().dump());
     EXPECT_EQ(s->undoStack.last().groesse, UndoSnapshot::von({}, s->undoStack.last().text()).groesse);
     // The same state again adds nothing.
@@ -646,7 +646,7 @@ TEST_F(Schreiber, VollePlatteWirdImGuiThreadEinmalGemeldetUndNachgeholt) {
         s->currentProduction()->name = QStringLiteral("Auf der Platte");
         s->_persistNow();
         // No waiting call: the report comes by the event loop.
-        QTRY_VERIFY_WITH_TIMEOUT(s->speicherFehler.has_value(), 5000);
+        ASSERT_TRUE(warteBis([&] { return s->speicherFehler.has_value(); }));
         ASSERT_EQ(gemeldetIn.size(), 1);
         EXPECT_EQ(gemeldetIn[0], QThread::currentThread());
         EXPECT_FALSE(s->_letzteSpeicherungOk());
@@ -656,14 +656,14 @@ TEST_F(Schreiber, VollePlatteWirdImGuiThreadEinmalGemeldetUndNachgeholt) {
         // A second failure is logged, not told again.
         s->speicherFehler.reset();
         s->toggleTheme();  // dark mode off
-        QTRY_VERIFY_WITH_TIMEOUT(protokoll().count(QStringLiteral("(persist)")) > protokolliert, 5000);
+        ASSERT_TRUE(warteBis([&] { return protokoll().count(QStringLiteral("(persist)")) > protokolliert; }));
         s->_schreiberAbwarten();
         EXPECT_FALSE(s->speicherFehler.has_value());
 
         // Room again: the next save writes both, with no new change to the production.
         m_fs->voll = false;
         s->_save(true);
-        QTRY_VERIFY_WITH_TIMEOUT(s->_letzteSpeicherungOk() && s->box()->get("darkMode").toBool(true) == false, 5000);
+        ASSERT_TRUE(warteBis([&] { return s->_letzteSpeicherungOk() && s->box()->get("darkMode").toBool(true) == false; }));
         EXPECT_TRUE(s->vorDemBeenden());
         s->dispose();
     }

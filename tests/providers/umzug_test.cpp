@@ -92,7 +92,7 @@ TEST_F(Umzug, RundreiseInEinenFrischenOrdner) {
     s->importUmzugZipStarten(zip, [&](const std::optional<QString>& fehler) { antwort = fehler; });
     EXPECT_TRUE(s->boxReady);
     EXPECT_EQ(s->currentProduction()->name, u"Hier");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return antwort.has_value(); }));
     ASSERT_EQ(*antwort, std::nullopt);
     EXPECT_TRUE(s->boxReady);
     ASSERT_EQ(s->productions.size(), 1);
@@ -377,7 +377,7 @@ TEST_F(Umzug, OhneSicherungDesBisherigenStandesWirdNichtsErsetzt) {
 
     std::optional<std::optional<QString>> antwort;
     s->importUmzugZipStarten(zip, [&](const std::optional<QString>& fehler) { antwort = fehler; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return antwort.has_value(); }));
     ASSERT_TRUE(antwort->has_value());
     EXPECT_TRUE((*antwort)->startsWith(u"Einspielen abgebrochen: Der bisherige Stand ließ sich nicht sichern (")) << (*antwort)->toStdString();
     EXPECT_TRUE((*antwort)->endsWith(u"Es wurde nichts ersetzt.")) << (*antwort)->toStdString();

@@ -12,6 +12,7 @@
 #include "services/showcontrol/hilfen.h"
 #include "views/hinweise.h"
 #include "views/tab_tabelle.h"
+#include "gemeinsam/warten.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +41,7 @@ protected:
     }
     // The page's widget of that name, once the page has built it.
     QWidget* warte(const QString& name) {
-        QTest::qWaitFor([&] { return es()->seite() && finde(name); }, 5000);
+        warteBis([&] { return es()->seite() && finde(name); });
         return es()->seite() ? finde(name) : nullptr;
     }
     QString meldung() {
@@ -77,7 +78,7 @@ TEST_F(EinstellungenShell, ShowControlFromTheSettingsReachesARealReceiver) {
     QTest::mouseClick(es()->kachel(QStringLiteral("showcontrol")), Qt::LeftButton);
     ruhe();
     QTimer::singleShot(0, [] {
-        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        warteBis([] { return QApplication::activeModalWidget() != nullptr; });
         QWidget* d = QApplication::activeModalWidget();
         d->findChild<QCheckBox*>(QStringLiteral("sc-hinweis-haken"))->setChecked(true);
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("sc-hinweis-an")), Qt::LeftButton);
@@ -102,9 +103,9 @@ TEST_F(EinstellungenShell, ShowControlFromTheSettingsReachesARealReceiver) {
 
     // "Test": green, and oscdump hears it.
     QTest::mouseClick(finde(QStringLiteral("sc-ziel-test")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung().startsWith(QStringLiteral("Test → 127.0.0.1:")); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return meldung().startsWith(QStringLiteral("Test → 127.0.0.1:")); }));
     EXPECT_TRUE(meldung().contains(QStringLiteral("kein Empfangs-Nachweis")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dump.zeilen().isEmpty(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !dump.zeilen().isEmpty(); }));
 
     // GO on the performance screen, armed, reaches the console.
     shell()->_switchTab(tabs::vorstellung);
@@ -114,11 +115,11 @@ TEST_F(EinstellungenShell, ShowControlFromTheSettingsReachesARealReceiver) {
     // Armed as the operator arms it at the show.
     state()->setScLive(true);
     QTest::mouseClick(vs->listenAnsicht()->go(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         for (const QString& z : dump.zeilen())
             if (z.startsWith(QStringLiteral("/e2e/go"))) return true;
         return false;
-    }, 10000)) << dump.zeilen().join(QLatin1Char('\n')).toStdString();
+    })) << dump.zeilen().join(QLatin1Char('\n')).toStdString();
 
     // A TCP target nobody listens on: "Fehler: …" in red.
     shell()->_switchTab(tabs::einstellungen);
@@ -130,7 +131,7 @@ TEST_F(EinstellungenShell, ShowControlFromTheSettingsReachesARealReceiver) {
     state()->setScTarget(QStringLiteral("licht"), {.useTcp = true, .protocol = QStringLiteral("eos"), .port = zu});
     ruhe();
     QTest::mouseClick(finde(QStringLiteral("sc-ziel-test")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung().startsWith(QStringLiteral("Fehler: ")); }, 15000)) << meldung().toStdString();
+    ASSERT_TRUE(warteBis([&] { return meldung().startsWith(QStringLiteral("Fehler: ")); })) << meldung().toStdString();
 
     // After a restart no question is asked any more.
     state()->setScMaster(false);

@@ -13,6 +13,7 @@
 #include "screens/textbook/textbook_screen.h"
 #include "services/sitzung/sync_service.h"
 #include "views/session_controls.h"
+#include "gemeinsam/warten.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -129,7 +130,7 @@ TEST_F(ErsterTag, RegiebuchLeisteGanz) {
     shell()->_switchTab(tabs::textbuch);
     auto* tb = qobject_cast<TextbookScreen*>(shell()->seite(tabs::textbuch));
     ASSERT_NE(tb, nullptr);
-    ASSERT_TRUE(warteBis([&] { return tb->inhalt() == QLatin1String("pdf"); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return tb->inhalt() == QLatin1String("pdf"); }));
     for (const QString& werkzeug : {QStringLiteral("none"), QStringLiteral("stift")}) {
         tb->setWerkzeug(werkzeug);
         for (const Groesse& g : kGroessen) {

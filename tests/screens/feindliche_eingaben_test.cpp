@@ -9,6 +9,7 @@
 #include "services/pakete/produktions_ordner.h"
 #include "utils/dateien/show_paket.h"
 #include "views/hinweise.h"
+#include "gemeinsam/warten.h"
 
 #include <QDirIterator>
 #include <QPushButton>
@@ -68,7 +69,7 @@ template <class F>
 QString hinweisVon(HinweisHost* host, F aufruf) {
     while (host->karte() || host->wartend() > 0) host->verbergen();
     aufruf();
-    warteBis([&] { return host->karte() != nullptr; }, 15000);
+    warteBis([&] { return host->karte() != nullptr; });
     return host->karte() ? host->karte()->text() : QString();
 }
 
@@ -177,7 +178,7 @@ TEST_F(FeindlicheEingaben, JedeEingabeAbgelehntOderNurMitNamen) {
 
     // The mirror of every production: nothing from the private file, /etc or /proc.
     AppStatePapierkorb::ordnerJetztSchreiben(s);
-    ASSERT_TRUE(warteBis([&] { return s._ordnerOffen == 0 && s.ordnerZuletzt.has_value(); }, 15000));
+    ASSERT_TRUE(warteBis([&] { return s._ordnerOffen == 0 && s.ordnerZuletzt.has_value(); }));
     const auto gespiegelt = stand(zuhause_.filePath("Produktionen"));
     ASSERT_FALSE(gespiegelt.isEmpty());
     // What the user's own production folder carried beside its show file is mirrored.
@@ -287,9 +288,9 @@ TEST_F(VollePlatte, ImportWirdNichtAlsErfolgGemeldet) {
                              "Imported but not saved: the disk is full or cannot be written. Kulisso will try again "
                              "with the next save."));
     // The save failure is told as well, after it.
-    ASSERT_TRUE(warteBis([&] { return host->wartend() > 0 || (host->karte() && host->karte()->text() != text); }, 15000));
+    ASSERT_TRUE(warteBis([&] { return host->wartend() > 0 || (host->karte() && host->karte()->text() != text); }));
     if (host->karte() && host->karte()->text() == text) host->verbergen();
-    ASSERT_TRUE(warteBis([&] { return host->karte() != nullptr; }, 15000));
+    ASSERT_TRUE(warteBis([&] { return host->karte() != nullptr; }));
     EXPECT_TRUE(host->karte()->text().startsWith(l.waehle("Speichern fehlgeschlagen", "Saving failed"))) << host->karte()->text().toStdString();
 
     // Room again: the next save writes it, and a restart finds it.
@@ -309,7 +310,7 @@ HinweisKarte* karteNamens(HinweisHost* host, const QString& name) {
     warteBis([&] {
         if (host->karte() && host->karte()->objectName() != name) host->verbergen();
         return host->karte() && host->karte()->objectName() == name;
-    }, 15000);
+    });
     return host->karte() && host->karte()->objectName() == name ? host->karte() : nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "views/ordner_fortschritt.h"
 #include "views/papierkorb_dialog.h"
 #include "views/sicherung_dialog.h"
+#include "gemeinsam/warten.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>
@@ -43,7 +44,7 @@ using namespace kulisso::test;
 namespace {
 
 template <class T>
-T* offenerDialog(int ms = 5000) {
+T* offenerDialog(int ms = 30000) {
     T* r = nullptr;
     warteBis([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -98,7 +99,7 @@ protected:
     }
 
     // The text of the notice showing, once one with `teil` in it shows.
-    QString hinweisMit(const QString& teil, int ms = 10'000) {
+    QString hinweisMit(const QString& teil, int ms = 30000) {
         HinweisHost* host = HinweisHost::von(shell());
         QString text;
         warteBis([&] {
@@ -216,7 +217,7 @@ TEST_F(ProduktionenTest, PaketExportUndImportInEinenZweitenStand) {
     exportWahlBeantworten(false);
     bool fertig = false;
     _ProdDialog::_exportKulisso(shell(), *state(), p.id, p.name, [&] { fertig = true; });
-    ASSERT_TRUE(warteBis([&] { return fertig; }, 20'000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     EXPECT_EQ(letzteSpeicherAnfrage.vorschlag, QStringLiteral("Woyzeck.kulissozip"));
     EXPECT_EQ(letzteSpeicherAnfrage.titel, QStringLiteral("Show-Paket speichern (mit Medien)"));
     EXPECT_EQ(hinweisMit(QStringLiteral("Exportiert")), QStringLiteral("Exportiert: woyzeck.kulissozip"));
@@ -246,7 +247,7 @@ TEST_F(ProduktionenTest, PaketExportUndImportInEinenZweitenStand) {
     exportWahlBeantworten(true);
     fertig = false;
     _ProdDialog::_exportKulisso(shell(), *state(), p.id, p.name, [&] { fertig = true; });
-    ASSERT_TRUE(warteBis([&] { return fertig; }, 20'000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     const QString py2 = ausfuehren(QStringLiteral("python3"),
                                    {QStringLiteral("-c"),
                                     QStringLiteral("import json,sys,zipfile\n"
@@ -267,7 +268,7 @@ TEST_F(ProduktionenTest, FehlendeMedienZeigenNurDieListe) {
     exportWahlBeantworten(false);
     bool fertig = false;
     _ProdDialog::_exportKulisso(shell(), *state(), p.id, p.name, [&] { fertig = true; });
-    ASSERT_TRUE(warteBis([&] { return fertig; }, 20'000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     auto* liste = offenerDialog<AppDialog>();
     ASSERT_NE(liste, nullptr);
     EXPECT_EQ(liste->objectName(), QStringLiteral("fehlliste-dialog"));
@@ -320,7 +321,7 @@ TEST_F(ProduktionenTest, FortschrittSchliesstNurSichSelbst) {
     auto* anderer = _ImportFromShowDialog::zeigen(shell(), *state());
     QPointer<QDialog> a(anderer);
     weiter = true;
-    ASSERT_TRUE(warteBis([&] { return danach; }, 10'000));
+    ASSERT_TRUE(warteBis([&] { return danach; }));
     EXPECT_TRUE(f.isNull() || !f->isVisible());
     ASSERT_FALSE(a.isNull());
     EXPECT_TRUE(a->isVisible());
@@ -360,7 +361,7 @@ TEST_F(ProduktionenTest, DateienImportieren) {
     schreibeAtomar(gross, "kein zip");
     fertig = false;
     _ProdDialog::_dateiImportieren(shell(), *state(), gross, {}, [&] { fertig = true; });
-    ASSERT_TRUE(warteBis([&] { return fertig; }, 10'000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     HinweisHost* host = HinweisHost::von(shell());
     ASSERT_TRUE(warteBis([&] { return host->karte() != nullptr; }));
     EXPECT_NE(host->karte()->text(), QStringLiteral("Import fehlgeschlagen, ungültige Datei"));
@@ -555,7 +556,7 @@ TEST_F(ProduktionenTest, SicherungDialog) {
     auto* d = zeigeSicherungDerShow(shell(), *state());
     ASSERT_NE(d, nullptr);
     auto* inhalt = d->findChild<SicherungDialog*>();
-    ASSERT_TRUE(warteBis([&] { return !inhalt->liestNoch(); }, 20'000));
+    ASSERT_TRUE(warteBis([&] { return !inhalt->liestNoch(); }));
     ASSERT_EQ(inhalt->staende().size(), 2);
     EXPECT_TRUE(inhalt->staende()[0].wieJetzt);
     EXPECT_FALSE(inhalt->zeile(0)->isEnabled());
@@ -579,7 +580,7 @@ TEST_F(ProduktionenTest, OrdnerFortschrittsKarte) {
     // Not before 800 ms.
     EXPECT_FALSE(karte->isVisible());
     EXPECT_TRUE(karte->uhrLaeuft());
-    ASSERT_TRUE(warteBis([&] { return karte->isVisible(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return karte->isVisible(); }));
     EXPECT_EQ(karte->width(), 340);
     EXPECT_EQ(karte->inhalt()->bytes()->text(), QStringLiteral("512 KB von 2 MB"));
     EXPECT_EQ(karte->inhalt()->zeile()->text(), QStringLiteral("Woyzeck · 1 von 2"));
@@ -615,7 +616,7 @@ TEST_F(ProduktionenTest, ListenUndDialogeOeffnenAnIhremOrt) {
         const bool gleich = warteBis([&] {
             wirklich = amSchirmOrt(w);
             return wirklich && *wirklich == w->mapToGlobal(QPoint(0, 0));
-        }, 5000);
+        });
         EXPECT_TRUE(gleich) << was << ": believed " << w->mapToGlobal(QPoint(0, 0)).x() << ","
                             << w->mapToGlobal(QPoint(0, 0)).y() << ", shown "
                             << (wirklich ? wirklich->x() : -1) << "," << (wirklich ? wirklich->y() : -1);
@@ -737,7 +738,7 @@ TEST_F(ProduktionenTest, FortschrittSchliesstAuchNachEinemFehler) {
     QPointer<QDialog> f = _mitFortschritt(shell(), QStringLiteral("…"), [](const Fortschritt&) -> std::function<void()> {
         throw std::runtime_error("kaputt");
     });
-    EXPECT_TRUE(warteBis([&] { return f.isNull() || !f->isVisible(); }, 10'000));
+    EXPECT_TRUE(warteBis([&] { return f.isNull() || !f->isVisible(); }));
 }
 
 // A copy that ends within 800 ms shows nothing.
@@ -797,11 +798,11 @@ TEST_F(ProduktionenTest, PaketAlsQuelleDesImports) {
     exportWahlBeantworten(false);
     bool fertig = false;
     _ProdDialog::_exportKulisso(shell(), *state(), p.id, p.name, [&] { fertig = true; });
-    ASSERT_TRUE(warteBis([&] { return fertig; }, 20'000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     auto* d = _ImportFromShowDialog::zeigen(shell(), *state());
     fertig = false;
     d->dateiLesen(*speicherAntwort, [&] { fertig = true; });
-    ASSERT_TRUE(warteBis([&] { return fertig; }, 20'000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     ASSERT_TRUE(d->dateiProduktion.has_value());
     EXPECT_EQ(d->dateiProduktion->name, QStringLiteral("Woyzeck"));
     ASSERT_EQ(d->dateiProduktion->timePlan.size(), 1);

@@ -114,7 +114,7 @@ TEST_F(Shell, BlendeZeigtDieSeiteUndDanachSieSelbst) {
         const qreal b = shell()->seitenBereich()->blende();
         return b > 0.15 && b < 0.6;
     };
-    warteBis([&] { return mitten() || (shell()->sichtbarerTab() == 2 && shell()->seitenBereich()->blende() == 0); }, 5000);
+    warteBis([&] { return mitten() || (shell()->sichtbarerTab() == 2 && shell()->seitenBereich()->blende() == 0); });
     if (mitten()) {
         const QImage bild = shell()->seitenBereich()->grab().toImage();
         int anders = 0;
@@ -228,7 +228,7 @@ TEST_F(Shell, NeueSeiteWirdEinmalGemaltUndDasFensterZeigtSie) {
                 const qreal b = bereich->blende();
                 return shell()->sichtbarerTab() == f.nach && zaehler.n == 1 && b > 0.25 && b < 0.75;
             };
-            warteBis([&] { return mitten() || (shell()->sichtbarerTab() == f.nach && bereich->blende() == 0); }, 5000);
+            warteBis([&] { return mitten() || (shell()->sichtbarerTab() == f.nach && bereich->blende() == 0); });
             if (mitten()) {
                 const QRgb grund = bereich->palette().window().color().rgb(), block = qRgb(0x22, 0xaa, 0x77);
                 const QRgb p = fensterBild().pixel(30 + 250, 40 + 60);

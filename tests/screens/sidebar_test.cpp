@@ -89,9 +89,9 @@ protected:
         ASSERT_TRUE(warteBis([&] { return !frage->isVisible(); }));
     }
 
-    HinweisKarte* undoKarte() {
+    HinweisKarte* undoKarte(int ms = 30000) {
         HinweisHost* host = HinweisHost::von(sb());
-        warteBis([&] { return host->karte() && host->karte()->objectName() == "undo-hinweis"; }, 1000);
+        warteBis([&] { return host->karte() && host->karte()->objectName() == "undo-hinweis"; }, ms);
         return host->karte() && host->karte()->objectName() == "undo-hinweis" ? host->karte() : nullptr;
     }
 
@@ -214,7 +214,7 @@ TEST_F(SidebarTest, NichtsGeloeschtKeinRueckgaengig) {
     state()->notifyListeners();
     sb()->_confirmDeleteCue("s1", "gibtsnicht", "Q99");
     bestaetigen();
-    EXPECT_EQ(undoKarte(), nullptr);
+    EXPECT_EQ(undoKarte(1000), nullptr);  // none comes: a short look
     EXPECT_EQ(state()->currentProduction()->scenes[0].title, "Umbenannt");
 }
 
@@ -851,7 +851,7 @@ TEST_F(SidebarTest, GewerkWechselNimmtDieZeilenVonVorhinWieder) {
     const auto wechseln = [&](const char* gewerk) {
         zaehler.gemalt.clear();
         szenenOps::setActiveGewerk(*state(), gewerk);
-        return warteBis([&] { return !zaehler.gemalt.isEmpty(); }, 3000);
+        return warteBis([&] { return !zaehler.gemalt.isEmpty(); });
     };
     QCoreApplication::instance()->installEventFilter(&zaehler);
     for (const char* gewerk : {"audio", "licht", "audio", "licht"}) ASSERT_TRUE(wechseln(gewerk));

@@ -10,6 +10,7 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/host/mpv_pfad.h"
+#include "gemeinsam/warten.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -240,21 +241,26 @@ TEST_F(Start, ZweiterProzessGibtSeineShowDemErstenProgramm) {
     QProcess erster;
     erster.setProcessEnvironment(umgebung);
     erster.start(KULISSO_PROGRAMM, {eins});
-    ASSERT_TRUE(erster.waitForStarted(5000));
-    // The first instance stands once its crash log has its header.
-    ASSERT_TRUE(warteBis([&] { return lesen(ordner_.path() + "/crash_log.txt").contains("Start"); }, 15000));
-    QTest::qWait(500);
+    ASSERT_TRUE(erster.waitForStarted(30000));
+    // The first instance stands once its crash log has its header, and has taken its show
+    // once the box holds it (written 300 ms after the import).
+    const auto inDerBox = [&](const QByteArray& name) {
+        QFile box(ordner_.path() + "/kulisso.quelm");
+        return box.open(QIODevice::ReadOnly) && box.readAll().contains(name);
+    };
+    ASSERT_TRUE(warteBis([&] { return lesen(ordner_.path() + "/crash_log.txt").contains("Start"); }));
+    ASSERT_TRUE(warteBis([&] { return inDerBox("Erste Show"); }));
 
     QProcess zweiter;
     zweiter.setProcessEnvironment(umgebung);
     zweiter.start(KULISSO_PROGRAMM, {zwei});
-    ASSERT_TRUE(zweiter.waitForFinished(15000));
+    ASSERT_TRUE(zweiter.waitForFinished(60000));
     EXPECT_EQ(zweiter.exitCode(), 0) << zweiter.readAllStandardError().toStdString();
 
-    // Both shows end up in the first program's box (written 300 ms after each import).
-    QTest::qWait(1500);
+    // Both shows end up in the first program's box.
+    EXPECT_TRUE(warteBis([&] { return inDerBox("Zweite Show"); }));
     erster.terminate();
-    ASSERT_TRUE(erster.waitForFinished(10000));
+    ASSERT_TRUE(erster.waitForFinished(60000));
     AppState nachher(ordner_.path());
     nachher.init();
     QStringList namen;

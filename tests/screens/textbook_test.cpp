@@ -26,6 +26,7 @@
 #include "utils/regiebuch/seitenbild.h"
 #include "views/knoepfe.h"
 #include "views/stand_feld.h"
+#include "gemeinsam/warten.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -418,7 +419,7 @@ TEST_F(TextbookTest, ThePageTurnedToIsMadeBeforeItIsPainted) {
         SCOPED_TRACE(f.name);
         f.blaettern();
         ASSERT_EQ(screen()->aktuelleSeite(), f.seite);
-        EXPECT_TRUE(warteBis([&] { return spalte()->bildBereit(f.seite); }, 10000));
+        EXPECT_TRUE(warteBis([&] { return spalte()->bildBereit(f.seite); }));
     }
     spalte()->setUpdatesEnabled(true);
 }

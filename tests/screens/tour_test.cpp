@@ -14,6 +14,7 @@
 #include "views/splash_screen.h"
 #include "views/tour_anker.h"
 #include "views/welcome_dialog.h"
+#include "gemeinsam/warten.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -231,7 +232,7 @@ TEST_F(Touren, SplashBisZumKlickDannEinmalWeg) {
     QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(30, 30));  // a second tap changes nothing
     EXPECT_TRUE(s->entering());
-    ASSERT_TRUE(warteBis([&] { return s.isNull(); }, 3000));
+    ASSERT_TRUE(warteBis([&] { return s.isNull(); }));
     EXPECT_EQ(shell()->splash(), nullptr);
 }
 
@@ -244,7 +245,7 @@ TEST_F(Touren, SplashRuhtNachDemIntro) {
     QPointer<SplashScreen> s = shell()->splash();
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(s->window()));
-    ASSERT_TRUE(warteBis([&] { return s->intro() >= 1.0 && !s->animiert(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return s->intro() >= 1.0 && !s->animiert(); }));
     QCoreApplication::processEvents();  // the frame of the card at rest
     ASSERT_GT(s->bilder(), 0);
     struct TaktZaehler : QObject {
@@ -274,8 +275,8 @@ TEST_F(Touren, SplashRuhtNachDemIntro) {
     QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_TRUE(s->entering());
     const int beimKlick = s->bilder();
-    ASSERT_TRUE(warteBis([&] { return s.isNull() || s->bilder() > beimKlick + 2; }, 3000)) << "the fade-out paints";
-    ASSERT_TRUE(warteBis([&] { return s.isNull(); }, 3000));
+    ASSERT_TRUE(warteBis([&] { return s.isNull() || s->bilder() > beimKlick + 2; })) << "the fade-out paints";
+    ASSERT_TRUE(warteBis([&] { return s.isNull(); }));
 }
 
 TEST(Splash, TeilchenGleichBeiJedemStartUndSegment) {

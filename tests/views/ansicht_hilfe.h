@@ -38,7 +38,7 @@ inline void hinausZeigen(QWidget* w) {
 
 // Waits until the application takes `w` as its active window (the platform window
 // turns active first, the application follows a turn later).
-inline bool istAktiv(QWidget* w, int ms = 2000) {
+inline bool istAktiv(QWidget* w, int ms = 30000) {
     return warteBis([w] { return QApplication::activeWindow() == w; }, ms);
 }
 

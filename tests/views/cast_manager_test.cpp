@@ -9,6 +9,7 @@
 #include "providers/app_state_textbook_ops.h"
 #include "views/cast_manager.h"
 #include "views/hinweise.h"
+#include "gemeinsam/warten.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -133,12 +134,12 @@ TEST_F(CastTest, OhneRollenLeerUndDieErsteRolleStehtDann) {
     ASSERT_EQ(prod().roles.size(), 1);
     EXPECT_FALSE(r(0).gruppe);
     EXPECT_EQ(r(0).color, 0xFFE24B4A);
-    ASSERT_TRUE(warteBis([&] { return sichtbar("besetzung-rolle-" + r(0).id); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return sichtbar("besetzung-rolle-" + r(0).id); }));
     EXPECT_FALSE(sichtbar("besetzung-leer"));
     QTest::mouseClick(kind("besetzung-gruppe-neu"), Qt::LeftButton);
     ASSERT_EQ(prod().roles.size(), 2);
     EXPECT_TRUE(r(1).gruppe);
-    ASSERT_TRUE(warteBis([&] { return sichtbar("besetzung-staerke-" + r(1).id); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return sichtbar("besetzung-staerke-" + r(1).id); }));
     EXPECT_FALSE(sichtbar("besetzung-staerke-" + r(0).id));
 }
 
@@ -168,14 +169,14 @@ TEST_F(CastTest, PunkteWaehlenDieBesetzungUndEntfernenRaeumtAuf) {
     QTest::mouseClick(kind("besetzung-weg-r1-1"), Qt::LeftButton);
     EXPECT_TRUE(r(0).zweitbesetzung.isEmpty());
     EXPECT_EQ(r(0).besetzungAktiv, 0);
-    ASSERT_TRUE(warteBis([&] { return !sichtbar("besetzung-alle-auf"); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return !sichtbar("besetzung-alle-auf"); }));
     EXPECT_FALSE(sichtbar(besetzungPunktKey("r1", 0)));
     EXPECT_EQ(kind(besetzungPunktKey("r1", 1)), nullptr);
     EXPECT_FALSE(sichtbar("besetzung-erklaerung"));
     // A new alternate is an empty row.
     QTest::mouseClick(kind("besetzung-plus-r1"), Qt::LeftButton);
     EXPECT_EQ(r(0).zweitbesetzung, QStringList{QString()});
-    ASSERT_TRUE(warteBis([&] { return sichtbar("besetzung-feld-r1-1"); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return sichtbar("besetzung-feld-r1-1"); }));
 }
 
 TEST_F(CastTest, EntfernenEinerFrueherenBesetzungNummeriertUm) {
@@ -184,7 +185,7 @@ TEST_F(CastTest, EntfernenEinerFrueherenBesetzungNummeriertUm) {
     QTest::mouseClick(kind("besetzung-weg-r1-1"), Qt::LeftButton);
     EXPECT_EQ(r(0).zweitbesetzung, QStringList{"C"});
     EXPECT_EQ(r(0).besetzungAktiv, 1);
-    ASSERT_TRUE(warteBis([&] { return kind<QLineEdit>("besetzung-feld-r1-1") && kind<QLineEdit>("besetzung-feld-r1-1")->text() == "C"; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return kind<QLineEdit>("besetzung-feld-r1-1") && kind<QLineEdit>("besetzung-feld-r1-1")->text() == "C"; }));
     EXPECT_EQ(kind("besetzung-zeile-r1-2"), nullptr);
     QTest::mouseClick(kind("besetzung-weg-r1-1"), Qt::LeftButton);
     EXPECT_EQ(r(0).besetzungAktiv, 0);
@@ -201,7 +202,7 @@ TEST_F(CastTest, TokenTippWechseltDieFarbeUndArtUmschalten) {
     }
     QTest::mouseClick(kind("besetzung-art-r1"), Qt::LeftButton);
     EXPECT_TRUE(r(0).gruppe);
-    ASSERT_TRUE(warteBis([&] { return sichtbar("besetzung-staerke-r1"); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return sichtbar("besetzung-staerke-r1"); }));
     EXPECT_EQ(kind("besetzung-art-r1")->toolTip(), QStringLiteral("Gruppe, etwa Chor oder Statisterie"));
 }
 
@@ -225,7 +226,7 @@ TEST_F(CastTest, StaerkeSpeichertJedenTastendruckUndUngueltigesIstNull) {
     feld->selectAll();
     QTest::keyClicks(feld, "abc");
     kind("besetzung-name-r1")->setFocus();
-    ASSERT_TRUE(warteBis([&] { return feld->text().isEmpty(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return feld->text().isEmpty(); }));
 }
 
 TEST_F(CastTest, TippenAendertDieRolleEnterSpeichertFertigSpeichertZuletzt) {
@@ -271,7 +272,7 @@ TEST_F(CastTest, TippDanebenSchliesstOhneLetztesSpeichernNachDemFeld) {
     // Only the field's own commit saved; the button's last save did not run.
     EXPECT_EQ(gemeldet.count(), 1);
     EXPECT_EQ(r(0).name, "Monostatos");
-    EXPECT_TRUE(warteBis([&] { return dialog.isNull(); }, 5000));
+    EXPECT_TRUE(warteBis([&] { return dialog.isNull(); }));
 }
 
 TEST_F(CastTest, AlleAufEineBesetzungMeldetWieVieleUmbesetzt) {
@@ -284,12 +285,12 @@ TEST_F(CastTest, AlleAufEineBesetzungMeldetWieVieleUmbesetzt) {
     EXPECT_EQ(r(0).besetzungAktiv, 0);
     EXPECT_EQ(r(1).besetzungAktiv, 0);
     EXPECT_EQ(r(2).besetzungAktiv, 2);
-    EXPECT_TRUE(warteBis([&] { return hinweisText() == QStringLiteral("1 Rolle umbesetzt"); }, 5000)) << hinweisText().toStdString();
+    EXPECT_TRUE(warteBis([&] { return hinweisText() == QStringLiteral("1 Rolle umbesetzt"); })) << hinweisText().toStdString();
     menuWaehlen(menu, "besetzung-alle-auf-1");
-    EXPECT_TRUE(warteBis([&] { return hinweisText() == QStringLiteral("2 Rollen umbesetzt"); }, 5000)) << hinweisText().toStdString();
+    EXPECT_TRUE(warteBis([&] { return hinweisText() == QStringLiteral("2 Rollen umbesetzt"); })) << hinweisText().toStdString();
     menuWaehlen(menu, "besetzung-alle-auf-0");
     menuWaehlen(menu, "besetzung-alle-auf-0");
-    EXPECT_TRUE(warteBis([&] { return hinweisText() == QStringLiteral("Keine Rolle hat so viele Besetzungen"); }, 5000));
+    EXPECT_TRUE(warteBis([&] { return hinweisText() == QStringLiteral("Keine Rolle hat so viele Besetzungen"); }));
     EXPECT_EQ(HinweisHost::von(d)->anzeigeDauer(), CastManagerDialog::kMeldungMs);
 }
 
@@ -312,10 +313,10 @@ TEST_F(CastTest, EnsembleNurFehlendeUndAusDemMenuFuerEineBesetzung) {
     ASSERT_EQ(prod().roles.size(), 3);
     EXPECT_EQ(r(1).actor, "Anna");
     EXPECT_EQ(r(2).actor, "Carla");
-    EXPECT_TRUE(warteBis([&] { return hinweisText() == QStringLiteral("2 Personen aus dem Ensemble übernommen"); }, 5000));
+    EXPECT_TRUE(warteBis([&] { return hinweisText() == QStringLiteral("2 Personen aus dem Ensemble übernommen"); }));
     QTest::mouseClick(kind("besetzung-ensemble"), Qt::LeftButton);
     EXPECT_EQ(prod().roles.size(), 3);
-    EXPECT_TRUE(warteBis([&] { return hinweisText() == QStringLiteral("Ensemble ist bereits vollständig in der Besetzung"); }, 5000));
+    EXPECT_TRUE(warteBis([&] { return hinweisText() == QStringLiteral("Ensemble ist bereits vollständig in der Besetzung"); }));
     // Picking for the alternate cast writes it into its entry.
     QToolButton* zweitMenu = nullptr;
     for (QToolButton* k : kind("besetzung-zeile-r1-1")->findChildren<QToolButton*>())
@@ -361,7 +362,7 @@ TEST_F(CastTest, RolleEntfernenNimmtIhreMarkenMit) {
     QTest::mouseClick(kind("besetzung-entfernen-r1"), Qt::LeftButton);
     ASSERT_EQ(prod().roles.size(), 1);
     EXPECT_TRUE(prod().textbookMarkers.isEmpty());
-    EXPECT_TRUE(warteBis([&] { return kind("besetzung-rolle-r1") == nullptr; }, 5000));
+    EXPECT_TRUE(warteBis([&] { return kind("besetzung-rolle-r1") == nullptr; }));
 }
 
 TEST_F(CastTest, EnglischeTexte) {
@@ -430,7 +431,7 @@ TEST(CastNurAnsehen, AenderungenWerdenZurueckgenommen) {
     EXPECT_TRUE(s.nurAnsehenAbgelehnt);
     // Once the typing ends the field shows the name that stayed.
     d->findChild<QWidget*>("besetzung-fertig")->setFocus();
-    EXPECT_TRUE(warteBis([&] { return name->text() == QStringLiteral("Pamina"); }, 5000)) << name->text().toStdString();
+    EXPECT_TRUE(warteBis([&] { return name->text() == QStringLiteral("Pamina"); })) << name->text().toStdString();
     delete d.data();
     setzeSprache(QString());
 }

@@ -9,6 +9,7 @@
 #include "views/app_dialog.h"
 #include "views/cast_manager.h"
 #include "views/icons.h"
+#include "gemeinsam/warten.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -79,7 +80,7 @@ TEST(DialogHintergrund, FensterDahinterBleibtGemalt) {
         fenster.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
         const QRect ort(fenster.mapToGlobal(QPoint(0, 0)), fenster.size());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return hell(amSchirm(ort.topLeft() + QPoint(5, 5))); }, 30000));
+        ASSERT_TRUE(warteBis([&] { return hell(amSchirm(ort.topLeft() + QPoint(5, 5))); }));
 
         QPointer<QDialog> d = fall.oeffnen(&fenster, state);
         ASSERT_TRUE(d);
@@ -91,7 +92,7 @@ TEST(DialogHintergrund, FensterDahinterBleibtGemalt) {
                                    dort.topLeft() + QPoint(1, 1), dort.bottomRight() - QPoint(1, 1)};
         for (const QPoint& punkt : punkte) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(punkt.x()).arg(punkt.y()).toStdString());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return hell(amSchirm(punkt)); }, 10000)) << std::hex << amSchirm(punkt);
+            EXPECT_TRUE(warteBis([&] { return hell(amSchirm(punkt)); })) << std::hex << amSchirm(punkt);
         }
         delete d.data();
     }

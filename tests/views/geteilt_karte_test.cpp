@@ -223,7 +223,7 @@ TEST_F(KarteTest, ZeigtWasDerDateiNochFehltUndEinenAusgebliebenenSchreibvorgang)
         << zeile().toStdString();
     EXPECT_TRUE(icon().contains(amber)) << icon().toStdString();
     EXPECT_FALSE(zeile().contains(QStringLiteral("Zuletzt synchronisiert")));
-    ASSERT_TRUE(warteBis([&] { return zeile().contains(QStringLiteral("Nicht gespeichert: 2 Änderungen seit ")); }, 30000))
+    ASSERT_TRUE(warteBis([&] { return zeile().contains(QStringLiteral("Nicht gespeichert: 2 Änderungen seit ")); }))
         << zeile().toStdString();
     EXPECT_TRUE(zeile().contains(QStringLiteral("Speichern fehlgeschlagen: "))) << zeile().toStdString();
     EXPECT_TRUE(icon().contains(rot)) << icon().toStdString();
@@ -245,7 +245,7 @@ TEST_F(KarteTest, ZeigtWasDerDateiNochFehltUndEinenAusgebliebenenSchreibvorgang)
             if (s.title == QString::fromUtf8(titel)) return true;
         return false;
     };
-    ASSERT_TRUE(warteBis([&] { return hatSzene("Von B"); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return hatSzene("Von B"); }));
     EXPECT_TRUE(hatSzene("Nur hier"));
     EXPECT_EQ(state->sharedSyncStatus(), QStringLiteral("error"));
     aufbauen();

@@ -7,6 +7,7 @@
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
+#include "gemeinsam/warten.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -101,11 +102,11 @@ TEST(Hoverable, DrueckenSchrumpftLoslassenTipptUndOhneTapBleibtDerPfeil) {
     EXPECT_TRUE(h->istHovered());
     QTest::mousePress(h, Qt::LeftButton, {}, QPoint(60, 20));
     EXPECT_TRUE(h->istPressed());
-    ASSERT_TRUE(warteBis([&] { return qFuzzyCompare(h->skala(), 0.9); }, 1000));
+    ASSERT_TRUE(warteBis([&] { return qFuzzyCompare(h->skala(), 0.9); }));
     QTest::mouseRelease(h, Qt::LeftButton, {}, QPoint(60, 20));
     EXPECT_FALSE(h->istPressed());
     EXPECT_EQ(getippt, 1);
-    ASSERT_TRUE(warteBis([&] { return qFuzzyCompare(h->skala(), 1.0); }, 1000));
+    ASSERT_TRUE(warteBis([&] { return qFuzzyCompare(h->skala(), 1.0); }));
     hinausZeigen(h);
     EXPECT_FALSE(h->istHovered());
 
@@ -114,7 +115,7 @@ TEST(Hoverable, DrueckenSchrumpftLoslassenTipptUndOhneTapBleibtDerPfeil) {
     h->setLangerDruck([&] { ++lang; });
     EXPECT_EQ(h->cursor().shape(), Qt::ArrowCursor);
     QTest::mousePress(h, Qt::LeftButton, {}, QPoint(60, 20));
-    ASSERT_TRUE(warteBis([&] { return lang == 1; }, 2000));
+    ASSERT_TRUE(warteBis([&] { return lang == 1; }));
     QTest::mouseRelease(h, Qt::LeftButton, {}, QPoint(60, 20));
     EXPECT_EQ(getippt, 1);
 }
@@ -162,7 +163,7 @@ TEST(Knoepfe, IoButtonUndDeleteButton) {
     EXPECT_GT(mitLabel.sizeHint().width(), 32);
     mitLabel.show();
     hineinZeigen(&mitLabel);
-    ASSERT_TRUE(warteBis([&] { return qFuzzyCompare(mitLabel.hoverAnteil(), 1.0); }, 1000));
+    ASSERT_TRUE(warteBis([&] { return qFuzzyCompare(mitLabel.hoverAnteil(), 1.0); }));
     QTest::mouseClick(&mitLabel, Qt::LeftButton);
     EXPECT_TRUE(exportiert);
 

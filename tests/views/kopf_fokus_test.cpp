@@ -9,6 +9,7 @@
 #include "views/knoepfe.h"
 #include "views/seiten_fokus.h"
 #include "views/tour_anker.h"
+#include "gemeinsam/warten.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -49,7 +51,11 @@ TEST(AnsichtKopf, KnopfKlapptErklaerungUndNummerierteSchritteAufUndZu) {
     ASSERT_TRUE(warteBis([&] { return kopf->panel()->height() >= 100; }));
     EXPECT_EQ(kopf->panelTexte(), QStringList({"Welche Mikros in welcher Szene.", "1", "Mikro wählen", "2",
                                                "Szene antippen", "3", "Fertig"}));
-    QTest::qWait(AnsichtKopf::kAufklappMs + 50);
+    // The picture once the unfolding has run out.
+    ASSERT_TRUE(warteBis([&] {
+        auto* a = kopf->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        return a && a->state() == QAbstractAnimation::Stopped;
+    }));
     const QImage bild = bildSpeichern(&f, "ansicht_kopf");
     EXPECT_EQ(bild.size(), QSize(520, 300));
 
@@ -291,7 +297,7 @@ TEST(InSicht, HoertAmEndeBeiRichtungNullUndNach80SchrittenAuf) {
     auto nie = []() -> QWidget* { return nullptr; };
 
     auto f = inSichtRollen([] { return 1; }, &liste, nie);
-    ASSERT_TRUE(warteBis([&] { return f.isFinished(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return f.isFinished(); }));
     EXPECT_EQ(spruenge, kInSichtHoechstensSchritte);
 
     spruenge = 0;

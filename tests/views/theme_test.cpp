@@ -9,6 +9,7 @@
 #include "views/kulisso_app.h"
 #include "views/stand_ansicht.h"
 #include "views/theme.h"
+#include "gemeinsam/warten.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -162,7 +163,7 @@ TEST(KulissoApp, ThemeWechselBlendetUeberUndSetztDenDunkelSchalterImSelbenSchrit
     auto* blende = w.app.findChild<QLabel*>("theme-blende");
     ASSERT_NE(blende, nullptr) << "the old look fades out";
     EXPECT_EQ(blende->geometry(), w.app.rect());
-    ASSERT_TRUE(warteBis([&] { return w.app.findChild<QLabel*>("theme-blende") == nullptr; }, 1000));
+    ASSERT_TRUE(warteBis([&] { return w.app.findChild<QLabel*>("theme-blende") == nullptr; }));
     const QImage dunkel = bildSpeichern(&w.app, "wurzel_dunkel");
     EXPECT_EQ(dunkel.pixelColor(990, 670), QColor("#1A1A1A"));
 

@@ -2,6 +2,7 @@
 // fields, a control inside a text field, and no focus at all.
 
 #include "views/tippt_gerade.h"
+#include "gemeinsam/warten.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 
@@ -65,11 +68,10 @@ TEST(TipptGerade, NachArtDesFokussiertenFeldes) {
         QApplication::setActiveWindow(&fenster);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster)) << f.name;
         knopf->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == knopf; }, 5000)) << f.name;
+        ASSERT_TRUE(warteBis([&] { return QApplication::focusWidget() == knopf; })) << f.name;
         EXPECT_FALSE(tipptGerade()) << f.name;
         feld->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return feld->hasFocus() || feld->isAncestorOf(QApplication::focusWidget()); },
-                                    5000))
+        ASSERT_TRUE(warteBis([&] { return feld->hasFocus() || feld->isAncestorOf(QApplication::focusWidget()); }))
             << f.name;
         EXPECT_EQ(tipptGerade(), f.tippt) << f.name;
     }
@@ -85,7 +87,7 @@ TEST(TipptGerade, OhneFokusUndNachDemSchliessen) {
         QApplication::setActiveWindow(&fenster);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
         feld->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return feld->hasFocus(); }, 5000));
+        ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }));
         EXPECT_TRUE(tipptGerade());
         fenster.hide();
         EXPECT_FALSE(tipptGerade());

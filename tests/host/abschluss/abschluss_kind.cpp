@@ -15,6 +15,7 @@
 #include "screens/shell/main_shell.h"
 #include "services/showcontrol/midi_in.h"
 #include "views/tab_tabelle.h"
+#include "gemeinsam/warten.h"
 #include "services/medien/media_player.h"
 #include "services/seitenbilder/seitenbilder.h"
 #include "services/sitzung/sync_service.h"
@@ -207,8 +208,9 @@ void allesOeffnen(AppState& state, MainWindow& fenster) {
     // The tab shown, its fade run out.
     const auto zeigen = [&](int tab) {
         shell->_switchTab(tab);
-        QTest::qWaitFor([&] { return shell->seite(tab) && shell->seite(tab)->isVisible(); }, 10000);
-        QTest::qWait(400);
+        (void)kulisso::test::warteBis([&] {
+            return shell->seite(tab) && shell->seite(tab)->isVisible() && shell->seitenBereich()->blende() == 0;
+        });
     };
     const auto seiteDurchgehen = [&](int tab, const QString& kategorie) {
         zeigen(tab);

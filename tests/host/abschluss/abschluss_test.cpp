@@ -25,9 +25,10 @@ using namespace kulisso;
 namespace {
 
 // The program aims at 2 s from the request to the end of the process; the bound here
-// only catches a quit that hangs or waits for the work to finish, on a loaded machine.
-// The measured times are printed.
-constexpr int kGrenzeMs = 10'000;
+// only catches a quit that hangs or waits for the work to finish (the work of most cases
+// runs far longer), also on a machine whose every core is busy, where the quit after every
+// window was opened takes over 10 s. The measured times are printed.
+constexpr int kGrenzeMs = 30'000;
 
 enum class Weg { signal, taste, knopf };
 

@@ -8,6 +8,7 @@
 #include "models/custom_module.h"
 #include "providers/app_state_module_ops.h"
 #include "providers/app_state_tafel_ops.h"
+#include "gemeinsam/warten.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,7 +216,7 @@ protected:
     ModulDateiImport kopiere(const QString& id, const QString& pfad) {
         std::optional<ModulDateiImport> r;
         AppStateModuleOps::addModuleFile(*s, id, pfad, [&](const ModulDateiImport& e) { r = e; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return r.has_value(); }, 10000));
+        EXPECT_TRUE(warteBis([&] { return r.has_value(); }));
         return r.value_or(ModulDateiImport{});
     }
     QStringList dateienImOrdner() const { return QDir(ordner()).entryList(QDir::Files | QDir::Hidden); }
@@ -271,7 +272,7 @@ TEST_F(ModulDateien, FehlgeschlageneKopieGibtKeineZeile) {
     std::optional<ModulDateiImport> r;
     mOps::addModuleFile(*s, id, quelle(QStringLiteral("b.pdf")), [&](const ModulDateiImport& e) { r = e; });
     mOps::deleteCustomModule(*s, id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.has_value(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return r.has_value(); }));
     EXPECT_TRUE(r->ok());
     EXPECT_TRUE(QFileInfo::exists(r->pfad));
 }

@@ -36,7 +36,7 @@ QCoreApplication& testApp() {
     return *QCoreApplication::instance();
 }
 
-bool warte(const std::function<bool()>& fertig, int ms = 10000) {
+bool warte(const std::function<bool()>& fertig, int ms = 30000) {
     QDeadlineTimer frist(ms);
     while (!fertig()) {
         if (frist.hasExpired()) return false;

@@ -70,7 +70,7 @@ TEST_F(Skript, LadenEntfernenRueckgaengigAufraeumen) {
         fertig = true;
         fehler = f;
     });
-    ASSERT_TRUE(warteBis([&] { return fertig; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     ASSERT_FALSE(fehler.has_value());
     const QString erste = p().textbookPdfFile;
     EXPECT_FALSE(erste.contains(u'/'));
@@ -85,7 +85,7 @@ TEST_F(Skript, LadenEntfernenRueckgaengigAufraeumen) {
     }
     fertig = false;
     ops::loadTextbookPdf(*s, quelle, [&](std::optional<QString>) { fertig = true; });
-    ASSERT_TRUE(warteBis([&] { return fertig; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     const QString zweite = p().textbookPdfFile;
     EXPECT_NE(zweite, erste);
     EXPECT_TRUE(ops::textbookPfad(*s, erste) && QFileInfo::exists(*ops::textbookPfad(*s, erste)));
@@ -118,7 +118,7 @@ TEST_F(Skript, LadenEntfernenRueckgaengigAufraeumen) {
         fertig = true;
         fehler = f;
     });
-    ASSERT_TRUE(warteBis([&] { return fertig; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     EXPECT_TRUE(fehler.has_value());
     EXPECT_EQ(p().textbookPdfFile, zweite);
 }

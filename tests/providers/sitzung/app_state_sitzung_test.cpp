@@ -135,7 +135,9 @@ TEST_F(SitzungState, ZehnBearbeitungenEinVersand) {
         }
         ASSERT_TRUE(warteBis([&] { return prodSyncs > vorher; }));
         if (groessteLuecke >= 750) {
-            QTest::qWait(1500);  // lets the stalled round's last send arrive
+            // Lets the stalled round's last send arrive: until none came for a while.
+            for (int n = prodSyncs; warteBis([&] { return prodSyncs > n; }, 1500); n = prodSyncs) {
+            }
             continue;
         }
         EXPECT_EQ(prodSyncs, vorher + 1);

@@ -83,7 +83,7 @@ protected:
     // Runs `f` with the modal dialog once it is open (the call that opens it follows).
     static void imDialog(std::function<void(QDialog*)> f) {
         QTimer::singleShot(0, [f] {
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            warteBis([] { return QApplication::activeModalWidget() != nullptr; });
             f(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
         });
     }

@@ -11,6 +11,7 @@
 #include "services/pakete/update_pruefung.h"
 #include "utils/dateien/speichern.h"
 #include "utils/hilfe/hilfe_seiten.h"
+#include "gemeinsam/warten.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,7 +131,7 @@ TEST_F(EsHilfe, OpeningAPageCopiesBothIntoANewFolderAndOpensItsCopy) {
     EXPECT_FALSE(alt.exists());
     ruhe();
     tippe(QStringLiteral("hilfe-nachschlagewerk-knopf"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !uris.isEmpty(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !uris.isEmpty(); }));
     EXPECT_EQ(uris.first(), QUrl::fromLocalFile(ordner + QStringLiteral("/nachschlagewerk.html")));
     for (const char* name : {"handbuch.html", "nachschlagewerk.html"}) {
         QFile kopie(ordner + QLatin1Char('/') + QLatin1String(name));
@@ -144,7 +145,7 @@ TEST_F(EsHilfe, OpeningAPageCopiesBothIntoANewFolderAndOpensItsCopy) {
     // cannot be made: only that the page could not be opened.
     antwort = false;
     tippe(QStringLiteral("hilfe-handbuch-knopf"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !meldung().isEmpty(); }));
     EXPECT_EQ(meldung(), S("„handbuch.html“ ließ sich nicht öffnen, auf diesem Rechner fand sich kein Programm dafür. "
                            "Die Datei liegt im Ordner ") + ordner);
     EXPECT_EQ(uris.last().fileName(), u"handbuch.html");
@@ -156,7 +157,7 @@ TEST_F(EsHilfe, OpeningAPageCopiesBothIntoANewFolderAndOpensItsCopy) {
     const qsizetype vorher = uris.size();
     HinweisHost::von(&es())->karte()->hide();
     tippe(QStringLiteral("hilfe-handbuch-knopf"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !meldung().isEmpty(); }));
     EXPECT_EQ(meldung(), u"Die Seite ließ sich nicht öffnen.");
     EXPECT_EQ(uris.size(), vorher);
 }
@@ -184,7 +185,7 @@ TEST_F(EsHilfe, AManualNothingCanOpenIsToldWithItsFolder) {
         setzeAnsichtsSprache(fenster_.get(), QString::fromLatin1(f.sprache));
         ruhe();
         tippe(QStringLiteral("hilfe-handbuch-knopf"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 20000));
+        EXPECT_TRUE(warteBis([&] { return !meldung().isEmpty(); }));
         EXPECT_EQ(meldung(), f.erwartet);
     }
 }
@@ -218,7 +219,7 @@ TEST_F(EsHilfe, UpdateCheckShowsTheNewestThreeOrAMessage) {
     QStringList kacheln;
     fassungenImDialog(&kacheln, &haftung, &laeuft);
     tippe(QStringLiteral("info-suchen"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !kacheln.isEmpty(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !kacheln.isEmpty(); }));
     EXPECT_EQ(kacheln, (QStringList{"1.4", "1.3", "1.2.0"}));
     EXPECT_EQ(laeuft, u"1.2.0");
     EXPECT_TRUE(haftung);
@@ -228,7 +229,7 @@ TEST_F(EsHilfe, UpdateCheckShowsTheNewestThreeOrAMessage) {
     kacheln.clear();
     fassungenImDialog(&kacheln, &haftung);
     tippe(QStringLiteral("info-suchen"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !kacheln.isEmpty(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !kacheln.isEmpty(); }));
     EXPECT_EQ(kacheln.size(), 2);
     EXPECT_FALSE(haftung);
     struct Fall {
@@ -247,13 +248,13 @@ TEST_F(EsHilfe, UpdateCheckShowsTheNewestThreeOrAMessage) {
         server_.body = f.body;
         if (HinweisHost::von(&es())->karte()) HinweisHost::von(&es())->karte()->hide();
         tippe(QStringLiteral("info-suchen"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 10000));
+        ASSERT_TRUE(warteBis([&] { return !meldung().isEmpty(); }));
         EXPECT_TRUE(meldung().startsWith(QString::fromUtf8(f.meldung))) << meldung().toStdString();
     }
     setEinstellungsUpdateAdresse(QString());
     HinweisHost::von(&es())->karte()->hide();
     tippe(QStringLiteral("info-suchen"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !meldung().isEmpty(); }));
     EXPECT_EQ(meldung(), u"Noch keine Update-Quelle hinterlegt.");
 }
 
@@ -294,7 +295,7 @@ TEST_F(EsHilfe, AnInstallerIsOpenedOnlyWhenItsDigestIsPublished) {
         server_.body = manifest({"1.4", "1.2"}, f.sha);
         if (HinweisHost::von(&es())->karte()) HinweisHost::von(&es())->karte()->hide();
         tippe(QStringLiteral("info-installieren"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 20000));
+        ASSERT_TRUE(warteBis([&] { return !meldung().isEmpty(); }));
         EXPECT_TRUE(meldung().startsWith(QString::fromUtf8(f.meldung))) << meldung().toStdString();
         EXPECT_EQ(geoeffnet_.size(), f.geoeffnet ? 1 : 0);
         if (f.geoeffnet) EXPECT_EQ(geoeffnet_.first(), QUrl::fromLocalFile(deb));
@@ -305,7 +306,7 @@ TEST_F(EsHilfe, AnInstallerIsOpenedOnlyWhenItsDigestIsPublished) {
     server_.body = manifest({"1.4"}, sha256Von(deb));
     HinweisHost::von(&es())->karte()->hide();
     tippe(QStringLiteral("info-installieren"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return !meldung().isEmpty(); }));
     EXPECT_TRUE(meldung().startsWith(u"Konnte nicht geöffnet werden: ")) << meldung().toStdString();
 }
 

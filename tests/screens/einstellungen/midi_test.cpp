@@ -8,6 +8,7 @@
 #include "services/showcontrol/jack_quelle.h"
 #include "services/showcontrol/midi_in.h"
 #include "utils/showcontrol/mtc.h"
+#include "gemeinsam/warten.h"
 
 #include <QPushButton>
 
@@ -42,7 +43,7 @@ TEST_F(EsMidi, RemoteLearnsControllersAndNotes) {
     // The input drop-down lists the JACK source once the list is read afresh.
     QTest::mouseClick(finde<QWidget>(QStringLiteral("midi-remote-neu-laden")), Qt::LeftButton);
     auto* eingang = finde<QComboBox>(QStringLiteral("midi-remote-eingang"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return eingang->findData(pedal.name()) >= 0; }, 20000));
+    ASSERT_TRUE(warteBis([&] { return eingang->findData(pedal.name()) >= 0; }));
     eingang->setCurrentIndex(eingang->findData(pedal.name()));
     emit eingang->activated(eingang->currentIndex());
     ruhe();
@@ -52,14 +53,14 @@ TEST_F(EsMidi, RemoteLearnsControllersAndNotes) {
     // CC 64 learnt for "back", then moved to "go".
     lernen("back");
     EXPECT_EQ(zelle("back"), u"drücke…");
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         pedal.senden(hex("B0 40 7F"));
         return QTest::qWaitFor([&] { return zelle("back") == u"CC 64"; }, 200);
-    }, 20000));
+    }));
     EXPECT_EQ(state().midiCtrlMap.value(QStringLiteral("back")), u"c64");
     lernen("go");
     pedal.senden(hex("B0 40 00"));  // a control change of value 0 counts too
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zelle("go") == u"CC 64"; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return zelle("go") == u"CC 64"; }));
     EXPECT_EQ(zelle("back"), u"—");
 
     // Velocity 0 is no note-on; velocity 100 binds "n60". Starting another learn first
@@ -68,7 +69,7 @@ TEST_F(EsMidi, RemoteLearnsControllersAndNotes) {
     lernen("pageNext");
     pedal.senden(hex("90 3C 00"));
     pedal.senden(hex("90 3C 64"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zelle("pageNext") == u"Note 60"; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return zelle("pageNext") == u"Note 60"; }));
     EXPECT_EQ(zelle("pagePrev"), u"—");
     EXPECT_EQ(zelle("go"), u"CC 64");
     // Delete a mapping.
@@ -98,10 +99,10 @@ TEST_F(EsMidi, TimecodeChaseAndMaster) {
     t.minutes = 2;
     t.seconds = 3;
     t.frames = 4;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         quelle.senden(Mtc::fullFrame(t));
         return QTest::qWaitFor([&] { return finde<QLabel>(QStringLiteral("tc-chip"))->text() == u"Sync"; }, 200);
-    }, 20000));
+    }));
     EXPECT_EQ(finde<QLabel>(QStringLiteral("tc-zeit"))->text(), u"01:02:03:04");
 
     // Master: no device, no start; at zero no reset; running at 29.97 shows ● 30 fps.
@@ -117,7 +118,7 @@ TEST_F(EsMidi, TimecodeChaseAndMaster) {
     ruhe();
     ASSERT_TRUE(finde<QPushButton>(QStringLiteral("tc-start"))->isEnabled());
     QTest::mouseClick(finde<QPushButton>(QStringLiteral("tc-start")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tc_->running; }, 20000));
+    ASSERT_TRUE(warteBis([&] { return tc_->running; }));
     ruhe();
     EXPECT_EQ(finde<QLabel>(QStringLiteral("tc-chip"))->text(), u"● 30 fps");
     EXPECT_EQ(finde<QPushButton>(QStringLiteral("tc-start"))->text(), u"Stopp");
@@ -155,7 +156,7 @@ TEST_F(EsMidi, ReloadConnectsInputsWhoseServerStartedLater) {
     QTest::mouseClick(finde<QAbstractButton>(QStringLiteral("midi-remote-schalter")), Qt::LeftButton);
     QTest::mouseClick(finde<QPushButton>(QStringLiteral("tc-chase")), Qt::LeftButton);
     tc_->setInDevice(mtcName);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().midiCtrlFehler.has_value() && tc_->chaseFehler.has_value(); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return state().midiCtrlFehler.has_value() && tc_->chaseFehler.has_value(); }));
     ruhe();
     EXPECT_TRUE(verbindung().startsWith(QStringLiteral("nicht verbunden: "))) << verbindung().toStdString();
 
@@ -168,20 +169,20 @@ TEST_F(EsMidi, ReloadConnectsInputsWhoseServerStartedLater) {
     ASSERT_EQ(pedal.name(), pedalName);
 
     QTest::mouseClick(finde<QWidget>(QStringLiteral("midi-remote-neu-laden")), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state().midiIn && state().midiIn->geraet() == pedalName; }, 20000))
+    EXPECT_TRUE(warteBis([&] { return state().midiIn && state().midiIn->geraet() == pedalName; }))
         << (state().midiCtrlFehler ? state().midiCtrlFehler->toStdString() : std::string("no failure"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return verbindung() == QStringLiteral("● verbunden"); }, 10000))
+    EXPECT_TRUE(warteBis([&] { return verbindung() == QStringLiteral("● verbunden"); }))
         << verbindung().toStdString();
     EXPECT_EQ(state().midiCtrlFehler, std::nullopt);
     pedal.senden(hex("90 24 64"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return aktionen.contains(QStringLiteral("go")); }, 10000));
+    EXPECT_TRUE(warteBis([&] { return aktionen.contains(QStringLiteral("go")); }));
 
     SmpteTime t;
     t.hours = 2;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(warteBis([&] {
         mtc.senden(Mtc::fullFrame(t));
         return QTest::qWaitFor([&] { return tc_->receiving; }, 200);
-    }, 20000)) << (tc_->chaseFehler ? tc_->chaseFehler->toStdString() : std::string("no failure"));
+    })) << (tc_->chaseFehler ? tc_->chaseFehler->toStdString() : std::string("no failure"));
 
     state().setMidiCtrlEnabled(false);
     tc_->setMode(TcMode::off);
@@ -204,10 +205,10 @@ TEST_F(EsMidi, TimecodeReloadFindsPortsThatAppearedLater) {
                            {"Master: Ausgänge", "tc-master", false, fruehAus.name()}};
     oeffnen(QStringLiteral("showcontrol"));
     const auto angeboten = [&](const QString& port) {
-        return QTest::qWaitFor([&] {
+        return warteBis([&] {
             auto* g = finde<QComboBox>(QStringLiteral("tc-geraet"));
             return g && g->findData(port) >= 0;
-        }, 20000);
+        });
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);

@@ -103,7 +103,7 @@ TEST_F(EsRecht, TheMakersDetailsLinkAndCopyAsSevenLines) {
         auto* link = z->findChild<Hoverable*>();
         QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     }
-    const bool beide = QTest::qWaitFor([&] { return geoeffnet.size() == 2; }, 10000);
+    const bool beide = warteBis([&] { return geoeffnet.size() == 2; });
     qputenv("PATH", pfad);
     ASSERT_TRUE(beide);
     EXPECT_EQ(geoeffnet[0], QUrl(QStringLiteral("mailto:post@example.invalid")));
@@ -127,7 +127,7 @@ TEST_F(EsRecht, AnotherProgramReadsWhatWasCopied) {
         p.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
         EXPECT_TRUE(p.waitForStarted(10000)) << "xclip is missing (scripts/deps --test)";
         // This process owns the clipboard and answers xclip from its event loop.
-        EXPECT_TRUE(warteBis([&] { return p.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_TRUE(warteBis([&] { return p.state() == QProcess::NotRunning; }));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput());
     };

@@ -3,6 +3,7 @@
 // ports and hosts, and the check and log dialogs.
 
 #include "es_hilfe.h"
+#include "gemeinsam/warten.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,7 +175,7 @@ TEST_F(EsShowcontrol, SafetyQuestionBeforeTheFirstSwitchOn) {
             if (d) d->reject();
         });
         QTest::mouseClick(finde<QWidget>(QString::fromLatin1(knopf)), Qt::LeftButton);
-        QTest::qWaitFor([&] { return offen; }, 5000);
+        warteBis([&] { return offen; });
         EXPECT_TRUE(offen);
         for (QDialog* d : fenster_->findChildren<QDialog*>()) d->close();
         ruhe();

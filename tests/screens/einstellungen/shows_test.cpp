@@ -8,6 +8,7 @@
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "utils/dateien/extern_oeffnen.h"
 #include "utils/dateien/speichern.h"
+#include "gemeinsam/warten.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,7 +143,7 @@ TEST_F(EsShows, ProductionFoldersFollowTheSwitchTheChosenRootAndShowTheFolder) {
     const QByteArray pfad = qgetenv("PATH");
     qputenv("PATH", ohneOpen.path().toLocal8Bit());
     tippe(QStringLiteral("produktionsordner-zeigen"));
-    const bool gezeigt = QTest::qWaitFor([&] { return !geoeffnet.isEmpty(); }, 10000);
+    const bool gezeigt = warteBis([&] { return !geoeffnet.isEmpty(); });
     qputenv("PATH", pfad);
     ASSERT_TRUE(gezeigt);
     EXPECT_TRUE(QFileInfo(wurzel).isDir());
@@ -150,7 +151,7 @@ TEST_F(EsShows, ProductionFoldersFollowTheSwitchTheChosenRootAndShowTheFolder) {
 
     // A failed write shows in red until a later one succeeds. The folder's own writes
     // (the root was just chosen) end first, or one of them would clear the error.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state()._ordnerLaeuft && state()._ordnerOffen == 0; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return !state()._ordnerLaeuft && state()._ordnerOffen == 0; }));
     ruhe();
     state().ordnerFehler = QStringLiteral("Datenträger voll");
     state().notifyListeners();
@@ -169,9 +170,9 @@ TEST_F(EsShows, BackupNowTellsItsOutcomeAndTheStatusCountsTheStates) {
     EXPECT_EQ(finde(QStringLiteral("sicherung-badge")), nullptr);
 
     tippe(QStringLiteral("sicherung-jetzt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung() == u"Backup erstellt"; }, 10000)) << meldung().toStdString();
+    ASSERT_TRUE(warteBis([&] { return meldung() == u"Backup erstellt"; })) << meldung().toStdString();
     // The worker reads the folder.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == u"Zuletzt gesichert gerade eben · 1 Stand vorhanden"; }, 10000))
+    ASSERT_TRUE(warteBis([&] { return status->text() == u"Zuletzt gesichert gerade eben · 1 Stand vorhanden"; }))
         << status->text().toStdString();
     EXPECT_NE(finde(QStringLiteral("sicherung-badge")), nullptr);
 
@@ -182,13 +183,13 @@ TEST_F(EsShows, BackupNowTellsItsOutcomeAndTheStatusCountsTheStates) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     tippe(QStringLiteral("sicherung-jetzt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung().startsWith(u"Sichern fehlgeschlagen: "); }, 10000))
+    ASSERT_TRUE(warteBis([&] { return meldung().startsWith(u"Sichern fehlgeschlagen: "); }))
         << meldung().toStdString();
     HinweisHost* h = HinweisHost::von(&es());
     ASSERT_TRUE(h && h->karte());
     EXPECT_NE(meldung(), u"Backup erstellt");
     // No folder to read: the status reads as if there were no backup.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith(u"Wird bei jedem Start"); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return status->text().startsWith(u"Wird bei jedem Start"); }));
 
     // The chosen folder is gone (an unplugged drive): the copy in the data folder is
     // made, the failure is told by the folder's name, and the card does not say "Gesichert".
@@ -199,12 +200,12 @@ TEST_F(EsShows, BackupNowTellsItsOutcomeAndTheStatusCountsTheStates) {
     tippe(QStringLiteral("sicherung-jetzt"));
     const QString erwartet =
         QStringLiteral("Sichern fehlgeschlagen: keine Kopie in „%1“ (Ordner nicht gefunden); gesichert nur im Datenordner").arg(weg);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung() == erwartet; }, 10000)) << meldung().toStdString();
+    ASSERT_TRUE(warteBis([&] { return meldung() == erwartet; })) << meldung().toStdString();
     // A folder set builds the card anew.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         auto* st = finde<QLabel>(QStringLiteral("sicherung-status"));
         return st && st->text().startsWith(u"Zuletzt gesichert");
-    }, 10000));
+    }));
     ruhe();
     EXPECT_EQ(finde(QStringLiteral("sicherung-badge")), nullptr);
     auto* fehler = finde<QLabel>(QStringLiteral("sicherung-fehler"));
@@ -214,8 +215,8 @@ TEST_F(EsShows, BackupNowTellsItsOutcomeAndTheStatusCountsTheStates) {
     // Back in place: "Gesichert" again.
     QDir().mkpath(weg);
     tippe(QStringLiteral("sicherung-jetzt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung() == u"Backup erstellt"; }, 10000)) << meldung().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finde(QStringLiteral("sicherung-badge")) != nullptr; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return meldung() == u"Backup erstellt"; })) << meldung().toStdString();
+    ASSERT_TRUE(warteBis([&] { return finde(QStringLiteral("sicherung-badge")) != nullptr; }));
     EXPECT_EQ(finde(QStringLiteral("sicherung-fehler")), nullptr);
     EXPECT_EQ(QDir(weg).entryList(QDir::Files).size(), 1);
 }
@@ -267,7 +268,7 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
     };
     setDateiDialoge(d);
     tippe(QStringLiteral("umzug-export"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung().startsWith(u"Umzugsdatei gesichert"); }, 20000)) << meldung().toStdString();
+    ASSERT_TRUE(warteBis([&] { return meldung().startsWith(u"Umzugsdatei gesichert"); })) << meldung().toStdString();
     EXPECT_EQ(meldung(), u"Umzugsdatei gesichert: umzug.zip");
     EXPECT_EQ(vorschlag, QStringLiteral("Kulisso-Umzug_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
                              QStringLiteral(".zip"));
@@ -297,10 +298,10 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
     antworte(QStringLiteral("umzug-frage-ja"));
     tippe(QStringLiteral("umzug-import"));
     // The file is checked on a worker; a notice without buttons waits meanwhile.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung() == u"Das ist keine Kulisso-Umzugsdatei (Datenbank fehlt)."; }, 10000))
+    ASSERT_TRUE(warteBis([&] { return meldung() == u"Das ist keine Kulisso-Umzugsdatei (Datenbank fehlt)."; }))
         << meldung().toStdString();
     EXPECT_EQ(gewaehlt, 1);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    ASSERT_TRUE(warteBis([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_FALSE(QFileInfo::exists(state().supportDir + QStringLiteral("/kulisso/x.txt")));
     EXPECT_EQ(int(state().listBackups().size()), sicherungen);
 
@@ -314,9 +315,9 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
     naechste = boese;
     antworte(QStringLiteral("umzug-frage-ja"));
     tippe(QStringLiteral("umzug-import"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung().startsWith(u"Einspielen fehlgeschlagen: "); }, 20000)) << meldung().toStdString();
+    ASSERT_TRUE(warteBis([&] { return meldung().startsWith(u"Einspielen fehlgeschlagen: "); })) << meldung().toStdString();
     EXPECT_EQ(meldung(), u"Einspielen fehlgeschlagen: unzulässiger Eintrag in der Umzugsdatei: ../x.txt (nichts wurde ersetzt)");
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    ASSERT_TRUE(warteBis([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(state().supportDir).absolutePath() + QStringLiteral("/x.txt")));
     EXPECT_FALSE(QFileInfo::exists(state().supportDir + QStringLiteral("/x.txt")));
     EXPECT_EQ(int(state().listBackups().size()), sicherungen);
@@ -341,7 +342,7 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
     });
     uhr->start(20);
     tippe(QStringLiteral("umzug-import"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bestaetigt; }, 20000));
+    ASSERT_TRUE(warteBis([&] { return bestaetigt; }));
     ruhe();
     EXPECT_TRUE(text.contains(u"Die Daten der Umzugsdatei sind geladen und jetzt aktiv.")) << text.toStdString();
     EXPECT_FALSE(text.contains(u"neu starten")) << text.toStdString();
@@ -388,7 +389,7 @@ TEST_F(EsShows, TheMoveImportTellsTheLinksItBroughtAndAMissingFolder) {
     });
     uhr->start(20);
     tippe(QStringLiteral("umzug-import"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bestaetigt; }, 20000));
+    ASSERT_TRUE(warteBis([&] { return bestaetigt; }));
     ruhe();
     const QStringList zeilen = text.split(u'\n');
     ASSERT_EQ(zeilen.size(), 4) << text.toStdString();

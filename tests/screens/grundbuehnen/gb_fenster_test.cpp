@@ -109,7 +109,7 @@ protected:
                 if (w->isVisible() && w->objectName() == name)
                     if (auto* t = qobject_cast<T*>(w)) gefunden = t;
             return gefunden != nullptr;
-        }, 5000);
+        });
         return gefunden;
     }
 
@@ -133,7 +133,7 @@ TEST_F(GbFenster, PdfVorschlagInDerSpracheDesSchirms) {
         vorschlaege.clear();
         ASSERT_NE(screen->liste(), nullptr);
         screen->liste()->_exportPdf();
-        ASSERT_TRUE(test::warteBis([&] { return !vorschlaege.isEmpty(); }, 20000));
+        ASSERT_TRUE(test::warteBis([&] { return !vorschlaege.isEmpty(); }));
         EXPECT_EQ(vorschlaege.first(), QString::fromUtf8(name));
     }
 }
@@ -323,8 +323,8 @@ TEST_F(GbFenster, KontextMenueSekundaerZugUndDoppelklickText) {
     QTest::mouseDClick(c, Qt::LeftButton, {}, an(e, {360, 220}));
     auto* feld = e->findChild<QPlainTextEdit*>(QStringLiteral("gb-inline"));
     ASSERT_TRUE(e->zustand()._inlineEditing);
-    ASSERT_TRUE(test::warteBis([&] { return feld->isVisible(); }, 5000));
-    ASSERT_TRUE(test::warteBis([&] { return feld->hasFocus(); }, 5000));
+    ASSERT_TRUE(test::warteBis([&] { return feld->isVisible(); }));
+    ASSERT_TRUE(test::warteBis([&] { return feld->hasFocus(); }));
     EXPECT_EQ(feld->toPlainText(), QStringLiteral("Tür"));
     {
         // The dashed frame in the editor's blue runs along the top edge: dashes and gaps.
@@ -608,7 +608,7 @@ TEST_F(GbFenster, MiniStageFokuspunkte) {
     m->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
     MiniStageBox* box = m->box();
-    ASSERT_TRUE(test::warteBis([&] { return box->height() > 0 && std::abs(double(box->width()) / box->height() - plan().aspectRatio()) < 0.02; }, 5000));
+    ASSERT_TRUE(test::warteBis([&] { return box->height() > 0 && std::abs(double(box->width()) / box->height() - plan().aspectRatio()) < 0.02; }));
     EXPECT_NEAR(double(box->width()) / box->height(), plan().aspectRatio(), 0.02);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
     const auto punkte = [&] { return m->cue()->focusPoints; };

@@ -51,7 +51,7 @@ TEST_F(LichtPdfExport, NamenDateienUndHinweise) {
 
     speicherOrt = ziel.filePath("aufbau");
     _zugplanPdfSpeichern(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("PDF gespeichert"); }, 20000)) << hinweis().toStdString();
+    ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("PDF gespeichert"); })) << hinweis().toStdString();
     ASSERT_EQ(anfragen.size(), 1u);
     EXPECT_EQ(anfragen[0].vorschlag, u"Aufbauplan_Tag_Nacht_2025.pdf");
     EXPECT_EQ(anfragen[0].titel, u"Aufbauplan als PDF");
@@ -63,7 +63,7 @@ TEST_F(LichtPdfExport, NamenDateienUndHinweise) {
 
     speicherOrt = ziel.filePath("spots.pdf");
     _verfolgerPdfSpeichern(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: spots.pdf"; }, 20000)) << hinweis().toStdString();
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: spots.pdf"; })) << hinweis().toStdString();
     EXPECT_EQ(anfragen.back().vorschlag, u"Verfolgerplan_Tag_Nacht_2025.pdf");
     EXPECT_EQ(anfragen.back().titel, u"Verfolgerplan als PDF");
     EXPECT_TRUE(QFile::exists(ziel.filePath("spots.pdf")));
@@ -82,10 +82,10 @@ TEST_F(LichtPdfExport, VorschlagInDerSpracheDesProgramms) {
         setzeSprache(QString::fromLatin1(f.sprache));
         anfragen.clear();
         _zugplanPdfSpeichern(wurzel.get(), *state);
-        ASSERT_TRUE(warteBis([&] { return anfragen.size() == 1; }, 20000));
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == 1; }));
         EXPECT_EQ(anfragen[0].vorschlag, QString::fromUtf8(f.aufbau));
         _verfolgerPdfSpeichern(wurzel.get(), *state);
-        ASSERT_TRUE(warteBis([&] { return anfragen.size() == 2; }, 20000));
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == 2; }));
         EXPECT_EQ(anfragen[1].vorschlag, u"Verfolgerplan_Tag_Nacht_2025.pdf");
     }
     setzeSprache(QStringLiteral("de"));
@@ -110,7 +110,7 @@ TEST_F(LichtPdfExport, AufbauplanZeigtTeileAmZugOhnePlatz) {
 
     speicherOrt = ziel.filePath("aufbau.pdf");
     _zugplanPdfSpeichern(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: aufbau.pdf"; }, 20000)) << hinweis().toStdString();
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: aufbau.pdf"; })) << hinweis().toStdString();
     QProcess text;
     text.start("pdftotext", {"-raw", ziel.filePath("aufbau.pdf"), "-"});
     ASSERT_TRUE(text.waitForFinished(60000));
@@ -145,7 +145,7 @@ TEST_F(LichtPdfExport, AufbauplanDruecktDieGrundbuehneBeiIhrerUeberschrift) {
 
     speicherOrt = ziel.filePath("strand.pdf");
     _zugplanPdfSpeichern(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: strand.pdf"; }, 20000)) << hinweis().toStdString();
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: strand.pdf"; })) << hinweis().toStdString();
     QFile datei(ziel.filePath("strand.pdf"));
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     const test::PdfGelesen pdf(datei.readAll());

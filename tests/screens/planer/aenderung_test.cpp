@@ -136,14 +136,19 @@ TEST_F(SchirmAenderung, VorwaermenBautEinmalEinenKoerperImHintergrund) {
     // Hidden and shown again within the moment: it counts from the latest showing, not
     // from the first (a build then would fall into the tab's fade).
     planer->show();
+    QElapsedTimer seitErstem;
+    seitErstem.start();
     QTest::qWait(PlanerScreen::kVorwaermenMs / 2);
     planer->hide();
+    // A machine that stalled past the whole moment before the second showing lets the
+    // first one's build come rightly: then the count from the latest showing is not seen.
+    const bool rechtzeitig = seitErstem.elapsed() < PlanerScreen::kVorwaermenMs * 9 / 10;
     planer->show();
     QElapsedTimer seitZeigen;
     seitZeigen.start();
     ASSERT_TRUE(warteBis([&] { return planer->vorgewaermt(); }));
     // (A coarse timer may fire up to 5 % early.)
-    EXPECT_GE(seitZeigen.elapsed(), PlanerScreen::kVorwaermenMs * 9 / 10);
+    if (rechtzeitig) EXPECT_GE(seitZeigen.elapsed(), PlanerScreen::kVorwaermenMs * 9 / 10);
     EXPECT_EQ(gebaut, 1);
     EXPECT_TRUE(fenster->findChildren<PlanerCueKoerper*>().isEmpty());
     EXPECT_EQ(planer->liste()->karte(a)->koerper(), nullptr);

@@ -86,7 +86,7 @@ protected:
     }
     QString hinweisText(const QString& schluessel) {
         HinweisHost* host = HinweisHost::von(screen());
-        warteBis([&] { return host && host->karte() && host->karte()->objectName() == schluessel; }, 1500);
+        warteBis([&] { return host && host->karte() && host->karte()->objectName() == schluessel; });
         return host && host->karte() && host->karte()->objectName() == schluessel ? host->karte()->text() : QString();
     }
     QStringList nummern(const QString& sceneId) {

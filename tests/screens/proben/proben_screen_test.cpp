@@ -17,6 +17,7 @@
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
 #include "views/rollen_text_controller.h"
+#include "gemeinsam/warten.h"
 
 #include <QDialog>
 #include <QDir>
@@ -161,9 +162,9 @@ TEST_F(ProbenScreenTest, TypingAfterATemplateKeepsTheBlank) {
         for (ProbenChip* c : s.eingabe()->vorlagenChips())
             if (c->isVisible() && c->aussehen().text == QStringLiteral("+ Licht zu hell")) chip = c;
         ASSERT_NE(chip, nullptr);
-        ASSERT_TRUE(warteBis([&] { return chip->height() > 0; }, 5000)) << chip->height();
+        ASSERT_TRUE(warteBis([&] { return chip->height() > 0; })) << chip->height();
         QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
-        ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }, 5000)) << feld->toPlainText().toStdString();
+        ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); })) << feld->toPlainText().toStdString();
         QTest::keyClicks(QApplication::focusWidget(), f.danach);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_TRUE(warteBis([&] { return prod().rehearsalNotes.size() == vorher + 1; }));
@@ -200,7 +201,7 @@ TEST_F(ProbenScreenTest, ATypedNoteOutlivesTheEnd) {
     EXPECT_TRUE(feld->toPlainText().isEmpty());
     // Kept a second after the last change, without the screen going.
     tippe(feld, QStringLiteral("Gretchen"));
-    ASSERT_TRUE(warteBis([&] { return notizEntwurf(*zustand) == QStringLiteral("Gretchen"); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return notizEntwurf(*zustand) == QStringLiteral("Gretchen"); }));
 }
 
 TEST_F(ProbenScreenTest, WithoutProductionTheInputStaysAndNothingIsSent) {
@@ -276,7 +277,7 @@ TEST_F(ProbenScreenTest, StopwatchTicksTheClockNotTheList) {
     const int vorher = s.listenAufbauten();
     s.startTimer();
     EXPECT_TRUE(s.tickerLaeuft());
-    ASSERT_TRUE(warteBis([&] { return s.uhrText() != QStringLiteral("00:00:00"); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return s.uhrText() != QStringLiteral("00:00:00"); }));
     EXPECT_EQ(s.listenAufbauten(), vorher);
     s.pauseTimer();
     const ProbenZeit angehalten = s.notizZeit();

@@ -63,7 +63,7 @@ TEST_F(RequisitePdfExport, VorschlagInDerSpracheDesProgramms) {
         speicherOrt.reset();
         const size_t vorher = anfragen.size();
         speichern(wurzel.get(), *state);
-        ASSERT_TRUE(warteBis([&] { return anfragen.size() == vorher + 1; }, 20000));
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == vorher + 1; }));
         EXPECT_EQ(anfragen.back().vorschlag, QString::fromUtf8(vorschlag));
     }
 }
@@ -74,7 +74,7 @@ TEST_F(RequisitePdfExport, AngemeldetBenanntGespeichert) {
     ASSERT_TRUE(tische);
     speicherOrt = ziel.filePath("tische");
     tische(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: tische.pdf"; }, 20000)) << hinweis().toStdString();
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: tische.pdf"; })) << hinweis().toStdString();
     ASSERT_EQ(anfragen.size(), 1u);
     EXPECT_EQ(anfragen[0].vorschlag, u"Requisitentische_Die_Probe_2.pdf");
     EXPECT_EQ(anfragen[0].titel, u"Orte und Laufliste als PDF");
@@ -86,7 +86,7 @@ TEST_F(RequisitePdfExport, AngemeldetBenanntGespeichert) {
     ASSERT_TRUE(umzuege);
     speicherOrt = ziel.filePath("umzuege.pdf");
     umzuege(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: umzuege.pdf"; }, 20000)) << hinweis().toStdString();
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: umzuege.pdf"; })) << hinweis().toStdString();
     EXPECT_EQ(anfragen.back().vorschlag, u"Schnellumzuege_Die_Probe_2.pdf");
     EXPECT_EQ(anfragen.back().titel, QString::fromUtf8("Schnellumzüge als PDF"));
     const PdfGelesen u(lies("umzuege.pdf"));
@@ -112,7 +112,7 @@ TEST_F(RequisitePdfExport, PdfKnopfDerKostuemabteilung) {
     ASSERT_TRUE(knopf->isEnabled());
     speicherOrt = ziel.filePath("kostuem.pdf");
     QTest::mouseClick(knopf, Qt::LeftButton);
-    ASSERT_TRUE(warteBis([&] { return hinweis().endsWith("kostuem.pdf"); }, 20000)) << hinweis().toStdString();
+    ASSERT_TRUE(warteBis([&] { return hinweis().endsWith("kostuem.pdf"); })) << hinweis().toStdString();
     ASSERT_EQ(anfragen.size(), 1u);
     EXPECT_EQ(anfragen[0].vorschlag, u"Schnellumzuege_Die_Probe_2.pdf");
 }

@@ -94,7 +94,7 @@ void imDialog(const QString& name, const RundgangHalt& halt, const std::function
     const QSet<QWidget*> vorher = sichtbareFenster();
     QTimer::singleShot(0, [lage, vorher, name, halt] {
         QWidget* d = nullptr;
-        warteBis([&] { return (d = neuesFenster(vorher)) != nullptr; }, 10000);
+        warteBis([&] { return (d = neuesFenster(vorher)) != nullptr; });
         if (!d) {
             ADD_FAILURE() << "no dialog opened: " << name.toStdString();
             lage->fertig = true;
@@ -105,7 +105,7 @@ void imDialog(const QString& name, const RundgangHalt& halt, const std::function
         QPointer<QWidget> offen = d;
         if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->done(QDialog::Rejected);
         else d->close();
-        warteBis([&] { return !offen || !offen->isVisible(); }, 10000);
+        warteBis([&] { return !offen || !offen->isVisible(); });
         lage->fertig = true;
     });
     oeffnen();

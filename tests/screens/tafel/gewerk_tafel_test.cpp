@@ -257,9 +257,9 @@ TEST_F(Tafel, ZoomStufenUndAllesZeigen) {
     EXPECT_EQ(prozent->width(), 48);
     // The pointer over a button tints it.
     QTest::mouseMove(rein, QPoint(16, 16));
-    QTRY_VERIFY(!rein->styleSheet().isEmpty());
+    ASSERT_TRUE(warteBis([&] { return !rein->styleSheet().isEmpty(); }));
     QTest::mouseMove(flaeche(), QPoint(300, 300));
-    QTRY_VERIFY(rein->styleSheet().isEmpty());
+    ASSERT_TRUE(warteBis([&] { return rein->styleSheet().isEmpty(); }));
     for (int i = 0; i < 20; ++i) raus->click();
     EXPECT_EQ(prozent->text(), "20 %");
     prozent->click();
@@ -539,7 +539,7 @@ TEST_F(Tafel, PdfKnopfUndMeldung) {
         HinweisHost* h = HinweisHost::von(tafel.get());
         return h && h->karte() ? h->karte()->text() : QString();
     };
-    EXPECT_TRUE(warteBis([&] { return hinweis() == u"Als PDF ausgeben: brett.pdf"; }, 20000)) << hinweis().toStdString();
+    EXPECT_TRUE(warteBis([&] { return hinweis() == u"Als PDF ausgeben: brett.pdf"; })) << hinweis().toStdString();
     EXPECT_TRUE(QFile::exists(ziel));
 }
 
@@ -869,7 +869,7 @@ TEST_F(Tafel, DateikarteZeigtSorteUndFehlendeDatei) {
     // The detail row of each card: red only where the file is missing.
     const QRect zeileDa(60, 34, 160, 16), zeileOrdner(60, 134, 160, 16);
     const QColor rot(0xC6, 0x28, 0x28);
-    QTRY_VERIFY(pixelNahe(gemalt(flaeche()), zeileOrdner, rot, 120) > 5);
+    ASSERT_TRUE(warteBis([&] { return pixelNahe(gemalt(flaeche()), zeileOrdner, rot, 120) > 5; }));
     const QImage vorher = gemalt(flaeche());
     EXPECT_EQ(pixelNahe(vorher, zeileDa, rot, 120), 0);
     // The spreadsheet's green tints its icon square; a folder (no extension) gets the
@@ -881,7 +881,7 @@ TEST_F(Tafel, DateikarteZeigtSorteUndFehlendeDatei) {
     // The file goes away: the next paintings find it missing.
     ASSERT_TRUE(QFile::remove(pfad));
     flaeche()->update();
-    QTRY_VERIFY(pixelNahe(gemalt(flaeche()), zeileDa, rot, 120) > 5);
+    ASSERT_TRUE(warteBis([&] { return pixelNahe(gemalt(flaeche()), zeileDa, rot, 120) > 5; }));
 
     // The open button opens with one tap, also for a missing file.
     QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(320 - 40, 34));
@@ -1782,7 +1782,7 @@ TEST_F(Tafel, ZwischenablageZwischenProzessen) {
     if (qEnvironmentVariableIsSet(kRolle)) {
         // The second process: its own board clipboard is empty, so the other process's
         // copy arrives as its text.
-        ASSERT_TRUE(warteBis([] { return QGuiApplication::clipboard()->text() == qEnvironmentVariable(kRolle); }, 20000));
+        ASSERT_TRUE(warteBis([] { return QGuiApplication::clipboard()->text() == qEnvironmentVariable(kRolle); }));
         einfuegen();
         ASSERT_EQ(p().tafel.size(), 1);
         EXPECT_EQ(p().tafel[0].art, "text");
@@ -1807,7 +1807,7 @@ TEST_F(Tafel, ZwischenablageZwischenProzessen) {
     QProcess lesen;
     lesen.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     ASSERT_TRUE(lesen.waitForStarted(10000)) << "xclip is missing (scripts/deps --test)";
-    ASSERT_TRUE(warteBis([&] { return lesen.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(warteBis([&] { return lesen.state() == QProcess::NotRunning; }));
     EXPECT_EQ(QString::fromUtf8(lesen.readAllStandardOutput()), kopieText);
 
     // A second process of this test pastes it: one text card there.
@@ -1838,7 +1838,7 @@ TEST_F(Tafel, ZwischenablageZwischenProzessen) {
     ASSERT_TRUE(schreiben.waitForStarted(10000));
     schreiben.write(satz.toUtf8());
     schreiben.closeWriteChannel();
-    ASSERT_TRUE(warteBis([&] { return QGuiApplication::clipboard()->text() == satz; }, 20000));
+    ASSERT_TRUE(warteBis([&] { return QGuiApplication::clipboard()->text() == satz; }));
     einfuegen();
     ASSERT_EQ(p().tafel.size(), 7);
     EXPECT_EQ(std::pair(p().tafel.last().art, p().tafel.last().text), std::pair(QString("text"), satz));
@@ -1877,7 +1877,7 @@ TEST_F(Tafel, DateienUndBildAusEinemAnderenProgramm) {
         return warteBis([&] {
             const QMimeData* m = QGuiApplication::clipboard()->mimeData();
             return m && m->hasFormat(QString::fromUtf8(typ)) && m->data(QString::fromUtf8(typ)) == daten;
-        }, 20000);
+        });
     };
     const auto einfuegen = [&] {
         tafel->setFocus();
@@ -1887,7 +1887,7 @@ TEST_F(Tafel, DateienUndBildAusEinemAnderenProgramm) {
                               QUrl::fromLocalFile(dir.filePath("ordner")).toEncoded() + "\r\n");
     ASSERT_TRUE(anbieten("text/uri-list", liste));
     einfuegen();
-    ASSERT_TRUE(warteBis([&] { return p().tafel.size() == 2; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return p().tafel.size() == 2; }));
     QStringList namen;
     for (const TafelElement& e : p().tafel) namen << e.art + ":" + QFileInfo(e.text.isEmpty() ? e.datei : e.text).fileName();
     namen.sort();
@@ -1903,7 +1903,7 @@ TEST_F(Tafel, DateienUndBildAusEinemAnderenProgramm) {
     }
     ASSERT_TRUE(anbieten("image/png", png));
     einfuegen();
-    ASSERT_TRUE(warteBis([&] { return p().tafel.size() == 3; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return p().tafel.size() == 3; }));
     const TafelElement& bild = p().tafel.last();
     EXPECT_EQ(bild.art, "bild");
     QFile gespeichert(bild.datei);

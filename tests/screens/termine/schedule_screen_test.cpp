@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -57,11 +58,11 @@ const bool kZone = [] {
 
 // Answers the next modal dialog of type D with `antwort` once it is shown.
 template <class D>
-void antworte(std::function<void(D*)> antwort, int versuche = 200) {
-    QTimer::singleShot(10, [antwort, versuche] {
+void antworte(std::function<void(D*)> antwort, QDeadlineTimer frist = QDeadlineTimer(30000 * kFristFaktor)) {
+    QTimer::singleShot(10, [antwort, frist] {
         auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
         if (!d) {
-            if (versuche > 0) antworte<D>(antwort, versuche - 1);
+            if (!frist.hasExpired()) antworte<D>(antwort, frist);
             return;
         }
         antwort(d);

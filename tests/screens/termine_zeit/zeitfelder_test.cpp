@@ -15,6 +15,7 @@
 #include "views/knoepfe.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLocale>
 #include <QPointer>
@@ -48,18 +49,27 @@ const bool kZwoelfStunden = [] {
 // goes when the next round begins, and never answers a dialog of that round.
 int gRunde = 0;
 
+// The dialogs an answer is busy with: the next answer waits for another dialog. (Keys
+// typed into a dialog give the event loop a turn, in which the answer meant for the
+// dialog after it would otherwise take the one still open.)
+QList<QPointer<QDialog>> gInArbeit;
+
 // Runs `antwort` on the next modal dialog named `name` once it is shown.
-void beantworte(const QString& name, std::function<void(QDialog*)> antwort, int versuche = 500, int runde = -1) {
+void beantworte(const QString& name, std::function<void(QDialog*)> antwort, int runde = -1,
+                QDeadlineTimer frist = QDeadlineTimer(30000 * kFristFaktor)) {
     if (runde < 0) runde = gRunde;
-    QTimer::singleShot(10, [name, antwort, versuche, runde] {
+    QTimer::singleShot(10, [name, antwort, runde, frist] {
         if (runde != gRunde) return;
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != name || !d->isVisible()) {
-            if (versuche > 0) beantworte(name, antwort, versuche - 1, runde);
+        if (!d || d->objectName() != name || !d->isVisible() || gInArbeit.contains(d)) {
+            if (!frist.hasExpired()) beantworte(name, antwort, runde, frist);
             else ADD_FAILURE() << "no dialog " << name.toStdString();
             return;
         }
+        gInArbeit.append(d);
         antwort(d);
+        gInArbeit.removeAll(d);
+        gInArbeit.removeAll(nullptr);
     });
 }
 

@@ -188,7 +188,7 @@ TEST_F(TonSeiten, TonSeiteImRahmenMitReiternAnkernUndPdf) {
     // The PDF button of the scene-plan tab saves the mic scene plan.
     tippe("listeMikroSzenen");
     s->pdfExportieren();
-    ASSERT_TRUE(warteBis([&] { return !anfragen.empty(); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return !anfragen.empty(); }));
     EXPECT_TRUE(anfragen.back().vorschlag.startsWith("Mikrofon-Szenenplan_"));
 }
 
@@ -202,7 +202,7 @@ TEST_F(TonSeiten, VideoSeiteImRahmenUndOhneRahmen) {
     EXPECT_NE(seite->findChild<_VideoAblaufView*>(), nullptr);
     EXPECT_EQ(s->pdfZiel(), "videoFlaechen");
     s->pdfExportieren();
-    ASSERT_TRUE(warteBis([&] { return !anfragen.empty(); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return !anfragen.empty(); }));
     EXPECT_TRUE(anfragen.back().vorschlag.startsWith("Video-Ablauf_"));
 
     // Built for a whiteboard card: own values, first views, no anchors taken.

@@ -47,7 +47,7 @@ TEST_F(TonVideoPdfExport, VierDokumente) {
         const size_t vorher = anfragen.size();
         f.speichern(wurzel.get(), *state);
         const QString erwartet = QStringLiteral("PDF gespeichert: %1.pdf").arg(f.datei);
-        ASSERT_TRUE(warteBis([&] { return hinweis() == erwartet; }, 20000)) << hinweis().toStdString();
+        ASSERT_TRUE(warteBis([&] { return hinweis() == erwartet; })) << hinweis().toStdString();
         ASSERT_EQ(anfragen.size(), vorher + 1);
         EXPECT_EQ(anfragen.back().vorschlag, QString::fromUtf8(f.vorschlag));
         EXPECT_EQ(anfragen.back().titel, QString::fromUtf8(f.titel));
@@ -72,7 +72,7 @@ TEST_F(TonVideoPdfExport, VorschlagInDerSpracheDesProgramms) {
         speicherOrt.reset();
         const size_t vorher = anfragen.size();
         speichern(wurzel.get(), *state);
-        ASSERT_TRUE(warteBis([&] { return anfragen.size() == vorher + 1; }, 20000));
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == vorher + 1; }));
         EXPECT_EQ(anfragen.back().vorschlag, QString::fromUtf8(vorschlag));
     }
 }
@@ -91,7 +91,7 @@ TEST_F(TonVideoPdfExport, StageplotMitGrundbuehneUndOhneProduktion) {
     p->stageplotGb = plan.id;
     speicherOrt = ziel.filePath("plot.pdf");
     _stageplotPdfSpeichern(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: plot.pdf"; }, 20000)) << hinweis().toStdString();
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: plot.pdf"; })) << hinweis().toStdString();
     QFile datei(ziel.filePath("plot.pdf"));
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     const test::PdfGelesen pdf(datei.readAll());
@@ -101,7 +101,7 @@ TEST_F(TonVideoPdfExport, StageplotMitGrundbuehneUndOhneProduktion) {
     // Cancelled: nothing said.
     speicherOrt.reset();
     _inputlistePdfSpeichern(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return anfragen.size() == 2; }, 20000));
+    ASSERT_TRUE(warteBis([&] { return anfragen.size() == 2; }));
 
     state->productions.clear();
     const size_t vorher = anfragen.size();

@@ -14,6 +14,7 @@
 #include "views/theme.h"
 
 #include "views/tour_anker.h"
+#include "gemeinsam/warten.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using kulisso::test::warteBis;
 
 namespace kulisso {
 namespace {
@@ -37,10 +40,10 @@ protected:
     // The line field that holds the focus, waiting for it to arrive.
     FarbFeld* fokusFeld() {
         FarbFeld* f = nullptr;
-        const bool da = QTest::qWaitFor([&] {
+        const bool da = warteBis([&] {
             f = qobject_cast<FarbFeld*>(QApplication::focusWidget());
             return f != nullptr;
-        }, 5000);
+        });
         return da ? f : nullptr;
     }
     void setze(QList<UebertitelTitel> titel) {
@@ -141,17 +144,17 @@ TEST_F(Bearbeiten, EnterZeileDannNeuerTitel) {
     QTest::keyClick(f, Qt::Key_Return);  // below the limit: a line
     ASSERT_EQ(ut::uebertitel(*s)[0].stimmen()[0].zeilen().size(), 2);
     FarbFeld* zwei = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         zwei = qobject_cast<FarbFeld*>(QApplication::focusWidget());
         return zwei && zwei != f;
-    }, 5000));
+    }));
     QTest::keyClicks(zwei, QStringLiteral("zwei"));
     QTest::keyClick(zwei, Qt::Key_Enter, Qt::KeypadModifier);  // full, last line: next title
     const auto l = ut::uebertitel(*s);
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l[1].nummer(), u"Nr. 1");
     EXPECT_EQ(l[1].stimmen()[0].rolle(), u"Tamino");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ed->_fokusZeile && ed->_fokusZeile->titel == l[1].id(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return ed->_fokusZeile && ed->_fokusZeile->titel == l[1].id(); }));
     EXPECT_EQ(ed->_gewaehlterTitel, l[1].id());
 }
 

@@ -3,6 +3,7 @@
 // wrapping label's remembered heights.
 
 #include "screens/uebertitel/uebertitel_felder.h"
+#include "gemeinsam/warten.h"
 
 #include <QApplication>
 #include <QCompleter>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using kulisso::test::warteBis;
 
 namespace kulisso {
 namespace {
@@ -80,7 +83,7 @@ TEST(EingabeFeld, TippenUndWertVonAussen) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
     QSignalSpy spy(a, &_EingabeFeld::geaendert);
     a->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a->hasFocus(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return a->hasFocus(); }));
     QTest::keyClick(a, Qt::Key_End);
     QTest::keyClick(a, Qt::Key_Backspace);
     ASSERT_EQ(spy.size(), 1);
@@ -91,7 +94,7 @@ TEST(EingabeFeld, TippenUndWertVonAussen) {
     EXPECT_EQ(a->text(), QStringLiteral("Nr. "));
     // … and is taken once the field has lost the focus.
     b->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return b->hasFocus(); }));
     a->setWert(QStringLiteral("Finale"));
     EXPECT_EQ(a->text(), QStringLiteral("Finale"));
     EXPECT_EQ(spy.size(), 1);  // not reported as the user's change
@@ -112,7 +115,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
         spy = std::make_unique<QSignalSpy>(name, &_InlineName::umbenennen);
         name->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, 5000));
+        ASSERT_TRUE(warteBis([&] { return name->hasFocus(); }));
         name->selectAll();
     }
     QWidget fenster;
@@ -140,14 +143,14 @@ TEST_F(InlineNameTest, EnterUebernimmt) {
 TEST_F(InlineNameTest, LeerUndVerlassenMeldetLeer) {
     QTest::keyClick(name, Qt::Key_Delete);
     anders->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return anders->hasFocus(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return anders->hasFocus(); }));
     ASSERT_EQ(spy->size(), 1);
     EXPECT_EQ(spy->first().first().toString(), QString());
     // Unchanged text, or the same name with blanks, commits nothing.
     name->setFocus();
     name->setText(QStringLiteral(" Chor "));
     anders->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return anders->hasFocus(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return anders->hasFocus(); }));
     EXPECT_EQ(spy->size(), 1);
     // A name from outside shows once the field is left.
     name->setName(QStringLiteral("Volk"));
@@ -158,10 +161,10 @@ TEST_F(InlineNameTest, LeerUndVerlassenMeldetLeer) {
 template <typename D>
 D* offenerDialog(QWidget& eltern) {
     D* d = nullptr;
-    const bool offen = QTest::qWaitFor([&] {
+    const bool offen = warteBis([&] {
         d = eltern.findChild<D*>();
         return d && d->isVisible();
-    }, 5000);
+    });
     return offen ? d : nullptr;
 }
 
@@ -197,7 +200,7 @@ TEST(StelleDialog, ErgebnisseTabelle) {
                 for (auto* k : d->findChildren<QPushButton*>())
                     if (k->text() == QStringLiteral("Fertig")) k->click();
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ergebnis.has_value(); }, 5000));
+        ASSERT_TRUE(warteBis([&] { return ergebnis.has_value(); }));
         EXPECT_EQ(*ergebnis, f.erwartet);
     }
     QWidget eltern;
@@ -216,7 +219,7 @@ TEST(TextDialog, GibtUngetrimmtZurueck) {
     ASSERT_NE(d, nullptr);
     QTest::keyClicks(d->feld(), QStringLiteral(" Sarastro "));
     QTest::keyClick(d->feld(), Qt::Key_Enter, Qt::KeypadModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ergebnis.has_value(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return ergebnis.has_value(); }));
     EXPECT_EQ(*ergebnis, std::optional<QString>(QStringLiteral(" Sarastro ")));
 }
 

@@ -10,6 +10,7 @@
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/uebertitel_felder.h"
 #include "screens/uebertitel/farb_feld.h"
+#include "gemeinsam/warten.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+using kulisso::test::warteBis;
 
 namespace kulisso {
 namespace {
@@ -101,11 +104,11 @@ TEST_F(Karte, ZeilenPunkteNurAufDerGewaehltenKarte) {
     // The dot of the second voice's line opens the menu for that line.
     QTest::mouseClick(punkte[1], Qt::LeftButton);
     QMenu* m = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         for (QMenu* x : ed->findChildren<QMenu*>(QStringLiteral("rollenMenue")))
             if (x->isVisible()) m = x;
         return m != nullptr;
-    }, 5000));
+    }));
     for (QAction* a : m->actions())
         if (a->text() == QStringLiteral("A")) a->trigger();
     m->close();
@@ -144,13 +147,13 @@ TEST_F(Karte, StelleUeberDenDialog) {
     const auto eingeben = [&](const QString& text) {
         QTest::mouseClick(stelle(), Qt::LeftButton);
         _StelleDialog* d = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(warteBis([&] {
             d = ed->findChild<_StelleDialog*>();
             return d && d->isVisible();
-        }, 5000));
+        }));
         d->feld()->setText(text);
         QTest::keyClick(d->feld(), Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !ed->findChild<_StelleDialog*>(); }, 5000));
+        EXPECT_TRUE(warteBis([&] { return !ed->findChild<_StelleDialog*>(); }));
         QTest::qWait(1);
     };
     eingeben(QStringLiteral(" T. 12 "));
@@ -172,9 +175,9 @@ TEST_F(Karte, ZeileDazuSchmalUndBreit) {
         EXPECT_FALSE(dazu[0]->toolTip().isEmpty());
         QTest::mouseClick(dazu[0], Qt::LeftButton);
         EXPECT_EQ(ut::uebertitel(*s)[0].stimmen()[0].zeilen().size(), 2);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(warteBis([&] {
             return ed->_fokusZeile && *ed->_fokusZeile == _Adresse{QStringLiteral("a"), 0, 1, false};
-        }, 5000));
+        }));
         ed.reset();
     }
 }
@@ -195,9 +198,9 @@ TEST_F(Karte, StrgEnterTeiltBeideStimmen) {
     EXPECT_EQ(l[1].stimmen()[0].zeilen(), QStringList{QStringLiteral("a2")});
     EXPECT_EQ(l[1].stimmen()[1].zeilen(), QStringList{QStringLiteral("b2")});
     EXPECT_EQ(ed->_gewaehlterTitel, l[1].id());
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         return ed->_fokusZeile && *ed->_fokusZeile == _Adresse{l[1].id(), 0, 0, false};
-    }, 5000));
+    }));
 }
 
 TEST_F(Karte, KopfleisteEinOderZweiZeilig) {

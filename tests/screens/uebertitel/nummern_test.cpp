@@ -8,6 +8,7 @@
 #include "providers/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/uebertitel_felder.h"
+#include "gemeinsam/warten.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+using kulisso::test::warteBis;
 
 namespace kulisso {
 namespace {
@@ -41,17 +44,17 @@ protected:
     // Answers the open text dialog with `text`, or cancels it.
     void antworte(const std::optional<QString>& text) {
         _TextDialog* d = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(warteBis([&] {
             d = ed->findChild<_TextDialog*>();
             return d && d->isVisible();
-        }, 5000));
+        }));
         if (!text) {
             d->reject();
         } else {
             d->feld()->setText(*text);
             QTest::keyClick(d->feld(), Qt::Key_Return);
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !ed->findChild<_TextDialog*>(); }, 5000));
+        EXPECT_TRUE(warteBis([&] { return !ed->findChild<_TextDialog*>(); }));
         QTest::qWait(1);
     }
 };

@@ -13,6 +13,7 @@
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "screens/uebertitel/uebertitel_rollen.h"
 #include "screens/uebertitel/farb_feld.h"
+#include "gemeinsam/warten.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+using kulisso::test::warteBis;
 
 namespace kulisso {
 namespace {
@@ -142,10 +145,10 @@ TEST_F(Rollen, NeueRolleImDialog) {
     const auto antworte = [&](const char* text) {
         _rolleZuweisen(*ed, QStringLiteral("t"), 0, _wahlNeu());
         _TextDialog* d = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(warteBis([&] {
             d = ed->findChild<_TextDialog*>();
             return d && d->isVisible();
-        }, 5000));
+        }));
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Neue Rolle …"));
         if (!text) {
             d->reject();
@@ -153,7 +156,7 @@ TEST_F(Rollen, NeueRolleImDialog) {
             d->feld()->setText(QString::fromUtf8(text));
             QTest::keyClick(d->feld(), Qt::Key_Return);
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !ed->findChild<_TextDialog*>(); }, 5000));
+        EXPECT_TRUE(warteBis([&] { return !ed->findChild<_TextDialog*>(); }));
     };
     antworte(nullptr);
     antworte("   ");
@@ -174,10 +177,10 @@ TEST_F(Rollen, MenueFuerStimmeUndZeile) {
     const auto waehle = [&](std::optional<int> zeile, const QString& text) {
         _rollenMenue(*ed, ed->stimmeDazuKnopf(), QStringLiteral("t"), 0, zeile);
         QMenu* m = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(warteBis([&] {
             m = rtOffenesMenue(*ed);
             return m != nullptr;
-        }, 5000));
+        }));
         QAction* a = nullptr;
         for (QAction* x : m->actions())
             if (x->text() == text) a = x;
@@ -201,10 +204,10 @@ TEST_F(Rollen, MenueFuerStimmeUndZeile) {
     besetzung({QStringLiteral("Tamino")}, {0xFF445566});
     _rollenMenue(*ed, nullptr, QStringLiteral("t"), 0);
     QMenu* m = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         m = rtOffenesMenue(*ed);
         return m != nullptr;
-    }, 5000));
+    }));
     bool kopf = false;
     for (QAction* x : m->actions()) {
         if (x->text() != QStringLiteral("AUS DER BESETZUNG")) continue;
@@ -237,7 +240,7 @@ TEST_F(Rollen, ListeDerSeitenleiste) {
     // Renaming a name only voices use first makes it a role, with the colour shown.
     _InlineName* gast = b->nameFeld(QStringLiteral("Gast"));
     gast->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gast->hasFocus(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return gast->hasFocus(); }));
     gast->selectAll();
     QTest::keyClicks(gast, QStringLiteral("Besuch"));
     QTest::keyClick(gast, Qt::Key_Return);
@@ -250,10 +253,10 @@ TEST_F(Rollen, ListeDerSeitenleiste) {
     // The colour dialog: the row of a voice-only name becomes a role with the colour picked.
     QTest::mouseClick(b->farbPunkt(QStringLiteral("Volk")), Qt::LeftButton);
     _RollenFarbeDialog* d = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         d = b->findChild<_RollenFarbeDialog*>();
         return d && d->isVisible();
-    }, 5000));
+    }));
     ASSERT_EQ(d->knoepfe().size(), 12);
     d->knoepfe()[3]->click();
     gebaut();
@@ -272,7 +275,7 @@ TEST_F(Rollen, UmbenennenNurWennGeaendert) {
     ASSERT_NE(chor, nullptr);
     const auto eingeben = [&](const QString& text, int taste) {
         chor->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return chor->hasFocus(); }, 5000));
+        EXPECT_TRUE(warteBis([&] { return chor->hasFocus(); }));
         chor->selectAll();
         if (text.isEmpty()) QTest::keyClick(chor, Qt::Key_Delete);
         else QTest::keyClicks(chor, text);
@@ -365,10 +368,10 @@ TEST_F(Rollen, StimmenZeilenImInspektor) {
     EXPECT_FALSE(ed->farbBereich()->isVisible());
     QTest::mouseClick(ed->stimmeDazuKnopf(), Qt::LeftButton);
     ASSERT_EQ(ut::uebertitel(*s)[2].stimmen().size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         return ed->_fokusZeile && *ed->_fokusZeile == _Adresse{QStringLiteral("c"), 0, 0, false} &&
                qobject_cast<FarbFeld*>(QApplication::focusWidget());
-    }, 5000));
+    }));
     EXPECT_EQ(ed->rollenWahl().size(), 1);
 }
 
@@ -380,7 +383,7 @@ TEST_F(Rollen, EingabefelderDesInspektors) {
     ed->waehle(QStringLiteral("c"));
     _EingabeFeld* nummer = ed->nummerFeld();
     nummer->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nummer->hasFocus(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return nummer->hasFocus(); }));
     EXPECT_EQ(nummer->angeboten(), (QStringList{QStringLiteral("Nr. 1"), QStringLiteral("Nr. 2")}));
     QTest::keyClicks(nummer, QStringLiteral("Nr. 2"));
     EXPECT_EQ(ut::uebertitel(*s)[2].nummer(), QStringLiteral("Nr. 2"));
@@ -402,7 +405,7 @@ TEST_F(Rollen, FarbeInDerZweitenSprache) {
     FarbFeld* f = ed->liste()->karte(QStringLiteral("t"))->feld(_Adresse{QStringLiteral("t"), 0, 0, true});
     ASSERT_NE(f, nullptr);
     f->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ed->_fokusZeile && ed->_fokusZeile->zweite; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return ed->_fokusZeile && ed->_fokusZeile->zweite; }));
     QTextCursor c = f->textCursor();
     c.setPosition(0);
     c.setPosition(5, QTextCursor::KeepAnchor);

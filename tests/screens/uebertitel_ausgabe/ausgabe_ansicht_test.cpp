@@ -13,6 +13,7 @@
 #include "screens/uebertitel/uebertitel_bild.h"
 #include "utils/absturz/crash_log.h"
 #include "views/primary_button.h"
+#include "gemeinsam/warten.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,11 +35,11 @@
 #include <memory>
 #include <optional>
 
+using kulisso::test::warteBis;
+
 using namespace kulisso;
 
 namespace {
-
-constexpr int kFrist = 20000;
 
 // ---------------------------------------------------------------- geometry
 
@@ -119,7 +120,7 @@ protected:
         verwaltung->einrichten(leitung.hostSeite, &*haupt);
         dienst = std::make_unique<AusgabeDienst>(Kanal(QStringLiteral("kulisso/ausgabe"), leitung.appSeite));
         dienst->laden();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dienst->bildschirme().size() == 2; }, kFrist));
+        ASSERT_TRUE(warteBis([&] { return dienst->bildschirme().size() == 2; }));
         id = dienst->ausgaenge().first().id;
         ansicht = new UebertitelAusgabe(*s, *dienst);
         haupt->setCentralWidget(ansicht);
@@ -435,18 +436,17 @@ TEST_F(UaTest, AusgangOeffnenUndDerBereichFolgtMausUndTasten) {
     ASSERT_TRUE(e().oeffnenKnopf()->isVisibleTo(ansicht));
     EXPECT_EQ(static_cast<PrimaryButton*>(e().oeffnenKnopf())->label(), QStringLiteral("Ausgang öffnen"));
     QTest::mouseClick(e().oeffnenKnopf(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dienst->status(id) == AusgangStatus::sichtbar; }, kFrist));
+    ASSERT_TRUE(warteBis([&] { return dienst->status(id) == AusgangStatus::sichtbar; }));
     EXPECT_EQ(e().statusText()->text(), QStringLiteral("Randlos auf Beamer."));
     EXPECT_TRUE(e().schliessenKnopf()->isVisibleTo(ansicht));
     Ausgang* ausgang = verwaltung->ausgang(id);
     ASSERT_NE(ausgang, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ausgang->bereit; }, kFrist));
+    ASSERT_TRUE(warteBis([&] { return ausgang->bereit; }));
     QWidget* fenster = ausgang->fenster();
 
     auto bereich = [&] { return k().bereichIn(QSizeF(1920, 1080)); };
     auto folgt = [&](const char* schritt) {
-        const bool ok = QTest::qWaitFor([&] { return ungefaehr(hellerBereich(fenster->grab().toImage()), bereich()); },
-                                        kFrist);
+        const bool ok = warteBis([&] { return ungefaehr(hellerBereich(fenster->grab().toImage()), bereich()); });
         EXPECT_TRUE(ok) << schritt;
     };
     e().vorlage(2)->klick();
@@ -517,7 +517,7 @@ TEST_F(UaTest, AusgangOeffnenUndDerBereichFolgtMausUndTasten) {
 
     // Closing the output from the panel.
     QTest::mouseClick(e().schliessenKnopf(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dienst->istOffen(id); }, kFrist));
+    ASSERT_TRUE(warteBis([&] { return !dienst->istOffen(id); }));
     EXPECT_TRUE(e().oeffnenKnopf()->isVisibleTo(ansicht));
 }
 
@@ -550,7 +550,7 @@ TEST_F(UaTest, StatusTexteUndFehlenderBildschirm) {
             if (wahl->itemText(i).endsWith(QStringLiteral(" · hier liegt Kulisso"))) t << wahl->itemData(i).toString();
         return t;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !mitKulisso().isEmpty(); }, kFrist));
+    ASSERT_TRUE(warteBis([&] { return !mitKulisso().isEmpty(); }));
     EXPECT_EQ(mitKulisso(), QStringList{QStringLiteral("Regie")});
 }
 
@@ -658,11 +658,11 @@ TEST_F(UaTest, SchriftFarbdialogUndRollstandJeAusgang) {
     // A dot of the colour dialog stores its colour and closes the dialog.
     QTest::mouseClick(e().farbe(QStringLiteral("textfarbe"))->muster(), Qt::LeftButton);
     QWidget* dialog = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QStringLiteral("uebertitelFarbDialog") && w->isVisible()) dialog = w;
         return dialog != nullptr;
-    }, kFrist));
+    }));
     QList<QAbstractButton*> punkte;
     for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
         if (b->size() == QSize(24, 24)) punkte << b;
@@ -671,7 +671,7 @@ TEST_F(UaTest, SchriftFarbdialogUndRollstandJeAusgang) {
     QTest::mouseClick(punkte[2], Qt::LeftButton);
     EXPECT_EQ(k().textfarbe, 0xFFFFE27Au);
     EXPECT_EQ(e().farbe(QStringLiteral("textfarbe"))->hexText(), QStringLiteral("#FFE27A"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return offen.isNull(); }, kFrist));
+    EXPECT_TRUE(warteBis([&] { return offen.isNull(); }));
 
     // Each output's settings come back at their own scroll position.
     QScrollBar* leiste = e().liste()->verticalScrollBar();
@@ -679,9 +679,9 @@ TEST_F(UaTest, SchriftFarbdialogUndRollstandJeAusgang) {
     leiste->setValue(300);
     const AusgabeKonfig zweiter = dienst->ausgangHinzufuegen();
     ASSERT_EQ(dienst->gewaehlt()->id, zweiter.id);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return leiste->value() == 0; }, kFrist));
+    EXPECT_TRUE(warteBis([&] { return leiste->value() == 0; }));
     dienst->waehlen(id);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return leiste->value() == 300; }, kFrist));
+    EXPECT_TRUE(warteBis([&] { return leiste->value() == 300; }));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "providers/app_state_uebertitel.h"
 #include "utils/uebertitel/lage.h"
+#include "gemeinsam/warten.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <QSignalSpy>
 
 #include <functional>
+
+using kulisso::test::warteBis;
 
 namespace kulisso {
 namespace {
@@ -224,7 +227,7 @@ TEST_F(EvPdf, StatusNenntDieTexterkennungUndZaehltEinzeln) {
     s->appLocale = QStringLiteral("en");
     setzeSprache(s->appLocale);
     s->notifyListeners();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return v->pdfStatus()->toolTip().startsWith(QStringLiteral("scan.pdf · pages")); }, 30000))
+    ASSERT_TRUE(warteBis([&] { return v->pdfStatus()->toolTip().startsWith(QStringLiteral("scan.pdf · pages")); }))
         << v->pdfStatus()->toolTip().toStdString();
     EXPECT_EQ(v->pdfStatus()->toolTip(),
               QStringLiteral("scan.pdf · pages: 1 · Pages without a text layer, read with Tesseract text recognition: 1"));

@@ -7,6 +7,7 @@
 #include "providers/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_einlesen.h"
 #include "utils/dateien/entpacken.h"
+#include "gemeinsam/warten.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,6 +18,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+
+using kulisso::test::warteBis;
 
 namespace kulisso {
 namespace {
@@ -47,9 +50,9 @@ TEST_F(EvText, EingefuegterTextWirdTitel) {
     zeigen();
     EXPECT_TRUE(v->kartenNebeneinander());
     v->resize(700, 820);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !v->kartenNebeneinander(); }, 20000)) << "cards one under the other below 420 wide";
+    EXPECT_TRUE(warteBis([&] { return !v->kartenNebeneinander(); })) << "cards one under the other below 420 wide";
     v->resize(1300, 820);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return v->kartenNebeneinander(); }, 20000));
+    EXPECT_TRUE(warteBis([&] { return v->kartenNebeneinander(); }));
     v->textFeld()->setPlainText(QStringLiteral("Text des Textbuchs"));
     quelle(EinleseQuelle::text);
     // Choosing "Text einfügen" empties the field and leaves the clipboard alone.
@@ -121,10 +124,10 @@ TEST_F(EvText, ErsetzenOderAnfuegen) {
         QSignalSpy angelegt(v.get(), &UebertitelEinlesen::angelegt);
         const int vorher = int(ut::uebertitel(*s).size());
         v->anlegenKnopf()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frage() && frage()->isVisible(); }, 20000));
+        ASSERT_TRUE(warteBis([&] { return frage() && frage()->isVisible(); }));
         EXPECT_EQ(frage()->text()->text(), QStringLiteral("Die Produktion hat schon %1 Übertitel.").arg(vorher));
         f.antwort(frage());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !frage(); }, 20000));
+        ASSERT_TRUE(warteBis([&] { return !frage(); }));
         const QList<UebertitelTitel> titel = ut::uebertitel(*s);
         EXPECT_EQ(titel.size(), f.titel);
         EXPECT_EQ(titel.first().id() == ersterId, f.altBleibt);
@@ -230,7 +233,7 @@ TEST_F(EvText, DocxWirdTitel) {
     EXPECT_TRUE(v->dateiKnopf()->isVisible());
     dateiAntwort(pfad);
     v->dateiKnopf()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !v->_dokumentName.isEmpty(); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return !v->_dokumentName.isEmpty(); }));
     EXPECT_TRUE(v->gelesenText()->isVisible());
     EXPECT_EQ(v->gelesenText()->text(), QStringLiteral("Gelesen: stück.docx"));
     EXPECT_TRUE(v->textFeld()->toPlainText().contains(QStringLiteral("und alle {{#C9211E:singen}}")));
@@ -272,7 +275,7 @@ TEST_F(EvText, DateienDieNichtGehen) {
         const int vorher = v->rechnungen();
         dateiAntwort(datei(QString::fromUtf8(f.name), f.inhalt));
         v->dateiKnopf()->isVisible() ? v->dateiKnopf()->click() : v->andereDateiKnopf()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return v->_dokumentName == QString::fromUtf8(f.name); }, 30000));
+        ASSERT_TRUE(warteBis([&] { return v->_dokumentName == QString::fromUtf8(f.name); }));
         ASSERT_TRUE(gerechnet(vorher));
         EXPECT_EQ(v->textFeld()->toPlainText(), f.text);
         EXPECT_TRUE(v->dokumentFehler()->isVisible());

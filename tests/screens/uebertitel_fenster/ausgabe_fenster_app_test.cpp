@@ -4,10 +4,13 @@
 
 #include "screens/uebertitel/ausgabe_fenster_app.h"
 #include "screens/uebertitel/uebertitel_bild.h"
+#include "gemeinsam/warten.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 
@@ -38,7 +41,7 @@ public:
         QObject kontext;
         bool fertig = false;
         kanal_.rufe(QStringLiteral("daten"), wert, &kontext, [&](const KanalAntwort&) { fertig = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, 30000));
+        ASSERT_TRUE(warteBis([&] { return fertig; }));
     }
     int bereit = 0;
     QStringList spuren, fehler;
@@ -54,7 +57,7 @@ TEST(AusgabeFensterApp, MeldetSichUndNimmtNurLesbareStaende) {
     FensterHost host(leitung.hostSeite, QVariant());
     AusgabeFensterApp app(leitung.appSeite);
     app.resize(480, 270);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.spuren.contains("bei Kulisso gemeldet"); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return host.spuren.contains("bei Kulisso gemeldet"); }));
     EXPECT_EQ(host.bereit, 1);
     EXPECT_EQ(host.spuren.first(), "Programm startet");
     // No state from the host: black, pointer hidden.
@@ -107,7 +110,7 @@ TEST(AusgabeFensterApp, ZustandBeimMeldenUndSpiegeln) {
     AusgabeFensterApp app(leitung.appSeite);
     app.resize(480, 270);
     // The state the host held while the window started arrives with the reply to "bereit".
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.zustand().has_value(); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return app.zustand().has_value(); }));
     EXPECT_TRUE(app.zustand()->konfig.spiegelnWaagerecht);
     auto helleMitte = [&] {
         QRect r;

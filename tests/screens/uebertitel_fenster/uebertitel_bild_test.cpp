@@ -4,6 +4,7 @@
 
 #include "utils/uebertitel/testbild_maler.h"
 #include "screens/uebertitel/uebertitel_bild.h"
+#include "gemeinsam/warten.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 
@@ -280,7 +283,7 @@ TEST(UebertitelBild, UeberblendenNachSchluessel) {
     auto d = bildDaten(kEinfach, [](AusgabeKonfig& k) { k.ueberblendenMs = 150; });
     bild.setzen(d);
     EXPECT_FALSE(bild.blendetUeber());  // from the empty start: state key "an" both times, title comes in
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bild.blendetUeber(); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return !bild.blendetUeber(); }));
 
     struct Schritt {
         const char* name;
@@ -304,7 +307,7 @@ TEST(UebertitelBild, UeberblendenNachSchluessel) {
         s.aendern(d);
         bild.setzen(d);
         EXPECT_EQ(bild.blendetUeber(), s.blendet) << s.name;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !bild.blendetUeber(); }, 30000)) << s.name;
+        ASSERT_TRUE(warteBis([&] { return !bild.blendetUeber(); })) << s.name;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/entpacken.h"
 #include "utils/dateien/speichern.h"
+#include "gemeinsam/warten.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,11 +36,13 @@
 #include <memory>
 #include <optional>
 
+using kulisso::test::warteBis;
+
 using namespace kulisso;
 
 namespace {
 
-constexpr int kUtsWarten = 20000;
+constexpr int kUtsWarten = 30000;
 
 QList<UebertitelTitel> utsTitel(int n) {
     QList<UebertitelTitel> l;
@@ -151,7 +154,7 @@ TEST_P(UebertitelScreenTasten, DefaultBindingActsOnlyInItsViews) {
         // Escape closes the enlarged view.
         QPointer<QWidget> v = fahren()->vollbild();
         QTest::keyClick(v.data(), Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return v.isNull(); }, kUtsWarten));
+        EXPECT_TRUE(warteBis([&] { return v.isNull(); }));
     }
 }
 
@@ -197,7 +200,7 @@ TEST_F(UebertitelScreenTest, NoKeyWhileAnotherTabShowsOrATextFieldHasTheFocus) {
     // With the search field typed into: space is a blank there.
     s->setCurrentTab(tabs::uebertitel);
     fahren()->sucheFokussieren();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fahren()->suchFeld()->hasFocus(); }, kUtsWarten));
+    ASSERT_TRUE(warteBis([&] { return fahren()->suchFeld()->hasFocus(); }));
     QTest::keyClicks(fahren()->suchFeld(), QStringLiteral("zeile 1"));
     QTest::keyClick(screen.get(), Qt::Key_Space);
     QTest::keyClick(screen.get(), Qt::Key_B);
@@ -222,7 +225,7 @@ TEST_F(UebertitelScreenTest, AClickTakesTheKeysBackButNotFromATextField) {
     EXPECT_TRUE(screen->fokus()->hasFocus());
     // Not from a field being typed into.
     f->sucheFokussieren();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->suchFeld()->hasFocus(); }, kUtsWarten));
+    ASSERT_TRUE(warteBis([&] { return f->suchFeld()->hasFocus(); }));
     QTest::mouseClick(buehne, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(f->suchFeld()->hasFocus());
     // Leaving the view while its field has the keys gives them back to the screen.
@@ -249,7 +252,7 @@ TEST_F(UebertitelScreenTest, EnlargedViewTakesTheKeysAndClosesByEscapeOrItsKey) 
     EXPECT_TRUE(v->isWindow());
     EXPECT_TRUE(v->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(v->screen(), screen->window()->screen());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return v->hasFocus(); }, kUtsWarten));
+    EXPECT_TRUE(warteBis([&] { return v->hasFocus(); }));
     EXPECT_EQ(static_cast<_Vollbild*>(v.data())->tastenHinweis(),
               QStringLiteral("Leertaste weiter · B leer · A Ausgabe · ← zurück · Esc schließen"));
 
@@ -276,7 +279,7 @@ TEST_F(UebertitelScreenTest, EnlargedViewTakesTheKeysAndClosesByEscapeOrItsKey) 
 
     // "f" closes it as well as Escape.
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_F);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return v.isNull(); }, kUtsWarten));
+    EXPECT_TRUE(warteBis([&] { return v.isNull(); }));
 }
 
 TEST_F(UebertitelScreenTest, EscapeClosesTheEnlargedViewAlsoWhenBound) {
@@ -287,7 +290,7 @@ TEST_F(UebertitelScreenTest, EscapeClosesTheEnlargedViewAlsoWhenBound) {
     ASSERT_TRUE(v);
     const int vorher = dienst->index();
     QTest::keyClick(v.data(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return v.isNull(); }, kUtsWarten));
+    EXPECT_TRUE(warteBis([&] { return v.isNull(); }));
     EXPECT_EQ(dienst->index(), vorher);
 }
 
@@ -310,7 +313,7 @@ TEST_F(UebertitelScreenTest, RunningOrderFollowsGoButNotWhileSearching) {
     const int ziel = sicht / _Ablauf::kZeile + 5;  // well below the first screenful
     for (int i = 0; i <= ziel; ++i) QTest::keyClick(screen.get(), Qt::Key_Space);
     ASSERT_EQ(dienst->index(), ziel);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return leiste->value() > 0 && sichtbar(ziel); }, kUtsWarten));
+    EXPECT_TRUE(warteBis([&] { return leiste->value() > 0 && sichtbar(ziel); }));
     // A row already fully in view does not move the list.
     const int stehen = leiste->value();
     QTest::keyClick(screen.get(), Qt::Key_Left);
@@ -389,7 +392,7 @@ TEST_F(UebertitelScreenTest, StageViewFollowsBlankOutputAndTheKeyBindings) {
     EXPECT_NE(f->knoepfe()[2]->taste(), QStringLiteral("Leertaste"));
     EXPECT_FALSE(f->knoepfe()[2]->kompakt());
     screen->resize(700, 900);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f->knoepfe()[2]->kompakt(); }, kUtsWarten));
+    EXPECT_TRUE(warteBis([&] { return f->knoepfe()[2]->kompakt(); }));
 }
 
 TEST_F(UebertitelScreenTest, EnglishTextsAfterALanguageSwitch) {
@@ -399,8 +402,7 @@ TEST_F(UebertitelScreenTest, EnglishTextsAfterALanguageSwitch) {
     QEvent wechsel(QEvent::LanguageChange);
     QApplication::sendEvent(screen.get(), &wechsel);
     UebertitelFahren* f = fahren();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->standZeile()->text() == QStringLiteral("Before the first title"); },
-                                kUtsWarten));
+    ASSERT_TRUE(warteBis([&] { return f->standZeile()->text() == QStringLiteral("Before the first title"); }));
     EXPECT_EQ(f->knoepfe()[0]->label(), QStringLiteral("Back"));
     EXPECT_EQ(f->knoepfe()[2]->taste(), QStringLiteral("Space"));
     EXPECT_EQ(f->suchFeld()->placeholderText(), QStringLiteral("Search, key /"));
@@ -421,14 +423,14 @@ TEST_F(UebertitelScreenTest, TourRequestOpensItsViewOnce) {
                                                    {QStringLiteral("unbekannt"), _Ansicht::bearbeiten}};
     for (const auto& [wunsch, ansicht] : faelle) {
         s->tourSetUebertitelAnsicht(wunsch);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !s->tourUebertitelAnsicht.has_value(); }, kUtsWarten));
+        EXPECT_TRUE(warteBis([&] { return !s->tourUebertitelAnsicht.has_value(); }));
         EXPECT_EQ(screen->_ansicht, ansicht) << wunsch.toStdString();
     }
     // The runner is made anew each time it shows.
     screen->ansichtSetzen(_Ansicht::fahren);
     EXPECT_NE(fahren(), nullptr);
     screen->ansichtSetzen(_Ansicht::ausgabe);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fahren() == nullptr; }, kUtsWarten));
+    EXPECT_TRUE(warteBis([&] { return fahren() == nullptr; }));
 }
 
 TEST_F(UebertitelScreenTest, ImportAndSecondLanguageHintOpenTheEditor) {
@@ -438,7 +440,7 @@ TEST_F(UebertitelScreenTest, ImportAndSecondLanguageHintOpenTheEditor) {
     auto* einlesen = screen->findChild<UebertitelEinlesen*>();
     ASSERT_NE(einlesen, nullptr);
     emit einlesen->angelegt(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->_ansicht == _Ansicht::bearbeiten && editor(); }, kUtsWarten));
+    ASSERT_TRUE(warteBis([&] { return screen->_ansicht == _Ansicht::bearbeiten && editor(); }));
     EXPECT_FALSE(editor()->_zweite);
     // With them: shown, and a later import without them does not hide them again.
     for (bool zweite : {true, false}) {
@@ -446,7 +448,7 @@ TEST_F(UebertitelScreenTest, ImportAndSecondLanguageHintOpenTheEditor) {
         einlesen = screen->findChild<UebertitelEinlesen*>();
         ASSERT_NE(einlesen, nullptr);
         emit einlesen->angelegt(zweite);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->_ansicht == _Ansicht::bearbeiten && editor(); }, kUtsWarten));
+        ASSERT_TRUE(warteBis([&] { return screen->_ansicht == _Ansicht::bearbeiten && editor(); }));
         EXPECT_TRUE(screen->_zweiteZeigen);
         EXPECT_TRUE(editor()->_zweite);
     }
@@ -487,7 +489,7 @@ TEST_F(UebertitelScreenTest, HeaderTabsAndSwitchesFollowTheService) {
         if (w->inherits("kulisso::DeleteButton")) knopf = w;
     ASSERT_NE(knopf, nullptr);
     QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dienst->ausgaenge().size() == 1; }, kUtsWarten));
+    ASSERT_TRUE(warteBis([&] { return dienst->ausgaenge().size() == 1; }));
     ASSERT_EQ(screen->ausgangReiter().size(), 1);
     EXPECT_NE(dienst->gewaehlt()->id, erster);
     dienst->ausgangHinzufuegen();
@@ -535,7 +537,7 @@ TEST_F(UebertitelScreenTest, ZuLangerTitelNachDemImportMarkiert) {
     dialoge.oeffnen = [pfad](const OeffnenAnfrage&) { return std::optional<QString>(pfad); };
     setDateiDialoge(dialoge);
     einlesen->dateiKnopf()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return einlesen->_ergebnis.has_value() && !einlesen->rechnenAusstehend(); }, kUtsWarten));
+    ASSERT_TRUE(warteBis([&] { return einlesen->_ergebnis.has_value() && !einlesen->rechnenAusstehend(); }));
     dateiDialogeZuruecksetzen();
     einlesen->anlegenKnopf()->click();
     const QList<UebertitelTitel> titel = s->currentProduction()->uebertitel;
@@ -543,17 +545,17 @@ TEST_F(UebertitelScreenTest, ZuLangerTitelNachDemImportMarkiert) {
     ASSERT_EQ(titel[0].stimmen().size(), 1);
     EXPECT_EQ(titel[0].stimmen()[0].zeilen().size(), 5);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->_ansicht == _Ansicht::bearbeiten; }, kUtsWarten));
+    ASSERT_TRUE(warteBis([&] { return screen->_ansicht == _Ansicht::bearbeiten; }));
     auto* editor = screen->findChild<UebertitelBearbeiten*>();
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->liste()->karte(titel[0].id()) != nullptr; }, kUtsWarten));
+    ASSERT_TRUE(warteBis([&] { return editor->liste()->karte(titel[0].id()) != nullptr; }));
     EXPECT_TRUE(editor->liste()->karte(titel[0].id())->zuLang());
     QLabel* warnung = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         for (QLabel* l : screen->zaehler()->findChildren<QLabel*>())
             if (l->text() == QStringLiteral("1 mit zu langer Zeile")) warnung = l;
         return warnung && !warnung->visibleRegion().isEmpty();
-    }, kUtsWarten)) << "the warning chip is out of sight";
+    })) << "the warning chip is out of sight";
     EXPECT_EQ(warnung->visibleRegion().boundingRect().size(), warnung->size());
 
     // The marks follow the limit: at five lines per title none, at two again.
@@ -563,10 +565,10 @@ TEST_F(UebertitelScreenTest, ZuLangerTitelNachDemImportMarkiert) {
         return false;
     };
     AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 40, 5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !warnChip(); }, kUtsWarten));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->liste()->karte(titel[0].id())->zuLang(); }, kUtsWarten));
+    ASSERT_TRUE(warteBis([&] { return !warnChip(); }));
+    ASSERT_TRUE(warteBis([&] { return !editor->liste()->karte(titel[0].id())->zuLang(); }));
     AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 40, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return warnChip() && editor->liste()->karte(titel[0].id())->zuLang(); }, kUtsWarten));
+    ASSERT_TRUE(warteBis([&] { return warnChip() && editor->liste()->karte(titel[0].id())->zuLang(); }));
 }
 
 TEST_F(UebertitelScreenTest, TitlesBoundUntilTheScreenGoes) {

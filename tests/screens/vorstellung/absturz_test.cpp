@@ -12,6 +12,7 @@
 #include "utils/absturz/absturz_wache.h"
 #include "services/vorstellung/vorstellung_stelle.h"
 #include "vs_hilfe.h"
+#include "gemeinsam/warten.h"
 
 #include <QFile>
 #include <QProcess>
@@ -65,7 +66,7 @@ protected:
     void zurVorstellung() {
         QApplication::setActiveWindow(fenster_.get());
         QTest::keyClick(fenster_.get(), Qt::Key_0, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shell()->sichtbarerTab() == tabs::vorstellung; }, 10000));
+        ASSERT_TRUE(warteBis([&] { return shell()->sichtbarerTab() == tabs::vorstellung; }));
     }
 };
 
@@ -79,8 +80,8 @@ TEST_F(VsAbsturz, Kind) {
     state()->flushPendingSave();
     zurVorstellung();
     VorstellungScreen* s = vs();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->seitenAnzahl() > 0; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->hasFocus(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return s->seitenAnzahl() > 0; }));
+    ASSERT_TRUE(warteBis([&] { return s->hasFocus(); }));
     // GO until a cue has gone out; then wait for the kill.
     while (s->letzterCue().isEmpty() && !(s->seite() == s->seitenAnzahl() - 1 && s->ausgewaehlt() >= s->seitenMarken().size() - 1)) {
         vsTaste(true, Qt::Key_Down);
@@ -92,10 +93,10 @@ TEST_F(VsAbsturz, Kind) {
     // The store's writer thread writes the position by itself, within its pause; the
     // kill comes once it is there, and nothing ends the run cleanly before.
     const QString datei = VorstellungStelleSpeicher::standardDatei();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         QFile f(datei);
         return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"" + s->letzterCue().toUtf8() + "\"");
-    }, 10000));
+    }));
     std::printf("GEFEUERT %s\n", qPrintable(ort->cue->displayNum()));
     std::fflush(stdout);
     QTest::qWait(120'000);
@@ -121,7 +122,7 @@ TEST_F(VsAbsturz, KilledMidShowResumesAtTheLastCue) {
         return !dump.nutzZeilen().isEmpty() && ausgabe.contains(QStringLiteral("GEFEUERT "));
     }, 60000)) << ausgabe.toStdString();
     kind.kill();
-    ASSERT_TRUE(kind.waitForFinished(10000));
+    ASSERT_TRUE(kind.waitForFinished(30000));
     const qsizetype stelle = ausgabe.indexOf(QStringLiteral("GEFEUERT "));
     QString label;
     if (stelle >= 0) label = ausgabe.mid(stelle + 9).section(QLatin1Char('\n'), 0, 0).trimmed();
@@ -141,7 +142,7 @@ TEST_F(VsAbsturz, KilledMidShowResumesAtTheLastCue) {
         konsole(dump.port());
         zurVorstellung();
         VorstellungScreen* s = vs();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s->resumeBanner() != nullptr; }, 20000));
+        ASSERT_TRUE(warteBis([&] { return s->resumeBanner() != nullptr; }));
         auto* banner = static_cast<VsBanner*>(s->resumeBanner());
         EXPECT_TRUE(banner->text().startsWith(S(st.anfang))) << banner->text().toStdString();
         if (!label.isEmpty()) EXPECT_TRUE(banner->text().contains(QStringLiteral(" ") + label + QStringLiteral(" ")) ||

@@ -9,6 +9,7 @@
 #include "screens/vorstellung/vorstellung_pdf_karten.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "screens/vorstellung/vorstellung_vorschau.h"
+#include "gemeinsam/warten.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -287,7 +288,7 @@ TEST_F(VsAufbau, PromptBookPartsAreBuiltWhenTheViewComesToShow) {
             fenster_->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster_.get()));
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vs().effektiveAnsicht() == u"textbuch"; }, 30000));
+        ASSERT_TRUE(warteBis([&] { return vs().effektiveAnsicht() == u"textbuch"; }));
         QCoreApplication::processEvents();
         VorstellungPdf* pdf = vs().pdf();
         EXPECT_TRUE(pdf->isVisible());

@@ -8,6 +8,7 @@
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_pdf_karten.h"
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
+#include "gemeinsam/warten.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST_F(VsGoFolge, PressesBeforeTheRedrawFireMarkAfterMark) {
                               vsMarke("m3", "cue", 0, 0.50, "c3"), vsMarke("m4", "cue", 0, 0.70, "c4")};
     oeffnen(1);
     vs().setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vs().hasFocus(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return vs().hasFocus(); }));
 
     struct Runde {
         const char* was;
@@ -57,10 +58,10 @@ TEST_F(VsGoFolge, PressesBeforeTheRedrawFireMarkAfterMark) {
         }
         EXPECT_EQ(vs().letzterCue(), r.cue);
         erwartet << r.neu;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+        ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() >= erwartet.size(); }));
         QTest::qWait(150);  // room for anything sent twice
         EXPECT_EQ(vsAdressen(dump), erwartet);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return vgLive(vs()) == QStringList{r.zuletzt}; }, 10000)) << vgLive(vs()).join(',').toStdString();
+        EXPECT_TRUE(warteBis([&] { return vgLive(vs()) == QStringList{r.zuletzt}; })) << vgLive(vs()).join(',').toStdString();
         const QList<VorstellungLaufend::Karte>& karten = vs().pdf()->laufend()->karten();
         ASSERT_EQ(karten.size(), 1);
         EXPECT_EQ(karten.first().m.id, r.zuletzt);
@@ -71,7 +72,7 @@ TEST_F(VsGoFolge, PressesBeforeTheRedrawFireMarkAfterMark) {
                     .lies(prod().id);
             return stelle ? stelle->cueId : QString();
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return aufDerPlatte() == r.cue; }, 10000)) << aufDerPlatte().toStdString();
+        EXPECT_TRUE(warteBis([&] { return aufDerPlatte() == r.cue; })) << aufDerPlatte().toStdString();
     }
 }
 
@@ -85,7 +86,7 @@ TEST_F(VsGoFolge, CueIndexIsReadyBetweenGosOnlyWhileShown) {
     };
     state().notifyListeners();
     EXPECT_FALSE(state().cueIndexCache.has_value());
-    EXPECT_TRUE(QTest::qWaitFor(bereit, 5000));
+    EXPECT_TRUE(warteBis(bereit));
     // Handing the production to the store leaves it standing.
     state()._save();
     state().flushPendingSave();
@@ -96,7 +97,7 @@ TEST_F(VsGoFolge, CueIndexIsReadyBetweenGosOnlyWhileShown) {
     QTest::qWait(50);
     EXPECT_FALSE(state().cueIndexCache.has_value());
     fenster_->show();
-    EXPECT_TRUE(QTest::qWaitFor(bereit, 5000));
+    EXPECT_TRUE(warteBis(bereit));
     fenster_.reset();
     state().notifyListeners();
     QTest::qWait(50);

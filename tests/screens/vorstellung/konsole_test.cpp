@@ -5,6 +5,7 @@
 #include "vs_hilfe.h"
 
 #include "screens/vorstellung/vorstellung_sections.h"
+#include "gemeinsam/warten.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -44,15 +45,15 @@ TEST_F(VsKonsole, OscFromTheConsoleShowsItsCard) {
     QCoreApplication::processEvents();
     auto* leiste = vs().findChild<VsKonsolenLeiste*>();
     ASSERT_NE(leiste, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return leiste->isVisible(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return leiste->isVisible(); }));
     EXPECT_EQ(leiste->karten(), 0);
     // The receiver may still be opening: send until the card is there.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         QProcess::execute(QStringLiteral("oscsend"), {QStringLiteral("127.0.0.1"), QString::number(port),
                                                       QStringLiteral("/eos/out/active/cue/text"), QStringLiteral("s"),
                                                       QStringLiteral("1/5 Intro 100%")});
         return leiste->karten() == 1;
-    }, 20000));
+    }));
     auto* aktiv = leiste->findChild<QLabel*>(QStringLiteral("vs-konsole-aktiv"));
     ASSERT_NE(aktiv, nullptr);
     EXPECT_TRUE(aktiv->text().contains(QStringLiteral("Intro"))) << aktiv->text().toStdString();

@@ -8,6 +8,7 @@
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "providers/sitzung_verdrahten.h"
 #include "services/sitzung/sync_service.h"
+#include "gemeinsam/warten.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,8 @@ protected:
         vsB_->setSitzung(gast_.get());
         gast_->_gastStarten(QStringLiteral("127.0.0.1"), QStringLiteral("4711"), host_->port, QStringLiteral("Backup"),
                             QStringLiteral("regie"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return gast_->isConnected && host_->users().size() == 2; }, 20000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vsB_->folgt() && !vs().folgt(); }, 10000));
+        ASSERT_TRUE(warteBis([&] { return gast_->isConnected && host_->users().size() == 2; }));
+        ASSERT_TRUE(warteBis([&] { return vsB_->folgt() && !vs().folgt(); }));
     }
 
     VsBanner* bannerB() { return static_cast<VsBanner*>(vsB_->backupBanner()); }
@@ -92,8 +93,9 @@ TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
     // The driver's GOs: the follower moves along and sends nothing.
     vs().listenGo();
     vs().listenGo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vsB_->letzterCue() == u"c2"; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return vsB_->letzterCue() == u"c2"; }));
     EXPECT_EQ(vsB_->listIndex(), 1);
+    ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() >= 2; }));  // the driver's two
     vsB_->setFocus();
     vsB_->performCallerAction(QStringLiteral("next"));
     QKeyEvent runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
@@ -105,23 +107,23 @@ TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
     // The driver's clock: the follower's clock 1 follows its start and position.
     vs().hdr1Toggle();
     vs().uhrVerteilen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vsB_->hdr1Laeuft(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return vsB_->hdr1Laeuft(); }));
 
     // The driver drops: the follower keeps GO locked and says so; taking over frees it.
     host_->stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         return vsB_->backupBanner() &&
                static_cast<VsBanner*>(vsB_->backupBanner())->text() ==
                    u"BACKUP: Verbindung zum fahrenden Gerät verloren. GO bleibt gesperrt, bis du übernimmst.";
-    }, 20000));
+    }));
     vsB_->listenGo();
     QTest::qWait(200);
     EXPECT_EQ(vsAdressen(dump).size(), 2);
     QTest::mouseClick(static_cast<VsBanner*>(vsB_->backupBanner())->knopf1(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vsB_->folgt(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return goText(vsB_) == u"feuert an Pulte"; }, 10000)) << goText(vsB_).toStdString();
+    ASSERT_TRUE(warteBis([&] { return !vsB_->folgt(); }));
+    EXPECT_TRUE(warteBis([&] { return goText(vsB_) == u"feuert an Pulte"; })) << goText(vsB_).toStdString();
     vsB_->listenGo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() == 3; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() == 3; }));
     EXPECT_EQ(vsAdressen(dump).last(), u"/q/c3");
 }
 
@@ -134,27 +136,27 @@ TEST_F(VsSitzung, BannerOfAGuestLeftAloneSaysNoOtherDeviceHoldsGo) {
     oeffnen();
     ASSERT_NO_FATAL_FAILURE(zweiterRechnerFolgt());
     gast_->claimLiveCaller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vsB_->folgt() && vs().folgt(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !vsB_->folgt() && vs().folgt(); }));
     host_->claimLiveCaller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vsB_->folgt() && !vs().folgt(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] { return vsB_->folgt() && !vs().folgt(); }));
+    ASSERT_TRUE(warteBis([&] {
         return bannerB() && bannerB()->text() == u"BACKUP: Ein anderes Gerät hat übernommen und fährt jetzt. GO ist gesperrt.";
-    }, 10000)) << (bannerB() ? bannerB()->text().toStdString() : "no banner");
+    })) << (bannerB() ? bannerB()->text().toStdString() : "no banner");
 
     bool verlassen = false;
     host_->verlassen([&] { verlassen = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return verlassen && gast_->isHost; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] { return verlassen && gast_->isHost; }));
+    ASSERT_TRUE(warteBis([&] {
         return bannerB() && bannerB()->text() == u"BACKUP: Kein anderes Gerät hat GO. Mit „Live übernehmen“ fährt dieses Gerät.";
-    }, 10000)) << (bannerB() ? bannerB()->text().toStdString() : "no banner");
+    })) << (bannerB() ? bannerB()->text().toStdString() : "no banner");
     EXPECT_TRUE(vsB_->folgt());
 
     // The button gives the GO to this device, and its GO reaches the console.
     const qsizetype vorher = vsAdressen(dump).size();
     QTest::mouseClick(bannerB()->knopf1(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vsB_->folgt(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !vsB_->folgt(); }));
     vsB_->listenGo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() == vorher + 1; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() == vorher + 1; }));
 }
 
 }  // namespace

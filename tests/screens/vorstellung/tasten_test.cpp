@@ -8,6 +8,7 @@
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "vs_hilfe.h"
+#include "gemeinsam/warten.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,11 @@ TEST_F(VsTasten, OnePressOneGoAndTheShellKeepsItsShortcuts) {
     state()->loadExampleProduction();
     QApplication::setActiveWindow(fenster_.get());
     QTest::keyClick(fenster_.get(), Qt::Key_0, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell()->sichtbarerTab() == tabs::vorstellung; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return shell()->sichtbarerTab() == tabs::vorstellung; }));
     VorstellungScreen* s = vs();
     ASSERT_NE(s, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->seitenAnzahl() > 0; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->hasFocus(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return s->seitenAnzahl() > 0; }));
+    ASSERT_TRUE(warteBis([&] { return s->hasFocus(); }));
     ASSERT_EQ(s->effektiveAnsicht(), u"textbuch");
     // A page with at least two marks to walk.
     while (s->seitenMarken().size() < 2 && s->seite() < s->seitenAnzahl() - 1) s->turnPage(1);
@@ -58,7 +59,7 @@ TEST_F(VsTasten, OnePressOneGoAndTheShellKeepsItsShortcuts) {
     // A click on GO fires the next mark; Space then turns the page and fires nothing.
     auto* go = s->pdf()->findChild<QWidget*>(QStringLiteral("vs-go"));
     ASSERT_NE(go, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return go->isVisible(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return go->isVisible(); }));
     QTest::mouseClick(go, Qt::LeftButton);
     const QString gefeuert = s->letzterCue();
     const int nachKlick = s->ausgewaehlt();
@@ -73,7 +74,7 @@ TEST_F(VsTasten, OnePressOneGoAndTheShellKeepsItsShortcuts) {
     // Keys the screen does not use reach the window: Ctrl+1 shows the first tab.
     vsTaste(true, Qt::Key_1, false, Qt::ControlModifier, "1");
     vsTaste(false, Qt::Key_1, false, Qt::ControlModifier, "1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shell()->angefragterTab() == 0; }, 10000));
+    EXPECT_TRUE(warteBis([&] { return shell()->angefragterTab() == 0; }));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "services/timecode/timecode_service.h"
+#include "gemeinsam/warten.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
         state().notifyListeners();
         QWidget* karte = vs().findChild<QWidget*>(QStringLiteral("vs-tc-karte"));
         EXPECT_NE(karte, nullptr);
-        if (karte) EXPECT_TRUE(QTest::qWaitFor([&] { return karte->isVisible(); }, 5000));
+        if (karte) EXPECT_TRUE(warteBis([&] { return karte->isVisible(); }));
         return karte;
     }
     // The shown widgets of that name, in the screen's coordinates.
@@ -76,9 +77,9 @@ TEST_F(VsTcKarteTest, LiesBesideTheRunningAndNextCueAtEveryWindowSize) {
                 return r;
             };
             // The layout and the card follow the resize through the event loop.
-            EXPECT_TRUE(QTest::qWaitFor([&] {
+            EXPECT_TRUE(warteBis([&] {
                 return vs().size() == g && ueberdeckt().isEmpty() && !flaechen(a.frei.first()).isEmpty();
-            }, 5000)) << "covered: " << ueberdeckt().join(u',').toStdString();
+            })) << "covered: " << ueberdeckt().join(u',').toStdString();
             EXPECT_TRUE(vs().rect().contains(karte->geometry()));
         }
     }
@@ -103,7 +104,7 @@ TEST_F(VsTcKarteTest, DraggedPlaceIsKeptAndDoubleClickReturnsBeside) {
     EXPECT_EQ(karte->pos(), ziel);
     fenster_->resize(1300, 820);
     // The resize and any placement it asks for (a zero timer) have run.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vs().size() == QSize(1300, 820); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return vs().size() == QSize(1300, 820); }));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_TRUE(karte->geometry().intersects(flaechen("vs-liste-aktuell").value(0)));
@@ -114,7 +115,7 @@ TEST_F(VsTcKarteTest, DraggedPlaceIsKeptAndDoubleClickReturnsBeside) {
                 if (f.intersects(karte->geometry())) return false;
         return true;
     };
-    EXPECT_TRUE(QTest::qWaitFor(frei, 5000));
+    EXPECT_TRUE(warteBis(frei));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "views/hinweise.h"
+#include "gemeinsam/warten.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -40,7 +41,7 @@ TEST_F(VsGo, EachKeyPressFiresTheNextGroupOnceHeadFirst) {
                               vsMarke("m6", "cue", 1, 0.60, "c6")};
     oeffnen(2);
     vs().setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vs().hasFocus(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return vs().hasFocus(); }));
 
     struct Schritt {
         const char* was;
@@ -65,7 +66,7 @@ TEST_F(VsGo, EachKeyPressFiresTheNextGroupOnceHeadFirst) {
         vsTaste(true, Qt::Key_Down, true);
         vsTaste(false, Qt::Key_Down);
         erwartet << s.neu;
-        if (!s.neu.isEmpty()) ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+        if (!s.neu.isEmpty()) ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() >= erwartet.size(); }));
         QTest::qWait(150);  // room for anything sent twice
         EXPECT_EQ(vsAdressen(dump), erwartet);
         EXPECT_EQ(vs().seite(), s.seite);
@@ -84,7 +85,7 @@ TEST_F(VsGo, CallListFiresLinkedCuesTogetherAndStopsAtTheEnd) {
     for (const QStringList& neu : folge) {
         QTest::mouseClick(vs().listenAnsicht()->go(), Qt::LeftButton);
         erwartet << neu;
-        if (!neu.isEmpty()) ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+        if (!neu.isEmpty()) ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() >= erwartet.size(); }));
         QTest::qWait(100);
         EXPECT_EQ(vsAdressen(dump), erwartet);
     }
@@ -94,7 +95,7 @@ TEST_F(VsGo, CallListFiresLinkedCuesTogetherAndStopsAtTheEnd) {
     vs().listenPosition(1);
     vs().listenGo();
     erwartet << "/q/c2" << "/q/c3";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() >= erwartet.size(); }));
     EXPECT_EQ(vsAdressen(dump), erwartet);
 }
 
@@ -131,11 +132,11 @@ TEST_F(VsGo, CallListNamesTheCueEachGoFiresBeforeAndAfterIt) {
         if (!st.gefeuert.isEmpty()) {
             QTest::mouseClick(ansicht->go(), Qt::LeftButton);
             erwartet << st.gefeuert;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+            ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() >= erwartet.size(); }));
             QTest::qWait(100);  // room for anything sent twice
         }
         EXPECT_EQ(vsAdressen(dump), erwartet);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ansicht->nummern()->text() == st.laeuft; }, 5000))
+        EXPECT_TRUE(warteBis([&] { return ansicht->nummern()->text() == st.laeuft; }))
             << ansicht->nummern()->text().toStdString();
         EXPECT_EQ(kopfzeile->text(), st.kopf);
         EXPECT_EQ(ansicht->naechster()->text(), st.naechster);
@@ -226,7 +227,7 @@ TEST_F(VsGo, HandGoWithinTenMinutesOfTheAutoPilotSendsNothing) {
     EXPECT_EQ(vs().sw1Ms(), 4900);
     weiter(1200);  // passes both markers
     vs().taktSw1();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= 2; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() >= 2; }));
     EXPECT_EQ(vsAdressen(dump), (QStringList{"/q/c3", "/q/c4"}));
 
     struct Fall {
@@ -244,7 +245,7 @@ TEST_F(VsGo, HandGoWithinTenMinutesOfTheAutoPilotSendsNothing) {
         vs().listenGo();
         if (f.gesendet) {
             erwartet << QStringLiteral("/q/c%1").arg(f.eintrag + 1);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+            ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() >= erwartet.size(); }));
         } else {
             QTest::qWait(300);
         }
@@ -321,7 +322,7 @@ TEST_F(VsStopp, TellsOfEachTargetWhetherItsStopWasSent) {
         const QByteArray adresse = "/marke" + QByteArray::number(++marken);
         QByteArray d = adresse + QByteArray(4 - adresse.size() % 4, '\0') + QByteArray(",\0\0\0", 4);
         marke.writeDatagram(d, QHostAddress::LocalHost, dump.port());
-        return QTest::qWaitFor([&] { return dump.zeilen().contains(QString::fromLatin1(adresse)); }, 10000);
+        return warteBis([&] { return dump.zeilen().contains(QString::fromLatin1(adresse)); });
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -340,7 +341,7 @@ TEST_F(VsStopp, TellsOfEachTargetWhetherItsStopWasSent) {
         const QString alt = vs().letzteStoppMeldung();
         QTest::mouseClick(vs().kopf()->notStopp(), Qt::LeftButton);
         EXPECT_FALSE(vs().autoPilot());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vs().letzteStoppMeldung() != alt; }, 30000));
+        ASSERT_TRUE(warteBis([&] { return vs().letzteStoppMeldung() != alt; }));
         const QStringList m = vs().letzteStoppMeldung().split(u'\n');
         if (f.licht == Licht::tcpZu) {
             ASSERT_EQ(m.size(), andere + 2) << m.join(u'|').toStdString();
@@ -384,10 +385,10 @@ TEST_F(VsNotiz, SavedNoticeOnlyWhenTheNoteWasFiled) {
         const qsizetype notizenVorher = f.mitProduktion ? prod().rehearsalNotes.size() : 0;
         fenster_->activateWindow();
         vs().setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vs().hasFocus(); }, 10000));
+        ASSERT_TRUE(warteBis([&] { return vs().hasFocus(); }));
         vsTaste(true, Qt::Key_N, false, Qt::NoModifier, "n");
         vsTaste(true, Qt::Key_N, false, Qt::NoModifier, "n");  // one dialog only
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vs().liveNotizDialog() != nullptr; }, 10000));
+        ASSERT_TRUE(warteBis([&] { return vs().liveNotizDialog() != nullptr; }));
         QDialog* d = vs().liveNotizDialog();
         EXPECT_EQ(fenster_->findChildren<QDialog*>(QStringLiteral("vs-live-notiz")).size(), 1);
         auto* feld = d->findChild<QPlainTextEdit*>(QStringLiteral("vs-notiz-feld"));
@@ -398,7 +399,7 @@ TEST_F(VsNotiz, SavedNoticeOnlyWhenTheNoteWasFiled) {
         QTest::keyClick(feld, Qt::Key_Return);
         QCoreApplication::processEvents();
         if (f.gespeichert) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return vs().liveNotizDialog() == nullptr; }, 10000));
+            ASSERT_TRUE(warteBis([&] { return vs().liveNotizDialog() == nullptr; }));
             ASSERT_EQ(prod().rehearsalNotes.size(), notizenVorher + 1);
             const RehearsalNote& n = prod().rehearsalNotes.last();
             EXPECT_EQ(n.text, u"Nebel zu dicht");
@@ -521,19 +522,19 @@ TEST_F(VsWeiter, OfferedPositionMovesWithoutFiring) {
             EXPECT_EQ(vs().resumeBanner(), nullptr);
             continue;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vs().resumeBanner() != nullptr; }, 10000));
+        ASSERT_TRUE(warteBis([&] { return vs().resumeBanner() != nullptr; }));
         auto* banner = static_cast<VsBanner*>(vs().resumeBanner());
         EXPECT_EQ(banner->text(), u"Zuletzt bei Q3. Dort weitermachen?");
         const qsizetype gesendet = vsAdressen(dump).size();
         QTest::mouseClick(banner->knopf1(), Qt::LeftButton);
         EXPECT_EQ(vs().letzterCue(), u"c3");
         EXPECT_EQ(vs().listIndex(), 2);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return vs().resumeBanner() == nullptr; }, 10000));
+        EXPECT_TRUE(warteBis([&] { return vs().resumeBanner() == nullptr; }));
         QTest::qWait(200);
         EXPECT_EQ(vsAdressen(dump).size(), gesendet);
         // The next GO goes on after it.
         vs().listenGo();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() > gesendet; }, 10000));
+        ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() > gesendet; }));
         EXPECT_EQ(vsAdressen(dump).last(), u"/q/c4");
     }
 }

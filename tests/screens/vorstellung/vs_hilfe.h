@@ -97,10 +97,10 @@ protected:
         }
         // oscdump may still be starting: probe until one arrives.
         QUdpSocket probe;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(warteBis([&] {
             probe.writeDatagram(QByteArray("/bereit\0", 8) + QByteArray(",\0\0\0", 4), QHostAddress::LocalHost, dump.port());
             return dump.zeilen().contains(QStringLiteral("/bereit"));
-        }, 10000));
+        }));
     }
 
     // The screen in a window; `seiten` pages of a script PDF (none: no PDF).
@@ -122,7 +122,7 @@ protected:
         l->addWidget(vs_);
         fenster_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster_.get()));
-        if (seiten > 0) ASSERT_TRUE(QTest::qWaitFor([&] { return vs_->seitenAnzahl() == seiten; }, 30000));
+        if (seiten > 0) ASSERT_TRUE(warteBis([&] { return vs_->seitenAnzahl() == seiten; }));
         QCoreApplication::processEvents();
     }
 

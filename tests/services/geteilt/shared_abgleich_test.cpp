@@ -5,6 +5,7 @@
 #include "services/geteilt/shared_abgleich.h"
 #include "services/geteilt/shared_file.h"
 #include "utils/zusammenarbeit/production_merge.h"
+#include "gemeinsam/warten.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using kulisso::test::warteBis;
 
 namespace kulisso {
 namespace {
@@ -67,23 +70,23 @@ TEST(SharedAbgleichZyklen, ZweiRechnerUndEinVerschwundenerOrdner) {
 
     a.neuerCue("a1");
     EXPECT_EQ(a.abgleich->status(), QStringLiteral("pending"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dateiHat(pfad, "a1"); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.hat("a1"); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return dateiHat(pfad, "a1"); }));
+    ASSERT_TRUE(warteBis([&] { return b.hat("a1"); }));
     b.neuerCue("b1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.hat("b1") && dateiHat(pfad, "a1") && dateiHat(pfad, "b1"); }, 30000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a.abgleich->status() == u"ok"; }, 20000)) << a.abgleich->status().toStdString();
+    ASSERT_TRUE(warteBis([&] { return a.hat("b1") && dateiHat(pfad, "a1") && dateiHat(pfad, "b1"); }));
+    EXPECT_TRUE(warteBis([&] { return a.abgleich->status() == u"ok"; })) << a.abgleich->status().toStdString();
 
     // The folder goes away: two looks 1500 ms apart, then the missing state; the edit is held.
     ASSERT_TRUE(QDir().rename(ordner, dir.filePath(QStringLiteral("weg"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.abgleich->dateiFehlt(); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return a.abgleich->dateiFehlt(); }));
     EXPECT_EQ(a.abgleich->status(), QStringLiteral("error"));
     a.neuerCue("a2");
     EXPECT_NE(a.abgleich->status(), QStringLiteral("pending"));
 
     // Back: pulled, and the held save goes out.
     ASSERT_TRUE(QDir().rename(dir.filePath(QStringLiteral("weg")), ordner));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.abgleich->dateiFehlt() && dateiHat(pfad, "a2"); }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.hat("a2"); }, 20000));
+    ASSERT_TRUE(warteBis([&] { return !a.abgleich->dateiFehlt() && dateiHat(pfad, "a2"); }));
+    ASSERT_TRUE(warteBis([&] { return b.hat("a2"); }));
     EXPECT_TRUE(a.hat("b1"));
     EXPECT_TRUE(dateiHat(pfad, "b1"));
 }

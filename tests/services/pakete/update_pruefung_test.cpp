@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "services/pakete/update_pruefung.h"
+#include "gemeinsam/warten.h"
 
 #include <QHash>
 #include <QNetworkInterface>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+using kulisso::test::warteBis;
 
 namespace kulisso {
 namespace {
@@ -142,7 +145,7 @@ protected:
     }
     UpdateResult pruefe(const QString& laufend, const QString& weg) {
         QFuture<UpdateResult> f = checkForUpdate(laufend, QString("http://127.0.0.1:%1%2").arg(port).arg(weg));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.isFinished(); }, 10000));
+        EXPECT_TRUE(warteBis([&] { return f.isFinished(); }));
         return f.result();
     }
     ManifestServer server;
@@ -327,7 +330,7 @@ TEST(Update, AntwortIstNachGroesseUndZeitBegrenzt) {
         const UpdateResult r = z.result();
         ASSERT_TRUE(std::holds_alternative<UpdateError>(r));
         EXPECT_TRUE(std::get<UpdateError>(r).meldung.contains(QString::fromUtf8(f.meldung))) << std::get<UpdateError>(r).meldung.toStdString();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return server.getrennt == 1; }, 30000));
+        EXPECT_TRUE(warteBis([&] { return server.getrennt == 1; }));
     }
 }
 

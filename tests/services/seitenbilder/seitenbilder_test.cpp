@@ -60,7 +60,7 @@ protected:
             out = {m, f};
             da = true;
         });
-        EXPECT_TRUE(warteBis([&] { return da; }, 30000));
+        EXPECT_TRUE(warteBis([&] { return da; }));
         return out;
     }
     QList<QByteArray> vorhandene(Seitenbilder& d, const QString& pdf, int n) {
@@ -70,7 +70,7 @@ protected:
             out = b;
             da = true;
         });
-        EXPECT_TRUE(warteBis([&] { return da; }, 30000));
+        EXPECT_TRUE(warteBis([&] { return da; }));
         return out;
     }
     QByteArray seite(Seitenbilder& d, const QString& pdf, int k, int ms = 30000) {
@@ -153,12 +153,12 @@ TEST_F(Bilder, LangesPdfZuerstUmDieGezeigteSeite) {
         bool da = false;
         QList<double> erste;
         d->masse(pdf, [&](const QList<double>& m, const QString&) { erste = m, da = true; }, f.gezeigt);
-        ASSERT_TRUE(warteBis([&] { return da; }, 30000)) << f.name;
+        ASSERT_TRUE(warteBis([&] { return da; })) << f.name;
         ASSERT_EQ(erste.size(), f.seiten.size()) << f.name;
         for (const auto& [k, r] : f.zuerst) EXPECT_NEAR(erste[k], r, 1e-3) << f.name << " " << k;
         // All pages measured behind it, written, and told when that changed a ratio.
         const QString json = d->ordnerFuer(pdf) + "/masse.json";
-        ASSERT_TRUE(warteBis([&] { return QFileInfo::exists(json); }, 30000)) << f.name;
+        ASSERT_TRUE(warteBis([&] { return QFileInfo::exists(json); })) << f.name;
         QCoreApplication::processEvents();
         ASSERT_TRUE(warteBis([&] { return gemessen.size() == (f.meldung ? 1 : 0); })) << f.name;
         QList<double> alle;
@@ -225,7 +225,7 @@ TEST_F(Bilder, SeiteGegenPdftoppm) {
     // The answer came before compressing; the cache file follows with the same picture,
     // compressed.
     const QString datei = d->ordnerFuer(pdf) + "/seite_0003.png";
-    ASSERT_TRUE(warteBis([&] { return QFileInfo::exists(datei); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return QFileInfo::exists(datei); }));
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray aufPlatte = f.readAll();
@@ -276,7 +276,7 @@ TEST_F(Bilder, AngehaltenWaehrendDieSeiteEntstehtImCache) {
     auto d = dienst();
     d->seite(pdf, 1, [](const QByteArray&) {});
     // Opened: the page is being drawn now.
-    ASSERT_TRUE(warteBis([&] { return d->oeffnungen() == 1; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return d->oeffnungen() == 1; }));
     d->anhalten();
     const QString datei = d->ordnerFuer(pdf) + "/seite_0001.png";
     ASSERT_TRUE(QFileInfo::exists(datei));
@@ -299,7 +299,7 @@ TEST_F(Bilder, GeteilteAnfrageUndPlattentreffer) {
         int antworten = 0;
         d->seite(pdf, 2, [&](const QByteArray& x) { a = x, ++antworten; });
         d->seite(pdf, 2, [&](const QByteArray& x) { b = x, ++antworten; });
-        ASSERT_TRUE(warteBis([&] { return antworten == 2; }, 30000));
+        ASSERT_TRUE(warteBis([&] { return antworten == 2; }));
         EXPECT_EQ(a, b);
         EXPECT_FALSE(a.isEmpty());
         EXPECT_EQ(d->renderungen(), 1);
@@ -366,13 +366,13 @@ TEST_F(Bilder, VorhandeneUmDieGezeigteSeite) {
     bool da = false;
     QList<QByteArray> v;
     d->vorhandene(pdf, 10, [&](const QList<QByteArray>& b) { v = b, da = true; }, 6);
-    ASSERT_TRUE(warteBis([&] { return da; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return da; }));
     ASSERT_EQ(v.size(), 10);
     for (int k = 0; k < 10; ++k) EXPECT_EQ(!v[k].isEmpty(), k >= 4 && k <= 8) << k;
     QList<int> folge;
     QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig& s) { folge.append(s.seite); });
     d->nachzeichnen(pdf, 6, 10);
-    ASSERT_TRUE(warteBis([&] { return folge.size() == 5; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return folge.size() == 5; }));
     EXPECT_EQ(folge, (QList<int>{9, 3, 2, 1, 0}));
     EXPECT_EQ(d->renderungen(), 0);
     EXPECT_EQ(d->oeffnungen(), 0);
@@ -387,7 +387,7 @@ TEST_F(Bilder, GefragteSeiteWartetNichtAufVorabSeite) {
     QList<int> folge;
     QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig& s) { folge.append(s.seite); });
     d->nachzeichnen(pdf, 0, 3);
-    ASSERT_TRUE(warteBis([&] { return !folge.isEmpty(); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return !folge.isEmpty(); }));
     // Page 1 is being drawn ahead now; the page asked for does not wait for it.
     bool da = false;
     d->seite(pdf, 2, [&](const QByteArray& b) {
@@ -523,7 +523,7 @@ TEST_F(Bilder, ErsetzteDateiBeantwortetWartende) {
     ASSERT_TRUE(a4Pdf(pdf + ".neu", 3));
     ASSERT_EQ(std::rename(QFile::encodeName(pdf + ".neu").constData(), QFile::encodeName(pdf).constData()), 0);
     masse(*d, pdf);  // the new version makes a new entry
-    ASSERT_TRUE(warteBis([&] { return da; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return da; }));
     EXPECT_FALSE(antwort.isEmpty());
 }
 

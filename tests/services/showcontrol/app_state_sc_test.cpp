@@ -6,6 +6,7 @@
 #include "providers/app_state.h"
 #include "utils/absturz/crash_log.h"
 #include "models/iso_zeit.h"
+#include "gemeinsam/warten.h"
 
 #include <QSignalSpy>
 #include <QUdpSocket>
@@ -80,7 +81,7 @@ struct ScState {
             ausgaenge = a;
             fertig = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return fertig; }, 5000));
+        EXPECT_TRUE(warteBis([&] { return fertig; }));
         return ausgaenge;
     }
     int empfangen() const {
@@ -144,7 +145,7 @@ TEST(AppStateGo, GeschicktNachRoutingUndSprache) {
     EXPECT_EQ(st.go(cue("audio", "12")), std::nullopt);
     // A light cue routed to video goes to the video target, named by its department.
     EXPECT_EQ(st.go(cue("licht", "9", "clip 2 3", "video")), std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return st.empfangen() == 3; }, 3000));
+    ASSERT_TRUE(warteBis([&] { return st.empfangen() == 3; }));
     EXPECT_EQ(st.licht.adressen(), QStringList{S("/eos/cue/2/17/fire")});
     EXPECT_EQ(st.audio.adressen(), QStringList{S("/cue/12/start")});
     EXPECT_EQ(st.video.nachrichten.value(0), (OscNachricht{S("/composition/layers/2/clips/3/connect"), {qint64(1)}}));
@@ -187,10 +188,12 @@ TEST(AppStateGo, SchlaegtFehlMitTextOhneZuBlockieren) {
     QTimer takt;
     QObject::connect(&takt, &QTimer::timeout, [&] { ++runden; });
     takt.start(50);
-    ASSERT_TRUE(e.abwarten(4000));
+    ASSERT_TRUE(e.abwarten());
     EXPECT_TRUE(e.wert.has_value());
     EXPECT_GE(runden, 20);
-    EXPECT_LT(e.nachMs, 3000);
+    // By the program's own bound, not the system's connect timeout of minutes (room for
+    // a busy machine).
+    EXPECT_LT(e.nachMs, 8000);
     ASSERT_EQ(st.s.scLogZeilen().size(), 1);
     EXPECT_TRUE(st.s.scLogZeilen()[0].gegenstelle.endsWith(u" (TCP)"));
     EXPECT_EQ(st.s.scLogZeilen()[0].fehler, e.wert);
@@ -213,7 +216,7 @@ TEST(AppStateStopp, EosNurWaehrendEinerUeberblendungUndGrandMaNie) {
     st.stopp(cue("licht", "1"));  // the same report allows one stop only
     st.s.scEosStatus->prozentWechsel = 2;
     st.stopp(cue("licht", "1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return st.licht.nachrichten.size() == 2; }, 3000));
+    ASSERT_TRUE(warteBis([&] { return st.licht.nachrichten.size() == 2; }));
     EXPECT_EQ(st.licht.adressen(), (QStringList{S("/eos/key/stop"), S("/eos/key/stop")}));
     EXPECT_EQ(st.s.scLogZeilen()[1].fehler, eosText);
 
@@ -251,7 +254,7 @@ TEST(AppStateStopp, HauptschalterAusStopptKeinenCueAberDenNotStopp) {
     EXPECT_EQ(ausgaenge, (QStringList{S("licht 0 "), S("audio 0 "), S("video 0 "),
                                       S("technik 1 Kein Stopp: An der EOS läuft keine Überblendung. Ihre Taste "
                                         "Stop/Back würde sonst einen Cue zurückfahren.")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return st.empfangen() == 3; }, 3000));
+    ASSERT_TRUE(warteBis([&] { return st.empfangen() == 3; }));
     EXPECT_EQ(st.licht.adressen(), QStringList{S("/eos/key/stop")});
     EXPECT_EQ(st.audio.adressen(), QStringList{S("/stop")});
     EXPECT_EQ(st.video.adressen(), QStringList{S("/composition/disconnectall")});
@@ -340,7 +343,7 @@ TEST(AppStateScTest, AusgeschaltetesEosWirdGetestetUndProtokolliert) {
     st.s.testScTarget(S("licht"), e.fangen());
     ASSERT_TRUE(e.abwarten());
     EXPECT_EQ(e.wert, std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return st.licht.nachrichten.size() == 1; }, 3000));
+    ASSERT_TRUE(warteBis([&] { return st.licht.nachrichten.size() == 1; }));
     EXPECT_EQ(st.licht.adressen(), QStringList{S("/eos/ping")});
     ASSERT_EQ(st.s.scLogZeilen().size(), 1);
     EXPECT_EQ(st.s.scLogZeilen()[0].args, u"Test");

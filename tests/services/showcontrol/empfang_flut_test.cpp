@@ -8,6 +8,7 @@
 #include "services/showcontrol/sc_empfaenger.h"
 #include "services/showcontrol/sc_log.h"
 #include "utils/showcontrol/osc.h"
+#include "gemeinsam/warten.h"
 
 #include <QProcess>
 #include <QTimer>
@@ -75,8 +76,8 @@ TEST(ScEmpfangFlut, GoKommtDurchUndDasLogBleibtBegrenzt) {
 
     QProcess flut;
     flut.start(S(SC_FLUT), {QString::number(port), S("8"), S("100000")});
-    ASSERT_TRUE(flut.waitForReadyRead(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.scStatus.contains(S("eos")); }, 5000));
+    ASSERT_TRUE(flut.waitForReadyRead(30000));
+    ASSERT_TRUE(warteBis([&] { return s.scStatus.contains(S("eos")); }));
 
     constexpr int kGos = 15;
     int angekommen = 0;
@@ -89,7 +90,7 @@ TEST(ScEmpfangFlut, GoKommtDurchUndDasLogBleibtBegrenzt) {
             s.fireCueExternal(cue, [](SendeErgebnis) {});
         });
         const int vorher = angekommen;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (angekommen += go.abholen()) > vorher; }, 10000)) << "GO " << i;
+        EXPECT_TRUE(warteBis([&] { return (angekommen += go.abholen()) > vorher; })) << "GO " << i;
         ms << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
         QTest::qWait(50);
     }
@@ -101,19 +102,23 @@ TEST(ScEmpfangFlut, GoKommtDurchUndDasLogBleibtBegrenzt) {
     ASSERT_TRUE(flut.waitForFinished(30000));
     const QByteArray ausgabe = flut.readAllStandardOutput();
     ASSERT_TRUE(ausgabe.contains("gesendet")) << ausgabe.toStdString();
-    QTest::qWait(1500);  // the last second's count is told
+    // The log: bounded, and most messages told only as counts, each second's once that
+    // second has passed.
+    const auto gezaehlt = [&] {
+        qint64 n = 0;
+        for (const ScLogEintrag& z : s.scLogZeilen())
+            if (z.adresse.startsWith(S("… ")) && z.adresse.endsWith(S(" weitere"))) n += z.adresse.mid(2).section(u' ', 0, 0).toLongLong();
+        return n;
+    };
+    EXPECT_TRUE(warteBis([&] { return gezaehlt() > 1000; })) << gezaehlt();
+    EXPECT_LE(s.scLogZeilen().size(), 300);
 
     // The status follows the console: the flood's last reports are its state.
-    const ConsoleStatus* eos = s.scStatus.find(S("eos"));
-    ASSERT_NE(eos, nullptr);
-    EXPECT_TRUE(eos->aktiv.startsWith(S("1/"))) << eos->aktiv.toStdString();
-    // The log: bounded, and most messages told only as counts.
-    const QList<ScLogEintrag>& log = s.scLogZeilen();
-    EXPECT_LE(log.size(), 300);
-    qint64 gezaehlt = 0;
-    for (const ScLogEintrag& z : log)
-        if (z.adresse.startsWith(S("… ")) && z.adresse.endsWith(S(" weitere"))) gezaehlt += z.adresse.mid(2).section(u' ', 0, 0).toLongLong();
-    EXPECT_GT(gezaehlt, 1000);
+    const auto aktiv = [&] {
+        const ConsoleStatus* eos = s.scStatus.find(S("eos"));
+        return eos ? eos->aktiv : QString();
+    };
+    EXPECT_TRUE(warteBis([&] { return aktiv().startsWith(S("1/")); })) << aktiv().toStdString();
 
     s.scReceive = false;
     s._applyScReceiver();
@@ -136,13 +141,13 @@ TEST(ScEmpfangFlut, NeuesteJeQuelleUndSauberesEnde) {
     for (int i = 0; i < 100; ++i)
         sender.writeDatagram(oscMessage(S("/eos/out/active/cue/text"), {OscWert(QString::number(i))}), QHostAddress::LocalHost,
                              port);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !texte.isEmpty() && texte.last() == S("99"); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return !texte.isEmpty() && texte.last() == S("99"); }));
     EXPECT_EQ(texte.size() + verworfen, 100);
     EXPECT_LT(texte.size(), 100);  // the newest of a burst replaces what was not yet handed over
 
     QProcess flut;
     flut.start(S(SC_FLUT), {QString::number(port), S("3"), S("100000")});
-    ASSERT_TRUE(flut.waitForReadyRead(10000));
+    ASSERT_TRUE(flut.waitForReadyRead(30000));
     QTest::qWait(300);
     delete r;  // joins the worker in the middle of the flood
     EXPECT_TRUE(flut.waitForFinished(30000));

@@ -5,6 +5,7 @@
 #include "hilfen.h"
 #include "providers/app_state.h"
 #include "services/showcontrol/sc_empfaenger.h"
+#include "gemeinsam/warten.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -42,7 +43,7 @@ struct Empfang {
         s._applyScReceiver();
     }
     qsizetype zeilen() const { return s.scLogZeilen().size(); }
-    bool warteAufZeilen(qsizetype n) { return QTest::qWaitFor([&] { return zeilen() >= n; }, 5000); }
+    bool warteAufZeilen(qsizetype n) { return warteBis([&] { return zeilen() >= n; }); }
     // Sends and waits for its log line.
     void melden(const QString& adresse, const QString& typen = {}, const QStringList& werte = {}) {
         const qsizetype vorher = zeilen();
@@ -152,7 +153,7 @@ TEST(ScEmpfang, BuendelUndKaputteDatagrammeFallenStillWeg) {
         s.writeDatagram(oscMessage(S("/kulisso/active"), {OscWert(QString::number(i))}), QHostAddress::LocalHost, e.port);
     // One socket delivers in order: once the last one is there, the damaged
     // datagrams before it have been read and dropped.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e.status("generic") && e.status("generic")->aktiv == u"19"; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return e.status("generic") && e.status("generic")->aktiv == u"19"; }));
     const auto gesehen = [&] {
         qint64 n = 0;
         for (const ScLogEintrag& z : e.s.scLogZeilen()) {
@@ -161,7 +162,7 @@ TEST(ScEmpfang, BuendelUndKaputteDatagrammeFallenStillWeg) {
         }
         return n;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gesehen() == 20; }, 5000)) << gesehen();
+    EXPECT_TRUE(warteBis([&] { return gesehen() == 20; })) << gesehen();
     EXPECT_EQ(e.status("eos"), nullptr);
     EXPECT_EQ(e.status("generic")->aktiv, S("19"));
 }
@@ -174,7 +175,7 @@ TEST(ScEmpfang, QlabAbfrageUndAntworten) {
     e.s.scReceive = true;
     e.s._applyScReceiver();
     // "/udpReplyPort" with our port, then the three polls at once and every second.
-    ASSERT_TRUE(qlab.warteAufNutzZeilen(7, 5000));
+    ASSERT_TRUE(qlab.warteAufNutzZeilen(7));
     const QStringList z = qlab.nutzZeilen();
     EXPECT_EQ(z[0], S("/udpReplyPort i %1").arg(e.port));
     EXPECT_EQ(z.mid(1, 3), (QStringList{S("/runningOrPausedCues"), S("/cue/playhead/displayName"),
@@ -186,12 +187,12 @@ TEST(ScEmpfang, QlabAbfrageUndAntworten) {
             {S(R"({"status":"ok","data":[{"number":"1","name":"Intro"},{"listName":"Regen"},7,{}]})")});
     oscsend(e.port, S("/reply/cue/playhead/number"), S("s"), {S(R"({"status":"ok","data":" 2 "})")});
     oscsend(e.port, S("/reply/cue/playhead/displayName"), S("s"), {S(R"({"status":"ok","data":"Gewitter"})")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e.status("qlab") && e.status("qlab")->naechster == u"2 Gewitter"; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return e.status("qlab") && e.status("qlab")->naechster == u"2 Gewitter"; }));
     EXPECT_EQ(e.status("qlab")->aktiv, S("1 Intro · Regen · "));
     EXPECT_EQ(e.status("qlab")->label, S("Audio (QLab)"));
     EXPECT_EQ(e.zeilen(), 0);
     oscsend(e.port, S("/reply/runningOrPausedCues"), S("s"), {S(R"({"status":"ok","data":[]})")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e.status("qlab")->aktiv == u"—"; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return e.status("qlab")->aktiv == u"—"; }));
     // An answer to another request makes the entry and is logged as not matched; one
     // that is not "ok" is logged too.
     e.melden(S("/reply/cue/1/go"), S("s"), {S(R"({"status":"ok"})")});
@@ -204,7 +205,7 @@ TEST(ScEmpfang, QlabAbfrageUndAntworten) {
     // Stop: QLab gets its own reply port back.
     e.s.scReceive = false;
     e.s._applyScReceiver();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qlab.nutzZeilen().contains(S("/udpReplyPort i 53001")); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return qlab.nutzZeilen().contains(S("/udpReplyPort i 53001")); }));
     EXPECT_TRUE(e.s.scStatus.isEmpty());
     EXPECT_TRUE(e.s.qlabPlayheadName.isEmpty());
 }
@@ -220,7 +221,7 @@ TEST(ScEmpfang, QlabOhneAbfrageBekommtNichts) {
     // (which shows that oscdump listens) arrives.
     EXPECT_EQ(e.s.qlabAbfrage, nullptr);
     oscsend(qlab.port(), S("/probe"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qlab.nutzZeilen().contains(S("/probe")); }, 3000));
+    ASSERT_TRUE(warteBis([&] { return qlab.nutzZeilen().contains(S("/probe")); }));
     EXPECT_EQ(qlab.nutzZeilen(), QStringList{S("/probe")});
 }
 
@@ -306,7 +307,7 @@ TEST(ScEmpfang, AusschaltenLeertDieKarten) {
 TEST(ScEmpfang, AdressHinweis) {
     Empfang e;
     e.melden(S("/eos/out/active/cue/text"), S("s"), {S("1/1")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.s.lokaleAdressen.isEmpty(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return !e.s.lokaleAdressen.isEmpty(); }));
     ScTarget eos = zielAuf("eos", 8000, false);
     eos.enabled = true;
     // The target names another computer while Eos reports from this one.

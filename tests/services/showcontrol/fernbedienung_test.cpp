@@ -5,6 +5,7 @@
 #include "jack_quelle.h"
 #include "providers/app_state.h"
 #include "services/showcontrol/midi_in.h"
+#include "gemeinsam/warten.h"
 
 #include <QSignalSpy>
 
@@ -34,7 +35,7 @@ struct Fern {
     // same device has been handled by then.
     void bisMarke(JackQuelle& q) {
         q.senden(hex("99 63 01"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return lernen.contains(S("n99")); }, 10000));
+        ASSERT_TRUE(warteBis([&] { return lernen.contains(S("n99")); }));
         lernen.removeAll(S("n99"));
     }
 };
@@ -84,11 +85,11 @@ TEST(MidiFernbedienung, NurVomGewaehltenGeraet) {
     QObject::connect(&zeuge, &MidiIn::events, [&](const MidiInEvent& e) { gesehen << e.key(); });
     Ergebnis offen;
     zeuge.listen(tastatur.name(), offen.fangen());
-    ASSERT_TRUE(offen.abwarten(10000));
+    ASSERT_TRUE(offen.abwarten());
     ASSERT_EQ(offen.wert, std::nullopt);
 
     tastatur.senden(hex("90 24 64"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gesehen.contains(S("n36")); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return gesehen.contains(S("n36")); }));
     f.bisMarke(pedal);
     EXPECT_TRUE(f.lernen.isEmpty());
     EXPECT_TRUE(f.aktionen.isEmpty());
@@ -98,14 +99,14 @@ TEST(MidiFernbedienung, NurVomGewaehltenGeraet) {
     ASSERT_TRUE(f.hoert());
     pedal.senden(hex("90 24 64"));
     tastatur.senden(hex("90 24 64"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.aktionen.contains(S("go")); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return f.aktionen.contains(S("go")); }));
     f.bisMarke(tastatur);
     EXPECT_EQ(f.aktionen, QStringList{S("go")});
 }
 
 TEST(MidiFernbedienung, FehlerWerdenGemeldet) {
     Fern f(S("gibt es nicht"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.s.midiCtrlFehler.has_value(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return f.s.midiCtrlFehler.has_value(); }));
     EXPECT_EQ(*f.s.midiCtrlFehler, S("MIDI-Gerät „gibt es nicht“ nicht gefunden"));
     ASSERT_FALSE(f.s.scLogZeilen().isEmpty());
     EXPECT_EQ(f.s.scLogZeilen().first().adresse, S("MIDI-Fernbedienung hört nicht"));

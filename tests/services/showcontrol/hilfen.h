@@ -7,6 +7,7 @@
 #include "models/scene.h"
 #include "services/showcontrol/sende_ergebnis.h"
 #include "utils/showcontrol/sc_plan.h"
+#include "gemeinsam/warten.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -50,7 +51,7 @@ struct Ergebnis {
             nachMs = uhr.elapsed();
         };
     }
-    bool abwarten(int ms = 5000) { return QTest::qWaitFor([this] { return aufrufe > 0; }, ms); }
+    bool abwarten() { return warteBis([this] { return aufrufe > 0; }); }
 };
 
 // A port nobody listens on at the moment.
@@ -103,8 +104,8 @@ public:
         }
         return false;
     }
-    bool warteAufZeilen(qsizetype n, int ms = 10000) {
-        return QTest::qWaitFor([&] { return zeilen().size() >= n; }, ms);
+    bool warteAufZeilen(qsizetype n, int ms = 30000) {
+        return warteBis([&] { return zeilen().size() >= n; }, ms);
     }
     // The lines without the probes ("/bereit") sent while waiting for the start.
     QStringList nutzZeilen() {
@@ -112,8 +113,8 @@ public:
         r.removeAll(QStringLiteral("/bereit"));
         return r;
     }
-    bool warteAufNutzZeilen(qsizetype n, int ms = 10000) {
-        return QTest::qWaitFor([&] { return nutzZeilen().size() >= n; }, ms);
+    bool warteAufNutzZeilen(qsizetype n, int ms = 30000) {
+        return warteBis([&] { return nutzZeilen().size() >= n; }, ms);
     }
 
 private:

@@ -4,6 +4,7 @@
 // Both select RtMidi's JACK API explicitly.
 
 #include "services/showcontrol/midi_faden.h"
+#include "gemeinsam/warten.h"
 
 #include <RtMidi.h>
 
@@ -231,8 +232,8 @@ public:
         m_nachrichten.clear();
     }
     template <class F>
-    bool warteBis(F bedingung, int ms = 10000) {
-        return QTest::qWaitFor([&] { return bedingung(nachrichten()); }, ms);
+    bool warteBis(F bedingung, int ms = 30000) {
+        return kulisso::test::warteBis([&] { return bedingung(nachrichten()); }, ms);
     }
 
 private:
@@ -252,7 +253,7 @@ private:
 // failure, and the remote is switched off and on again, at most twice. The result names
 // every failure and what the server printed.
 template <class State>
-::testing::AssertionResult fernbedienungHoert(State& s, const QString& port, int ms = 20000) {
+::testing::AssertionResult fernbedienungHoert(State& s, const QString& port, int ms = 30000) {
     std::string berichte;
     for (int versuch = 0; versuch < 3; ++versuch) {
         if (versuch > 0) {
@@ -260,7 +261,7 @@ template <class State>
             QTest::qWait(200);
             s.setMidiCtrlEnabled(true);
         }
-        (void)QTest::qWaitFor(
+        (void)kulisso::test::warteBis(
             [&] { return (s.midiIn && s.midiIn->geraet() == port) || s.midiCtrlFehler.has_value(); }, ms);
         if (s.midiIn && s.midiIn->geraet() == port && !s.midiCtrlFehler) return ::testing::AssertionSuccess();
         berichte += "\n  " + (s.midiCtrlFehler ? s.midiCtrlFehler->toStdString() : std::string("no answer in time"));

@@ -1,11 +1,14 @@
 // The show-control log: its bound, its throttled notice and the copy format.
 #include "l10n/app_localizations.h"
 #include "services/showcontrol/sc_log.h"
+#include "gemeinsam/warten.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 
@@ -22,7 +25,7 @@ TEST(ScLog, EineMeldungJeSchubUndLeerenMeldetSofort) {
     QSignalSpy spy(&log, &ScLog::geaendert);
     for (int i = 0; i < 10; ++i) log.eintragen(ScLogEintrag::neu("/a", "x", true));
     EXPECT_EQ(spy.count(), 0);  // not before the 300 ms have passed
-    EXPECT_TRUE(spy.wait(2000));
+    EXPECT_TRUE(warteBis([&] { return spy.count() > 0; }));
     QTest::qWait(400);
     EXPECT_EQ(spy.count(), 1);  // ten lines, one notice
 
@@ -51,7 +54,7 @@ TEST(ScLog, EmpfangeneZeilenJeSekundeBegrenztDerRestGezaehlt) {
     log.empfangenOhneZeile(1000);
     EXPECT_EQ(log.eintraege().size(), ScLog::kEmpfangenJeSekunde);
     // Once a second the rest is told as one line.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.eintraege().size() == ScLog::kEmpfangenJeSekunde + 1; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return log.eintraege().size() == ScLog::kEmpfangenJeSekunde + 1; }));
     EXPECT_EQ(log.eintraege().first().adresse, QStringLiteral("… 1010 weitere"));
     EXPECT_FALSE(log.eintraege().first().ausgehend);
     // Sends are never counted away.

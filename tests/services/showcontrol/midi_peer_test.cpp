@@ -8,6 +8,7 @@
 #include "utils/showcontrol/midi.h"
 
 #include "services/showcontrol/midi_faden.h"
+#include "gemeinsam/warten.h"
 
 #include <RtMidi.h>
 
@@ -31,7 +32,7 @@ bool warteAuf(JackSenke& s, qsizetype n) {
 SendeErgebnis senden(const QString& geraet, const QByteArray& bytes) {
     Ergebnis e;
     MidiOut::instance().send(geraet, bytes, e.fangen());
-    EXPECT_TRUE(e.abwarten(4000));
+    EXPECT_TRUE(e.abwarten());
     EXPECT_EQ(e.aufrufe, 1);
     return e.wert;
 }
@@ -63,7 +64,7 @@ TEST(MidiJack, NotenUndControllerInIhrerReihenfolge) {
         MidiOut::instance().send(zuspieler.name(), b, ergebnisse.back()->fangen());
     }
     for (auto& e : ergebnisse) {
-        ASSERT_TRUE(e->abwarten(4000));
+        ASSERT_TRUE(e->abwarten());
         EXPECT_EQ(e->wert, std::nullopt);
     }
     ASSERT_TRUE(warteAuf(zuspieler, 4));
@@ -73,7 +74,7 @@ TEST(MidiJack, NotenUndControllerInIhrerReihenfolge) {
 
     bool gelistet = false;
     MidiGeraete::namen([&](const QStringList& n) { gelistet = n.contains(zuspieler.name()); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gelistet; }, 3000));
+    EXPECT_TRUE(warteBis([&] { return gelistet; }));
 }
 
 TEST(MidiOhneGeraet, KeinGeraetUndUnbekanntesGeraet) {

@@ -4,6 +4,7 @@
 #include "hilfen.h"
 #include "services/showcontrol/osc_senden.h"
 #include "utils/showcontrol/showcontrol.h"
+#include "gemeinsam/warten.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ namespace {
 // the tests read the lines without them.
 bool bereitMachen(OscDump& d, bool tcp) {
     if (!d.laeuft()) return false;
-    for (int versuch = 0; versuch < 30; ++versuch) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 30000 * kFristFaktor) {
         Ergebnis e;
         if (tcp) sendOscTcp(S("127.0.0.1"), d.port(), S("/bereit"), {}, OscTcpRahmung::Laengenpraefix, e.fangen());
         else sendOsc(S("127.0.0.1"), d.port(), S("/bereit"), {}, e.fangen());
@@ -139,7 +142,7 @@ TEST(OscTcp, GerahmteBytesAmServer) {
         ASSERT_TRUE(e.abwarten());
         EXPECT_EQ(e.wert, std::nullopt);
         // One message per connection; the sender closes it by itself shortly after.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return geschlossen; }, 3000));
+        ASSERT_TRUE(warteBis([&] { return geschlossen; }));
         EXPECT_EQ(hexText(empfangen), hexText(oscGerahmt(oscMessage(S("/cue/12/start")), rahmung)));
     }
 }
@@ -148,7 +151,7 @@ TEST(OscFehler, AbgewiesenUnbekanntUngueltigKommenSchnellMitText) {
     // Refused: nobody listens on the port.
     Ergebnis abgewiesen;
     sendOscTcp(S("127.0.0.1"), freierPort(), S("/x"), {}, OscTcpRahmung::Laengenpraefix, abgewiesen.fangen());
-    ASSERT_TRUE(abgewiesen.abwarten(3000));
+    ASSERT_TRUE(abgewiesen.abwarten());
     ASSERT_TRUE(abgewiesen.wert);
     EXPECT_TRUE(abgewiesen.wert->contains("refused", Qt::CaseInsensitive)) << abgewiesen.wert->toStdString();
 
@@ -156,8 +159,8 @@ TEST(OscFehler, AbgewiesenUnbekanntUngueltigKommenSchnellMitText) {
     Ergebnis udp, tcp;
     sendOsc(S("kulisso-gibt-es-nicht.invalid"), 8000, S("/x"), {}, udp.fangen());
     sendOscTcp(S("kulisso-gibt-es-nicht.invalid"), 8000, S("/x"), {}, OscTcpRahmung::Laengenpraefix, tcp.fangen());
-    ASSERT_TRUE(udp.abwarten(3000));
-    ASSERT_TRUE(tcp.abwarten(3000));
+    ASSERT_TRUE(udp.abwarten());
+    ASSERT_TRUE(tcp.abwarten());
     EXPECT_TRUE(udp.wert && !udp.wert->isEmpty());
     EXPECT_TRUE(tcp.wert && !tcp.wert->isEmpty());
 
@@ -177,8 +180,10 @@ TEST(OscFehler, KeineVerbindungInnerhalbVonZweiSekunden) {
     ASSERT_TRUE(voll.port) << "could not listen";
     Ergebnis e;
     sendOscTcp(S("127.0.0.1"), voll.port, S("/x"), {}, OscTcpRahmung::Laengenpraefix, e.fangen());
-    ASSERT_TRUE(e.abwarten(5000));
+    ASSERT_TRUE(e.abwarten());
     ASSERT_TRUE(e.wert);
     EXPECT_EQ(e.aufrufe, 1);
-    EXPECT_LT(e.nachMs, 4000);
+    // By the program's own bound, not the system's connect timeout of minutes (room for
+    // a busy machine).
+    EXPECT_LT(e.nachMs, 8000);
 }

@@ -29,7 +29,7 @@ public:
         });
     }
     quint16 port() const { return m_server.serverPort(); }
-    bool warteAufSchluss() { return QTest::qWaitFor([this] { return geschlossen > 0; }, 3000); }
+    bool warteAufSchluss() { return warteBis([this] { return geschlossen > 0; }); }
 
     QByteArray empfangen;
     int verbindungen = 0;
@@ -73,7 +73,7 @@ TEST(TcpText, StummerProjektorNachZweiSekunden) {
     Ergebnis e;
     sendPjlink(S("127.0.0.1"), stumm.port(), S("%1POWR 1"), e.fangen());
     EXPECT_EQ(e.aufrufe, 0);
-    ASSERT_TRUE(e.abwarten(5000));
+    ASSERT_TRUE(e.abwarten());
     EXPECT_GT(takte, 10);
     EXPECT_EQ(e.wert, S("The projector did not answer within 2 s"));
     EXPECT_EQ(e.aufrufe, 1);
@@ -112,7 +112,7 @@ TEST(TcpText, FehlerKommenMitText) {
     ASSERT_TRUE(voll.port);
     sendPjlink(S("127.0.0.1"), voll.port, S("%1POWR ?"), still.fangen());
     for (Ergebnis* e : {&abgewiesen, &unbekannt, &still}) {
-        ASSERT_TRUE(e->abwarten(5000));
+        ASSERT_TRUE(e->abwarten());
         ASSERT_TRUE(e->wert);
         EXPECT_FALSE(e->wert->isEmpty());
         EXPECT_EQ(e->aufrufe, 1);

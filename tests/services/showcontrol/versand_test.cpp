@@ -2,6 +2,7 @@
 // log holds one line per attempt with its error or reason.
 #include "hilfen.h"
 #include "services/showcontrol/sc_versand.h"
+#include "gemeinsam/warten.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ struct Empfaenger {
         z.port = sock.localPort();
         return z;
     }
-    bool warteAuf(qsizetype n) { return QTest::qWaitFor([&] { return nachrichten.size() >= n; }, 3000); }
+    bool warteAuf(qsizetype n) { return warteBis([&] { return nachrichten.size() >= n; }); }
 };
 
 
@@ -118,7 +119,7 @@ TEST(ScVersand, NotStoppNacheinanderMitEinemEosStand) {
                    ausgaenge = a;
                    fertig = true;
                });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, 3000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     // Refused targets are told with their reason; a switched-off one is not listed.
     using A = ScStoppAusgang::Art;
     QList<std::pair<QString, A>> arten;
@@ -178,7 +179,7 @@ TEST(ScVersand, NotStoppNenntJedesZielMitSeinemAusgang) {
                    ausgaenge = a;
                    fertig = true;
                });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
     ASSERT_EQ(ausgaenge.size(), 3);
     EXPECT_EQ(ausgaenge[0].key, S("licht"));
     EXPECT_EQ(ausgaenge[0].art, ScStoppAusgang::Art::fehlgeschlagen);

@@ -75,7 +75,7 @@ inline QByteArray httpFrage(int port, const QByteArray& anfrage) {
     warteBis([&] {
         antwort += s.readAll();
         return s.state() == QAbstractSocket::UnconnectedState;
-    }, 20000);
+    });
     antwort += s.readAll();
     return antwort;
 }

@@ -3,6 +3,7 @@
 #include "sitzung_hilfen.h"
 
 #include "l10n/app_localizations.h"
+#include "gemeinsam/warten.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
             if (warteBis(bedingung, 40)) return true;
             zeit->vor(schritt);
         }
-        return warteBis(bedingung, 2000);
+        return warteBis(bedingung);
     }
 
     bool alleVerbunden(int anzahl) {

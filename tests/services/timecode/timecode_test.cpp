@@ -7,6 +7,7 @@
 #include "services/showcontrol/midi_in.h"
 #include "services/timecode/timecode_service.h"
 #include "utils/showcontrol/mtc.h"
+#include "gemeinsam/warten.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -94,12 +95,12 @@ TEST(TimecodeMaster, LaeufeZweiBilderWeiterUndAmWandzeitTakt) {
         d.tc->time = zeit(10, 20, 30, 15);
         QSignalSpy gemeldet(d.tc.get(), &TimecodeService::changed);
         d.tc->startMaster();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.tc->running; }, 10000));
+        ASSERT_TRUE(warteBis([&] { return d.tc->running; }));
         ASSERT_TRUE(laeufeAbwarten(pult, 6));
         // The main loop is blocked twice for 300 ms: the time code must not fall behind.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const qsizetype meldungen = gemeldet.size();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return gemeldet.size() > meldungen; }, 5000));
+        ASSERT_TRUE(warteBis([&] { return gemeldet.size() > meldungen; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const qsizetype bisher = Dekodiert(pult.nachrichten()).laeufe();
         ASSERT_TRUE(laeufeAbwarten(pult, bisher + 6));
@@ -250,7 +251,7 @@ TEST(TimecodeMaster, EingeschobeneUhrSpringtUmMehrAlsEinenLauf) {
     Dienst d([jetzt] { return jetzt->load(); });
     d.tc->setOutDevice(pult.name());
     d.tc->startMaster();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.tc->running; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return d.tc->running; }));
     ASSERT_TRUE(pult.warteBis([](const auto& l) { return l.size() >= 2; }));
     // 70 ms: the remaining seven pieces of the first run.
     *jetzt += 70'000'000;
@@ -262,7 +263,7 @@ TEST(TimecodeMaster, EingeschobeneUhrSpringtUmMehrAlsEinenLauf) {
     const QList<JackSenke::Nachricht> n = pult.nachrichten();
     EXPECT_EQ(n.size(), vorher + 1);
     EXPECT_EQ(Mtc::parseFullFrame(n.last().bytes), zeit(0, 0, 0, 9));  // 370 ms at 25 fps
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.tc->time == zeit(0, 0, 0, 9); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return d.tc->time == zeit(0, 0, 0, 9); }));
     // The quarter frames resume with the next run (frame 10 at 400 ms).
     *jetzt += 30'000'000;
     ASSERT_TRUE(pult.warteBis([vorher](const auto& l) { return l.size() > vorher + 1; }));
@@ -282,7 +283,7 @@ TEST(TimecodeMaster, OhneGeraetKeinStart) {
     MidiGeraete::liste([&](const QList<MidiGeraet>&) {
         MidiGeraete::neuLaden([&](const QList<MidiGeraet>&) { gelesen = true; });
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gelesen; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return gelesen; }));
     EXPECT_FALSE(d.tc->running);
     EXPECT_EQ(gemeldet.size(), 0);
 }
@@ -296,10 +297,10 @@ TEST(TimecodeChase, VollbildViertelbilderUndFrist) {
     d.tc->setMode(TcMode::chase);
     const SmpteTime t = zeit(10, 20, 30, 15);
     // The input opens in the background: send the full frame until it is heard.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(warteBis([&] {
         quelle.senden(Mtc::fullFrame(t));
         return QTest::qWaitFor([&] { return d.tc->receiving; }, 100);
-    }, 10000));
+    }));
     EXPECT_EQ(d.tc->time, t);
     EXPECT_EQ(d.tc->timeLabel(), S("10:20:30:15"));
 
@@ -312,7 +313,7 @@ TEST(TimecodeChase, VollbildViertelbilderUndFrist) {
         if (i != 4) quelle.senden(Mtc::quarterFrame(u, i));
     EXPECT_EQ(d.tc->time, t);
     for (int i = 0; i < 8; ++i) quelle.senden(Mtc::quarterFrame(u, i));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.tc->time == u; }, 10000));
+    ASSERT_TRUE(warteBis([&] { return d.tc->time == u; }));
 
     // Another device's time code is not read: a reader of the test's own sees it
     // arrive, the chase does not.
@@ -322,16 +323,16 @@ TEST(TimecodeChase, VollbildViertelbilderUndFrist) {
     QObject::connect(&zeuge, &MidiEingang::nachricht, [&](const QByteArray& b) { gesehen << b; });
     Ergebnis offen;
     zeuge.oeffnen(fremd.name(), offen.fangen());
-    ASSERT_TRUE(offen.abwarten(10000));
+    ASSERT_TRUE(offen.abwarten());
     ASSERT_EQ(offen.wert, std::nullopt);
     fremd.senden(Mtc::fullFrame(zeit(5, 5, 5, 5)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !gesehen.isEmpty(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !gesehen.isEmpty(); }));
     quelle.senden(Mtc::fullFrame(zeit(2, 0, 0, 0)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.tc->time == zeit(2, 0, 0, 0); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return d.tc->time == zeit(2, 0, 0, 0); }));
     EXPECT_EQ(d.tc->time, zeit(2, 0, 0, 0));
 
     // A source that stops shows as not receiving after 1200 ms; the time stays.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.tc->receiving; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return !d.tc->receiving; }));
     EXPECT_EQ(d.tc->time, zeit(2, 0, 0, 0));
     d.tc->setMode(TcMode::off);
 }
@@ -348,15 +349,15 @@ TEST(TimecodeChase, OhneGeraetHoertNiemand) {
     QObject::connect(&zeuge, &MidiEingang::nachricht, [&](const QByteArray& b) { gesehen << b; });
     Ergebnis offen;
     zeuge.oeffnen(quelle.name(), offen.fangen());
-    ASSERT_TRUE(offen.abwarten(10000));
+    ASSERT_TRUE(offen.abwarten());
     ASSERT_EQ(offen.wert, std::nullopt);
     quelle.senden(Mtc::fullFrame(zeit(3, 0, 0, 0)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !gesehen.isEmpty(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !gesehen.isEmpty(); }));
     EXPECT_FALSE(d.tc->receiving);
     EXPECT_TRUE(d.tc->time.istNull());
     // A device that does not exist is said, not silently dropped.
     d.tc->setInDevice(S("gibt es nicht"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.tc->chaseFehler.has_value(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return d.tc->chaseFehler.has_value(); }));
 }
 
 TEST(TimecodeEinstellungen, LadenUndSpeichern) {

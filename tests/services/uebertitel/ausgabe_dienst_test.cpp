@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "services/uebertitel/ausgabe_dienst.h"
 #include "utils/uebertitel/probetitel.h"
+#include "gemeinsam/warten.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 
@@ -43,7 +46,7 @@ public:
         bool fertig = false;
         QObject kontext;
         kanal_.rufe(methode, args, &kontext, [&](const KanalAntwort&) { fertig = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, 30000));
+        ASSERT_TRUE(warteBis([&] { return fertig; }));
     }
     QList<HostRuf> gesendet(const QString& an = {}) const {
         QList<HostRuf> r;
@@ -91,14 +94,14 @@ protected:
         if (!host_) host_.emplace(leitung_.hostSeite, mitHost);
         dienst_.emplace(Kanal(QStringLiteral("kulisso/ausgabe"), leitung_.appSeite));
         dienst_->laden();
-        if (mitHost) EXPECT_TRUE(QTest::qWaitFor([&] { return host_->anzahl("schriftarten") > 0; }, 30000));
+        if (mitHost) EXPECT_TRUE(warteBis([&] { return host_->anzahl("schriftarten") > 0; }));
         QCoreApplication::processEvents();
         return *dienst_;
     }
     // Opens an output and waits for its status.
     void oeffne(const QString& id, AusgangStatus erwartet = AusgangStatus::sichtbar) {
         dienst_->oeffnen(id);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dienst_->status(id) == erwartet; }, 30000));
+        ASSERT_TRUE(warteBis([&] { return dienst_->status(id) == erwartet; }));
     }
     // Lets every call in flight arrive.
     void ruhe() {
@@ -107,7 +110,7 @@ protected:
         bool fertig = false;
         leitung_.appSeite.rufe(QStringLiteral("kulisso/leer"), QStringLiteral("x"), {}, &kontext,
                                [&](const KanalAntwort&) { fertig = true; });
-        (void)QTest::qWaitFor([&] { return fertig; }, 30000);
+        (void)warteBis([&] { return fertig; });
         QCoreApplication::processEvents();
     }
 
@@ -169,7 +172,7 @@ TEST_F(AusgabeDienstTest, BildschirmeUndSchriften) {
     };
     host_->schriften = {" Helvetica", "Arial", "", "Arial", 5, "arial narrow"};
     AusgabeDienst& d = starten();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.schriftarten().size() == 3; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return d.schriftarten().size() == 3; }));
     EXPECT_EQ(d.schriftarten(), (QStringList{"Arial", "arial narrow", "Helvetica"}));
     ASSERT_EQ(d.bildschirme().size(), 2);
     EXPECT_EQ(d.bildschirme()[0].name, "Beamer");
@@ -235,7 +238,7 @@ TEST_F(AusgabeDienstTest, HinzufuegenEntfernenWaehlen) {
     // Removing the selected one of three selects the first remaining, after the host.
     d.testbildUmschalten(zweite.id);
     d.ausgangEntfernen(zweite.id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.ausgaenge().size() == 2; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return d.ausgaenge().size() == 2; }));
     EXPECT_EQ(host_->rufe.last().methode, "entfernen");
     EXPECT_EQ(host_->rufe.last().args.value("ausgang"), zweite.id);
     EXPECT_EQ(d.gewaehlt()->id, erste);
@@ -275,7 +278,7 @@ TEST_F(AusgabeDienstTest, OeffnenStatusUndMeldungenDesHosts) {
     EXPECT_FALSE(auf.args.value("bildschirm").isValid());
     EXPECT_EQ(auf.args.value("bildBreite").toLongLong(), 1920);
     // Opening sends the state at once.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host_->letzterZustand(id).has_value(); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return host_->letzterZustand(id).has_value(); }));
 
     // Host messages, malformed ones included.
     struct Fall {
@@ -312,12 +315,12 @@ TEST_F(AusgabeDienstTest, OeffnenStatusUndMeldungenDesHosts) {
     oeffne(id, AusgangStatus::wartet);
     EXPECT_TRUE(d.istOffen(id));
     d.schliessen(id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.status(id) == AusgangStatus::geschlossen; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return d.status(id) == AusgangStatus::geschlossen; }));
 }
 
 TEST_F(AusgabeDienstTest, OhneHostKeineAufrufeUndGeschlossen) {
     AusgabeDienst& d = starten(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.kanalVerfuegbar(); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return !d.kanalVerfuegbar(); }));
     const QString id = d.ausgaenge().first().id;
     d.oeffnen(id);
     EXPECT_EQ(d.status(id), AusgangStatus::geschlossen);
@@ -520,7 +523,7 @@ TEST_F(AusgabeDienstTest, EigenerTextUndTestbild) {
 
     // A closed output receives nothing.
     d.schliessen(zweite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.status(zweite) == AusgangStatus::geschlossen; }, 30000));
+    ASSERT_TRUE(warteBis([&] { return d.status(zweite) == AusgangStatus::geschlossen; }));
     EXPECT_FALSE(d.testbild(zweite));
     const int geschlossen = int(host_->gesendet(zweite).size());
     d.ausgabeUmschalten();
@@ -536,7 +539,7 @@ TEST_F(AusgabeDienstTest, SpeichernVerzoegertUndBeimEntsorgen) {
     for (int i = 0; i < 20; ++i) d.aendern(id, [i](AusgabeKonfig& k) { k.name = QStringLiteral("Name %1").arg(i); });
     // Not yet written: the save waits for 400 ms of quiet.
     EXPECT_FALSE(QSettings().contains(AusgabeDienst::kSchluessel));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QSettings().contains(AusgabeDienst::kSchluessel); }, 30000));
+    ASSERT_TRUE(warteBis([&] { return QSettings().contains(AusgabeDienst::kSchluessel); }));
     EXPECT_TRUE(QSettings().value(AusgabeDienst::kSchluessel).toString().contains("Name 19"));
 
     // Disposing writes a pending change at once and ends the notifications.

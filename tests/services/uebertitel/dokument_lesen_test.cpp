@@ -414,7 +414,7 @@ TEST(DokumentLesen, WandlerUeberDerGrenze) {
         ASSERT_GT(gruppe, 1);
         EXPECT_FALSE(QFileInfo::exists(teile[1]));
         // SIGKILL is delivered at once, but a process takes a moment to be gone.
-        QDeadlineTimer frist(10000);
+        QDeadlineTimer frist(30000);
         while (dlLebende(gruppe) > 0 && !frist.hasExpired()) QThread::yieldCurrentThread();
         EXPECT_EQ(dlLebende(gruppe), 0);
     }

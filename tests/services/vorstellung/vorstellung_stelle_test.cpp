@@ -1,4 +1,5 @@
 #include "services/vorstellung/vorstellung_stelle.h"
+#include "gemeinsam/warten.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 #include <string>
 #include <vector>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 
@@ -80,7 +83,7 @@ TEST(VorstellungStelleSpeicher, DerSchreiberSchreibtDieNeuesteStelleVonSelbst) {
     StelleOrt o;
     o.speicher.merke("p1", "q11");
     // No flush, no quit: the writer thread puts it on the disk.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return o.aufDerPlatte().contains("\"q11\""); }, 5000)) << o.aufDerPlatte().toStdString();
+    EXPECT_TRUE(warteBis([&] { return o.aufDerPlatte().contains("\"q11\""); })) << o.aufDerPlatte().toStdString();
     // A burst of GOs: the newest wins, and the disk sees at most one write per pause.
     const uint64_t vorher = o.speicher.geschrieben();
     QElapsedTimer uhr;
@@ -89,7 +92,7 @@ TEST(VorstellungStelleSpeicher, DerSchreiberSchreibtDieNeuesteStelleVonSelbst) {
         o.jetzt = o.jetzt.addMSecs(150);
         o.speicher.merke("p1", QStringLiteral("q%1").arg(i));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return o.aufDerPlatte().contains("\"q60\""); }, 5000)) << o.aufDerPlatte().toStdString();
+    EXPECT_TRUE(warteBis([&] { return o.aufDerPlatte().contains("\"q60\""); })) << o.aufDerPlatte().toStdString();
     EXPECT_LE(o.speicher.geschrieben() - vorher, uint64_t(uhr.elapsed() / VorstellungStelleSpeicher::kAbstandMs + 2));
     // A fresh store on the same file (the next start) finds the last one.
     VorstellungStelleSpeicher neu(o.datei, [&] { return stelleUm(20, 45); });

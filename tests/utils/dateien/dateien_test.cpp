@@ -229,7 +229,7 @@ TEST(Speichern, EchterDialog) {
     dateiDialogeZuruecksetzen();
     QTimer::singleShot(0, [&] {
         // The non-native dialog is an ordinary widget; find it and accept a name.
-        test::warteBis([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        test::warteBis([] { return QApplication::activeModalWidget() != nullptr; });
         auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         dlg->setDirectory(dir.path());
@@ -311,7 +311,7 @@ std::optional<QString> oeffnenUndWarten(const QString& ziel) {
         if (f) fehler = f->text();
         fertig = true;
     });
-    EXPECT_TRUE(test::warteBis([&] { return fertig; }, 10'000));
+    EXPECT_TRUE(test::warteBis([&] { return fertig; }));
     return fehler;
 }
 
@@ -427,6 +427,6 @@ TEST(ExternOeffnen, ZeigenImDateimanagerOeffnetSonstDenOrdner) {
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     else
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
-    ASSERT_TRUE(test::warteBis([&] { return !o.aufrufe().isEmpty(); }, 10'000));
+    ASSERT_TRUE(test::warteBis([&] { return !o.aufrufe().isEmpty(); }));
     EXPECT_EQ(o.aufrufe()[0], QStringList{dir.path()});
 }

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -518,11 +519,11 @@ namespace kulisso {
 namespace {
 
 // Chooses `pfad` in the next file dialog once it is shown.
-void cueDateiWaehlen(const QString& pfad, int versuche = 500) {
-    QTimer::singleShot(10, [pfad, versuche] {
+void cueDateiWaehlen(const QString& pfad, QDeadlineTimer frist = QDeadlineTimer(30000 * test::kFristFaktor)) {
+    QTimer::singleShot(10, [pfad, frist] {
         auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!d) {
-            if (versuche > 0) cueDateiWaehlen(pfad, versuche - 1);
+            if (!frist.hasExpired()) cueDateiWaehlen(pfad, frist);
             return;
         }
         test::imDateiDialogWaehlen(d, pfad);

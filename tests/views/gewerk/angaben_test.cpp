@@ -8,6 +8,7 @@
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/theme.h"
+#include "gemeinsam/warten.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -88,7 +89,7 @@ TEST_F(AngabenTest, BeiNeunhundertNebeneinanderDarunterGestapelt) {
     // A taller inspector makes its row taller.
     const int vorher = e.last().hoehe;
     karte->inhaltLayout()->addWidget(new QLabel(QStringLiteral("mehr\nund\nmehr")));
-    ASSERT_TRUE(warteBis([&] { return a->liste()->eintraege().last().hoehe > vorher; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return a->liste()->eintraege().last().hoehe > vorher; }));
 
     // Back to wide: the inspector returns to its column and the list loses its row.
     a->resize(1100, 700);

@@ -9,6 +9,7 @@
 #include "providers/box_werte.h"
 #include "views/gewerk/haus_vorlagen.h"
 #include "views/knoepfe.h"
+#include "gemeinsam/warten.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +96,7 @@ TEST_F(HausVorlagenTest, SpeichernUndUeberschreiben) {
     frage->findChild<QPushButton*>(QStringLiteral("loeschen"))->click();
     EXPECT_EQ(s->templateNames(QStringLiteral("requisiten")), QStringList({"Studio", "großes haus"}));
     EXPECT_EQ(s->templateItemCount(QStringLiteral("requisiten"), QStringLiteral("großes haus")), 3);
-    ASSERT_TRUE(warteBis([&] { return namenImDialog(d) == QStringList({"Studio", "großes haus"}); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return namenImDialog(d) == QStringList({"Studio", "großes haus"}); }));
     EXPECT_EQ(zeile(d, 1)->findChild<QLabel*>(QStringLiteral("vorlage-anzahl"))->text(), QStringLiteral("3 Einträge"));
 }
 
@@ -114,7 +115,7 @@ TEST_F(HausVorlagenTest, EinfuegenMeldetWasDieListeGewann) {
     EXPECT_EQ(prod().propPlan.size(), 12);
     EXPECT_EQ(hinweis(), QStringLiteral("12 Requisiten aus „Fundus“ eingefügt"));
     // Again: 12 more, with new ids; the dialog stays open.
-    ASSERT_TRUE(warteBis([&] { return zeile(d, 0) != nullptr && zeile(d, 0)->isVisibleTo(d); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return zeile(d, 0) != nullptr && zeile(d, 0)->isVisibleTo(d); }));
     zeile(d, 0)->findChild<QToolButton*>(QStringLiteral("vorlage-einfuegen"))->click();
     EXPECT_EQ(prod().propPlan.size(), 24);
     QSet<QString> ids;
@@ -124,7 +125,7 @@ TEST_F(HausVorlagenTest, EinfuegenMeldetWasDieListeGewann) {
 
     // An empty template gains nothing: no success message.
     HinweisHost::von(fenster.get())->karte()->hide();
-    ASSERT_TRUE(warteBis([&] { return zeile(d, 1) != nullptr && zeile(d, 1)->isVisibleTo(d); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return zeile(d, 1) != nullptr && zeile(d, 1)->isVisibleTo(d); }));
     const int vorher = int(prod().propPlan.size());
     zeile(d, 1)->findChild<QToolButton*>(QStringLiteral("vorlage-einfuegen"))->click();
     EXPECT_EQ(prod().propPlan.size(), vorher);
@@ -164,7 +165,7 @@ TEST_F(HausVorlagenTest, LoeschenFragtZuerst) {
     ASSERT_NE(frage, d);
     EXPECT_TRUE(frage->findChild<QLabel*>(QStringLiteral("loesch-nachricht"))->text().contains(QStringLiteral("Fundus")));
     frage->findChild<QPushButton*>(QStringLiteral("abbrechen"))->click();
-    ASSERT_TRUE(warteBis([&] { return QApplication::activeModalWidget() == d; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return QApplication::activeModalWidget() == d; }));
     EXPECT_EQ(s->templateNames(QStringLiteral("requisiten")), QStringList({"Fundus", "Studio"}));
     EXPECT_EQ(box(), gespeichert);
 
@@ -175,7 +176,7 @@ TEST_F(HausVorlagenTest, LoeschenFragtZuerst) {
     frage->findChild<QPushButton*>(QStringLiteral("loeschen"))->click();
     EXPECT_EQ(s->templateNames(QStringLiteral("requisiten")), QStringList({"Studio"}));
     EXPECT_FALSE(box().contains(QStringLiteral("Fundus")));
-    ASSERT_TRUE(warteBis([&] { return namenImDialog(d) == QStringList({"Studio"}); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return namenImDialog(d) == QStringList({"Studio"}); }));
     EXPECT_EQ(b->text(), QStringLiteral("Haus-Vorlagen (1)"));
 }
 

@@ -59,7 +59,7 @@ protected:
 // that object name, or, with an empty name, closes the dialog with Escape.
 inline void antworte(const QString& knopf) {
     QTimer::singleShot(0, [knopf] {
-        (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        (void)warteBis([] { return QApplication::activeModalWidget() != nullptr; });
         QWidget* d = QApplication::activeModalWidget();
         if (!d) return;
         if (knopf.isEmpty()) {
@@ -72,7 +72,7 @@ inline void antworte(const QString& knopf) {
 
 // The open modal dialog, after the event loop has shown it.
 inline QWidget* offenerDialog() {
-    (void)warteBis([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+    (void)warteBis([] { return QApplication::activeModalWidget() != nullptr; });
     return QApplication::activeModalWidget();
 }
 

@@ -11,6 +11,7 @@
 #include "views/gewerk/listen_teile.h"
 #include "views/knoepfe.h"
 #include "views/stand_ansicht.h"
+#include "gemeinsam/warten.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -154,7 +155,7 @@ TEST_F(GewerkTeileAnsicht, AnhaengenOderErsetzen) {
                       QStringLiteral("Es sind bereits Scheinwerfer vorhanden. Sollen die importierten Zeilen angehängt "
                                      "oder die Liste ersetzt werden?"));
         }
-        ASSERT_TRUE(warteBis([&] { return fertig; }, 10000));
+        ASSERT_TRUE(warteBis([&] { return fertig; }));
         EXPECT_EQ(antwort, f.antwort);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "views/ansicht_hilfe.h"
 #include "views/gewerk/zoom_plan.h"
+#include "gemeinsam/warten.h"
 
 #include <QLabel>
 #include <QNativeGestureEvent>
@@ -187,7 +188,7 @@ TEST_F(ZoomPlanTest, FensterUndFokus) {
     _ZoomPlan* z = plan(QSizeF(400, 300), fokus);
     EXPECT_EQ(z->size(), QSize(400, 300));
     const auto mitteDesFokus = [&] { return z->_imFenster(fokus.center() * z->zoom()); };
-    ASSERT_TRUE(warteBis([&] { return QLineF(mitteDesFokus(), QPointF(200, 150)).length() < 1.5; }, 5000))
+    ASSERT_TRUE(warteBis([&] { return QLineF(mitteDesFokus(), QPointF(200, 150)).length() < 1.5; }))
         << mitteDesFokus().x() << "," << mitteDesFokus().y();
     // The padding gives just the room to bring the focus to the centre.
     const QMarginsF rand = z->_rand(1.0);
@@ -198,7 +199,7 @@ TEST_F(ZoomPlanTest, FensterUndFokus) {
     z->_zoomen(3.0, QPointF(10, 10));
     z->bereich()->horizontalScrollBar()->setValue(0);
     klick(z, "plan-zoom-ganz");
-    ASSERT_TRUE(warteBis([&] { return QLineF(mitteDesFokus(), QPointF(200, 150)).length() < 1.5; }, 5000));
+    ASSERT_TRUE(warteBis([&] { return QLineF(mitteDesFokus(), QPointF(200, 150)).length() < 1.5; }));
     EXPECT_DOUBLE_EQ(z->zoom(), 1.0);
 
     // A plan smaller than its window stands centred on its own centre.

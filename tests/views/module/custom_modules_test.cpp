@@ -51,7 +51,7 @@ namespace mOps = AppStateModuleOps;
 // Answers the next modal dialog by clicking the button with that object name.
 void antworte(const QString& knopf) {
     QTimer::singleShot(0, [knopf] {
-        (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        (void)warteBis([] { return QApplication::activeModalWidget() != nullptr; });
         QWidget* d = QApplication::activeModalWidget();
         if (!d) return;
         if (auto* h = d->findChild<Hoverable*>(knopf)) {
@@ -121,7 +121,7 @@ protected:
         bool fertig = false;
         antworte(antwort);
         b->dateienAblegen(pfade, [&] { fertig = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, 20000));
+        ASSERT_TRUE(warteBis([&] { return fertig; }));
     }
 
     QTemporaryDir ordner;
@@ -169,8 +169,7 @@ TEST_F(ModulAnsichten, LeerUndKacheln) {
     QTest::mouseClick(tabelle, Qt::LeftButton, {}, tabelle->rect().center());
     mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("note"));
     mOps::addCustomModule(*s, QStringLiteral("audio"), QStringLiteral("note"));
-    QTest::qWait(20);
-    EXPECT_FALSE(b->findChild<QWidget*>(QStringLiteral("modul-leer"))->isVisible());
+    EXPECT_TRUE(warteBis([&] { return !b->findChild<QWidget*>(QStringLiteral("modul-leer"))->isVisible(); }));
     QList<QWidget*> kacheln;
     for (const CustomModule* m : mOps::modulesForGewerk(*s, QStringLiteral("licht")))
         kacheln << b->findChild<QWidget*>(QStringLiteral("kachel-") + m->id);
@@ -211,11 +210,11 @@ TEST_F(ModulAnsichten, KachelnEntstehenBeimRollen) {
     // not built yet.
     QTest::qWait(10);
     const int laengeAnfangs = rollen->verticalScrollBar()->maximum();
-    for (int i = 0; i < 50 && gebaut() < 120; ++i) {
-        QTest::qWait(5);
+    // Scrolling on to the end builds the rest, a few tiles per turn of the event loop.
+    ASSERT_TRUE(warteBis([&] {
         rollen->verticalScrollBar()->setValue(rollen->verticalScrollBar()->maximum());
-    }
-    ASSERT_EQ(gebaut(), 120);
+        return gebaut() == 120;
+    })) << gebaut();
     QTest::qWait(10);
     const int laenge = rollen->verticalScrollBar()->maximum();
     EXPECT_GT(laengeAnfangs, laenge * 3 / 4);
@@ -225,8 +224,7 @@ TEST_F(ModulAnsichten, KachelnEntstehenBeimRollen) {
         EXPECT_TRUE(folge[i]->y() > folge[i - 1]->y() ||
                     (folge[i]->y() == folge[i - 1]->y() && folge[i]->x() > folge[i - 1]->x()));
     mOps::setCustomModuleTitle(*s, ids.last(), QStringLiteral("Zuletzt"));
-    QTest::qWait(10);
-    EXPECT_EQ(folge.last()->findChild<QLabel*>(QStringLiteral("kachel-titel"))->text(), QStringLiteral("Zuletzt"));
+    EXPECT_TRUE(warteBis([&] { return folge.last()->findChild<QLabel*>(QStringLiteral("kachel-titel"))->text() == u"Zuletzt"; }));
 }
 
 // A table's tile shows its heads and first four filled rows: a keystroke further down
@@ -285,9 +283,8 @@ TEST_F(ModulAnsichten, KachelnFolgenNurDemGezeigten) {
     };
     const QString vorDerAenderung = betraege();
     mOps::modulAendern(*s, andere, [](CustomModule& m) { m.posten = {KostenPosten{.text = QStringLiteral("LED"), .preis = 250}}; });
-    QTest::qWait(10);
+    EXPECT_TRUE(warteBis([&] { return betraege().contains(QStringLiteral("750")); })) << betraege().toStdString();
     EXPECT_NE(betraege(), vorDerAenderung);
-    EXPECT_TRUE(betraege().contains(QStringLiteral("750"))) << betraege().toStdString();
 }
 
 TEST_F(ModulAnsichten, AblegenSortiertNachArt) {
@@ -350,14 +347,14 @@ TEST_F(ModulAnsichten, DateiListeMitFifoUndRiesigerDatei) {
         return r;
     };
     // Each row comes with its badge; the picture's turns into its miniature once decoded.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return namen().size() == 3; }, 30000)) << namen().join(',').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return namen().count(QStringLiteral("miniatur")) == 1; }, 30000)) << namen().join(',').toStdString();
+    ASSERT_TRUE(warteBis([&] { return namen().size() == 3; })) << namen().join(',').toStdString();
+    ASSERT_TRUE(warteBis([&] { return namen().count(QStringLiteral("miniatur")) == 1; })) << namen().join(',').toStdString();
     QList<DateiVorschau*> daumen;
     for (DateiVorschau* d : kachel->findChildren<DateiVorschau*>(QStringLiteral("kachel-daumen")))
         if (d->isVisible()) daumen << d;
     ASSERT_EQ(daumen.size(), 3);
     for (DateiVorschau* d : daumen) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d->geladen(); }, 30000));
+        ASSERT_TRUE(warteBis([&] { return d->geladen(); }));
         EXPECT_EQ(d->hatBild(), d->pfad() == png) << d->pfad().toStdString();
     }
     QTest::qWait(50);
@@ -400,9 +397,9 @@ TEST_F(ModulAnsichten, FotoWaehlenNurAlsBild) {
         ASSERT_NE(plus, nullptr);
         QTest::mouseClick(plus, Qt::LeftButton, {}, plus->rect().center());
         if (f.hinweis.isEmpty())
-            EXPECT_TRUE(QTest::qWaitFor([&] { return mOps::_module(std::as_const(*s), id)->photos.size() == f.fotos; }, 30000));
+            EXPECT_TRUE(warteBis([&] { return mOps::_module(std::as_const(*s), id)->photos.size() == f.fotos; }));
         else
-            EXPECT_TRUE(QTest::qWaitFor([&] { return hinweis() == f.hinweis; }, 30000)) << hinweis().toStdString();
+            EXPECT_TRUE(warteBis([&] { return hinweis() == f.hinweis; })) << hinweis().toStdString();
         EXPECT_EQ(mOps::_module(std::as_const(*s), id)->photos.size(), f.fotos);
     }
     dateiDialogeZuruecksetzen();
@@ -449,7 +446,7 @@ TEST_F(ModulAnsichten, SchleierBeimZiehen) {
     QCoreApplication::sendEvent(b, &ab);
     antworte(QStringLiteral("frage-link"));  // after the drop: the question comes on its next turn
     EXPECT_FALSE(b->ziehtDateien());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return modulMitTitel(QStringLiteral("PDFs")) != nullptr; }, 10000));
+    EXPECT_TRUE(warteBis([&] { return modulMitTitel(QStringLiteral("PDFs")) != nullptr; }));
 }
 
 TEST_F(ModulAnsichten, VorlagenMenue) {
@@ -495,7 +492,7 @@ TEST_F(ModulAnsichten, FelderBleibenBeiIhrerZeile) {
     ASSERT_EQ(felder.size(), 3 + 9);
     StandFeld* zeile1 = felder[3 + 3];
     zeile1->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zeile1->wirdBearbeitet(); }, 2000));
+    ASSERT_TRUE(warteBis([&] { return zeile1->wirdBearbeitet(); }));
     const int aufbauten = koerper->neuAufbauten();
     QTest::keyClicks(zeile1, QStringLiteral("xy"));
     EXPECT_EQ(mOps::_module(*s, id)->rows[1][0], QStringLiteral("bxy"));
@@ -507,8 +504,7 @@ TEST_F(ModulAnsichten, FelderBleibenBeiIhrerZeile) {
     // Row 1 goes (as by undo or another computer): the field is dropped, the next
     // keystroke reaches no row.
     mOps::removeModuleRow(*s, id, 1);
-    QTest::qWait(10);
-    EXPECT_GT(koerper->neuAufbauten(), aufbauten);
+    EXPECT_TRUE(warteBis([&] { return koerper->neuAufbauten() > aufbauten; }));
     QWidget* fokus = QApplication::focusWidget();
     if (fokus) QTest::keyClicks(fokus, QStringLiteral("z"));
     EXPECT_EQ(mOps::_module(*s, id)->rows, (QList<QStringList>{{"a", "", ""}, {"c", "", ""}}));
@@ -531,8 +527,7 @@ TEST_F(ModulAnsichten, ChecklisteUeberMitternacht) {
     EXPECT_FALSE(vorher.contains(QStringLiteral("#c62828")));
     setzeModulUhr([] { return QDateTime(QDate(2026, 3, 2), QTime(0, 0, 1)); });
     mOps::setModuleNote(*s, id, QString());  // any notice rebuilds
-    QTest::qWait(10);
-    EXPECT_TRUE(tag->findChild<QToolButton*>(QStringLiteral("tag-chip"))->styleSheet().contains(QStringLiteral("#c62828")));
+    EXPECT_TRUE(warteBis([&] { return tag->findChild<QToolButton*>(QStringLiteral("tag-chip"))->styleSheet().contains(QStringLiteral("#c62828")); }));
     const auto zaehler = ansicht.findChildren<QLabel*>();
     bool gefunden = false;
     for (QLabel* l : zaehler) gefunden |= l->text() == QStringLiteral("1 / 2 erledigt");

@@ -3,6 +3,7 @@
 
 #include "gemeinsam/test_pdf.h"
 #include "views/module/datei_vorschau.h"
+#include "gemeinsam/warten.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ namespace dv = DateiVorschauText;
 
 template <class T>
 T warte(QFuture<T> f) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.isFinished(); }, 30000));
+    EXPECT_TRUE(warteBis([&] { return f.isFinished(); }));
     return f.result();
 }
 
@@ -131,7 +132,7 @@ TEST(DateiVorschau, BoxZeigtPlatzhalterUndBild) {
     DateiVorschau fehlt(ordner.filePath(QStringLiteral("nicht.pdf")), QSizeF(54, 70));
     DateiVorschau seite(pdf, QSizeF(54, 70), [&] { ++getippt; });
     DateiVorschau bild(png, QSizeF(64, 84));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seite.hatBild() && bild.hatBild(); }, 30000));
+    EXPECT_TRUE(warteBis([&] { return seite.hatBild() && bild.hatBild(); }));
     QTest::qWait(50);
     EXPECT_FALSE(fehlt.hatBild());
     seite.show();

@@ -1,6 +1,7 @@
 // The show-control monitor: counts, filters, copying and clearing, the receive banner.
 
 #include "gemeinsam/utf8.h"
+#include "gemeinsam/warten.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "views/einzeilig_label.h"
@@ -21,6 +22,7 @@
 using namespace kulisso;
 
 using kulisso::test::S;
+using kulisso::test::warteBis;
 
 namespace {
 
@@ -55,8 +57,6 @@ struct Monitor {
         for (auto* l : d->findChildren<EinzeiligLabel*>(S("sc-zeile-adresse"))) r << l->text();
         return r;
     }
-    // The log notifies 300 ms after a burst; wait for the rebuild.
-    void warten() { QTest::qWait(400); }
 };
 
 }  // namespace
@@ -96,7 +96,8 @@ TEST(ScMonitor, VerweigerterGoIstRotUndGezaehlt) {
     // Nothing unmatched but something else: empty state, copy off, clear on.
     m.s.scLogLeeren();
     m.s.scLogEintragen(aus("/a"));
-    m.warten();
+    // The log notifies 300 ms after a burst; the rebuild shows the line.
+    ASSERT_TRUE(warteBis([&] { return m.zeilenAdressen().contains(u"/a"); })) << m.zeilenAdressen().join(u',').toStdString();
     m.kind<QPushButton>("sc-filter-Nicht zugeordnet")->click();
     EXPECT_NE(m.kind<QWidget>("sc-leer"), nullptr);
     EXPECT_FALSE(m.kind<QToolButton>("sc-kopieren")->isEnabled());

@@ -7,6 +7,7 @@
 #include "views/einzeilig_label.h"
 #include "utils/showcontrol/sc_ziele.h"
 #include "views/showcontrol_sync.h"
+#include "gemeinsam/warten.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using kulisso::test::warteBis;
 
 using namespace kulisso;
 
@@ -147,5 +150,5 @@ TEST(ScSync, ZeilenUndTippZumCue) {
     EXPECT_EQ(s.currentCueId, akt2.cues[0].id);
     EXPECT_EQ(AppState::tabLabels().value(s.currentTab), u"Cue Planer");
     EXPECT_FALSE(s.scTargets.contains(S("buehne2")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 1000));
+    EXPECT_TRUE(warteBis([&] { return d.isNull(); }));
 }
