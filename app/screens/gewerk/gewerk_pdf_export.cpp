@@ -9,6 +9,7 @@
 #include "utils/dateien/dateiname.h"
 #include "utils/dateien/speichern.h"
 #include "utils/gewerk/gewerk_pdf.h"
+#include "utils/host/zustellen.h"
 #include "views/hinweise.h"
 
 #include <QPointer>
@@ -39,7 +40,7 @@ void gewerkPdfAblegen(QWidget* kontext, QFuture<QByteArray> dokument, const QStr
                       const QString& dialogTitel, const QString& erfolgDe, const QString& erfolgEn) {
     if (!kontext) return;
     QPointer<QWidget> ziel(kontext);
-    dokument.then(kontext, [ziel, vorschlag, dialogTitel, erfolgDe, erfolgEn](QFuture<QByteArray> fertig) {
+    zustellen(dokument, kontext, [ziel, vorschlag, dialogTitel, erfolgDe, erfolgEn](QFuture<QByteArray> fertig) {
         if (!ziel) return;
         try {
             const QByteArray pdf = fertig.result();

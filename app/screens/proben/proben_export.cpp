@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "utils/dateien/speichern.h"
+#include "utils/host/zustellen.h"
 #include "utils/rehearsal_pdf/rehearsal_pdf.h"
 #include "utils/rollen/darsteller_notizen.h"
 #include "views/app_dialog.h"
@@ -142,7 +143,7 @@ void exportErzeugenUndSpeichern(QWidget* kontext, const Production& p, const Reh
     QPointer<QWidget> ziel = kontext;
     QFuture<QByteArray> arbeit =
         QtConcurrent::run([kopie = p, optionen] { return RehearsalPdf::generate(kopie, optionen); });
-    arbeit.then(kontext, [ziel, auftrag](QFuture<QByteArray> fertig) {
+    zustellen(arbeit, kontext, [ziel, auftrag](QFuture<QByteArray> fertig) {
         if (!ziel) return;
         try {
             const QByteArray pdf = fertig.result();

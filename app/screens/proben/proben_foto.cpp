@@ -1,6 +1,7 @@
 #include "screens/proben/proben_foto.h"
 
 #include "utils/dateien/bild_lesen.h"
+#include "utils/host/zustellen.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -31,8 +32,8 @@ std::optional<QImage> ProbenFotos::vorschau(const QString& pfad) {
     if (it != vorschauen_.constEnd()) return *it;
     if (!laufend_.contains(pfad)) {
         laufend_.insert(pfad);
-        QtConcurrent::run(bildReihe(), [pfad] { return fotoDekodieren(pfad, kVorschauHoehe * 2); })
-            .then(this, [this, pfad](QImage bild) {
+        zustellen(QtConcurrent::run(bildReihe(), [pfad] { return fotoDekodieren(pfad, kVorschauHoehe * 2); }), this,
+            [this, pfad](QImage bild) {
                 laufend_.remove(pfad);
                 vorschauen_.insert(pfad, bild);
                 emit gelesen(pfad);
@@ -44,8 +45,8 @@ std::optional<QImage> ProbenFotos::vorschau(const QString& pfad) {
 void ProbenFotos::vergessen(const QString& pfad) { vorschauen_.remove(pfad); }
 
 void ProbenFotos::ganzLesen(const QString& pfad, QObject* kontext, std::function<void(QImage)> antwort) {
-    QtConcurrent::run(bildReihe(), [pfad] { return fotoDekodieren(pfad, 0); })
-        .then(kontext, [antwort = std::move(antwort)](QImage bild) { antwort(bild); });
+    zustellen(QtConcurrent::run(bildReihe(), [pfad] { return fotoDekodieren(pfad, 0); }), kontext,
+              [antwort = std::move(antwort)](QImage bild) { antwort(bild); });
 }
 
 }  // namespace kulisso

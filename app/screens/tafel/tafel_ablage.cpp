@@ -22,6 +22,7 @@
 #include "views/module/datei_vorschau.h"
 #include "utils/tafel/tafel_zeichnen.h"
 #include "utils/dateien/extern_oeffnen.h"
+#include "utils/host/zustellen.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -141,7 +142,7 @@ void GewerkTafel::einfuegen() {
         return textEinfuegen(einfuegeText, hier);
     if (bild.isEmpty()) return;
     QPointer<GewerkTafel> selbst(this);
-    AppStateTafelOps::tafelBildAblegen(s_, bild).then(this, [selbst, hier](const ModulDateiImport& datei) {
+    zustellen(AppStateTafelOps::tafelBildAblegen(s_, bild), this, [selbst, hier](const ModulDateiImport& datei) {
         if (!selbst || !datei.ok()) return;
         selbst->dateienAblegen({datei.pfad}, hier, true);
     });
@@ -201,7 +202,7 @@ void GewerkTafel::dateienAblegen(const QStringList& pfade, QPointF ort, bool sch
     const QString gewerk = gewerk_;
     const QString support = s_.supportDir;
     QPointer<GewerkTafel> selbst(this);
-    QtConcurrent::run([dateien, verknuepft, schonKopiert, gewerk, support, ort] {
+    zustellen(QtConcurrent::run([dateien, verknuepft, schonKopiert, gewerk, support, ort] {
         QList<TafelElement> karten;
         QPointF hier = ort;
         for (const QString& p : dateien) {
@@ -213,7 +214,7 @@ void GewerkTafel::dateienAblegen(const QStringList& pfade, QPointF ort, bool sch
             hier += QPointF(28, 28);
         }
         return karten;
-    }).then(this, [selbst, ordner](const QList<TafelElement>& karten) {
+    }), this, [selbst, ordner](const QList<TafelElement>& karten) {
         if (!selbst) return;
         if (!karten.isEmpty()) {
             AppStateTafelOps::tafelHinzufuegenAlle(selbst->s_, karten);
@@ -294,10 +295,10 @@ void GewerkTafel::bildLaden(const QString& pfad) {
     bilderLaden_.insert(pfad);
     QPointer<GewerkTafel> selbst(this);
     // On the picture pool, in the offered formats only, within the picture bounds.
-    QtConcurrent::run(bildReihe(), [pfad] {
+    zustellen(QtConcurrent::run(bildReihe(), [pfad] {
         const std::optional<QByteArray> bytes = leseDateiBegrenzt(pfad, kBildHoechstBytes);
         return bytes ? bildDekodieren(*bytes) : QImage();
-    }).then(this, [selbst, pfad](const QImage& bild) {
+    }), this, [selbst, pfad](const QImage& bild) {
         if (!selbst) return;
         selbst->bilderLaden_.remove(pfad);
         selbst->bilder_.insert(pfad, bild);
@@ -336,8 +337,8 @@ void GewerkTafel::pdfLaden(const TafelElement& e, int stufe) {
     }
     QPointer<GewerkTafel> selbst(this);
     const QString id = e.id;
-    tafelPdfSeiteZeichnen()(e.datei, pdfSeiteIn(e.seite, 0), stufe)
-        .then(this, [selbst, id, schluessel, stufe](const std::optional<PdfSeitenBild>& b) {
+    zustellen(tafelPdfSeiteZeichnen()(e.datei, pdfSeiteIn(e.seite, 0), stufe), this,
+        [selbst, id, schluessel, stufe](const std::optional<PdfSeitenBild>& b) {
             if (!selbst) return;
             const auto it = selbst->pdfKarten_.find(id);
             // Another file or page since the request: its page is no longer wanted.
@@ -364,7 +365,7 @@ std::optional<bool> GewerkTafel::dateiVorhanden(const QString& pfad) {
     if (dateiPruefung_.contains(pfad)) return antwort;
     dateiPruefung_.insert(pfad);
     QPointer<GewerkTafel> selbst(this);
-    QtConcurrent::run([pfad] { return QFileInfo(pfad).isFile(); }).then(this, [selbst, pfad](bool da) {
+    zustellen(QtConcurrent::run([pfad] { return QFileInfo(pfad).isFile(); }), this, [selbst, pfad](bool da) {
         if (!selbst) return;
         selbst->dateiPruefung_.remove(pfad);
         const auto alt = selbst->dateiDa_.constFind(pfad);

@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
+#include "utils/host/zustellen.h"
 #include "utils/ton_video/inputliste_pdf.h"
 #include "utils/ton_video/mikro_szenen_pdf.h"
 #include "utils/ton_video/stageplot.h"
@@ -50,7 +51,7 @@ void _stageplotPdfSpeichern(QWidget* kontext, AppState& state) {
         gewerkPdfAblegen(ziel, stageplotPdf(*p, {}), vorschlag, titel);
         return;
     }
-    grundbuehnePng(*plan, true).then(kontext, [ziel, kopie = *p, vorschlag, titel](QFuture<std::optional<QByteArray>> f) {
+    zustellen(grundbuehnePng(*plan, true), kontext, [ziel, kopie = *p, vorschlag, titel](QFuture<std::optional<QByteArray>> f) {
         if (!ziel) return;
         QByteArray png;
         try {

@@ -1,10 +1,10 @@
 #include "views/gewerk/grundbuehne_bild.h"
 
 #include "utils/grundbuehne/grundbuehne_bilder.h"
+#include "utils/host/zustellen.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kulisso {
@@ -15,14 +15,13 @@ void GrundbuehneBilder::laden(const Grundbuehne& gb, QObject* kontext, std::func
         laden_.insert(e.id);
         const QString url = *e.imageDataUrl;
         const QString id = e.id;
-        QPointer<QObject> k(kontext);
-        QtConcurrent::run([url] {
+        // Taken by `zustellen`: a plan closed while its pictures decode never hears of them.
+        zustellen(QtConcurrent::run([url] {
             const qsizetype komma = url.lastIndexOf(u',');
             const QByteArray bytes = QByteArray::fromBase64(url.mid(komma + 1).toLatin1(),
                                                             QByteArray::AbortOnBase64DecodingErrors);
             return bytes.isEmpty() ? QImage() : bildAusBytes(bytes);
-        }).then(kontext, [this, k, id, fertig](const QImage& bild) {
-            if (!k) return;
+        }), kontext, [this, id, fertig](const QImage& bild) {
             laden_.remove(id);
             if (bild.isNull()) return;
             bilder_.insert(id, bild);

@@ -6,6 +6,7 @@
 #include "providers/app_state_module_ops.h"
 #include "providers/app_state_tafel_ops.h"
 #include "utils/dateien/extern_oeffnen.h"
+#include "utils/host/zustellen.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
@@ -366,10 +367,10 @@ QWidget* vorschaubild(const QString& text) {
     static const QStringList bilder = {".png", ".jpg", ".jpeg", ".heic", ".gif", ".webp", ".bmp"};
     const bool bild = std::any_of(bilder.cbegin(), bilder.cend(), [&](const QString& e) { return t.endsWith(e); });
     if (bild && !t.startsWith(QStringLiteral("http")) && QFileInfo::exists(text)) {
-        QtConcurrent::run(bildReihe(), [text] {
+        zustellen(QtConcurrent::run(bildReihe(), [text] {
             const std::optional<QByteArray> bytes = leseDateiBegrenzt(text, kBildHoechstBytes);
             return bytes ? bildDekodieren(*bytes, QSize(68, 52)) : QImage();
-        }).then(l, [l](const QImage& b) {
+        }), l, [l](const QImage& b) {
             if (b.isNull()) return;
             l->setObjectName(QStringLiteral("miniatur"));
             l->setText(QString());

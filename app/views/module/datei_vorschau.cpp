@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "utils/dateien/bild_lesen.h"
 #include "utils/host/abschluss.h"
+#include "utils/host/zustellen.h"
 #include "utils/zeichnen/gehalten.h"
 #include "views/icons.h"
 
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfDocument>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -205,20 +205,20 @@ void DateiVorschau::setPfad(const QString& pfad) {
 void DateiVorschau::laden() {
     const quint64 auftrag = ++m_auftrag;
     m_geladen = false;
-    QPointer<DateiVorschau> selbst(this);
-    auto setzen = [selbst, auftrag](const QImage& bild) {
-        // A newer path replaced this one meanwhile, or the box went.
-        if (!selbst || selbst->m_auftrag != auftrag) return;
-        selbst->m_geladen = true;
+    // Taken by `zustellen`: a box closed while its picture decodes never hears of it.
+    auto setzen = [this, auftrag](const QImage& bild) {
+        // A newer path replaced this one meanwhile.
+        if (m_auftrag != auftrag) return;
+        m_geladen = true;
         if (!bild.isNull()) {
-            selbst->m_bild = bild;
-            selbst->update();
-            emit selbst->bildDa();
+            m_bild = bild;
+            update();
+            emit bildDa();
         }
-        emit selbst->fertig();
+        emit fertig();
     };
     if (DateiVorschauText::istPdf(m_pfad)) {
-        ersteSeiteDekodiert(m_pfad).then(this, setzen);
+        zustellen(ersteSeiteDekodiert(m_pfad), this, setzen);
         return;
     }
     const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 2.0;
@@ -226,10 +226,12 @@ void DateiVorschau::laden() {
     const QString pfad = m_pfad;
     // Decoded on the picture pool at the size of the box, not at full size; a FIFO, a
     // device or a file past the picture bound gives nothing and never waits.
-    QtConcurrent::run(bildReihe(), [pfad, ziel] {
-        const std::optional<QByteArray> bytes = leseDateiBegrenzt(pfad, kBildHoechstBytes);
-        return bytes ? bildDekodieren(*bytes, ziel) : QImage();
-    }).then(this, setzen);
+    zustellen(QtConcurrent::run(bildReihe(),
+                                [pfad, ziel] {
+                                    const std::optional<QByteArray> bytes = leseDateiBegrenzt(pfad, kBildHoechstBytes);
+                                    return bytes ? bildDekodieren(*bytes, ziel) : QImage();
+                                }),
+              this, setzen);
 }
 
 void DateiVorschau::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #include "views/module/modul_bilder.h"
 
 #include "utils/dateien/bild_lesen.h"
+#include "utils/host/zustellen.h"
 #include "utils/zeichnen/baender.h"
 #include "utils/zeichnen/gehalten.h"
 #include "views/icons.h"
@@ -10,7 +11,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -54,19 +54,20 @@ ModulFoto::ModulFoto(const QString& data, QSize groesse, QWidget* parent) : Hove
         bild_ = *c;
         return;
     }
-    QPointer<ModulFoto> selbst(this);
-    QtConcurrent::run(bildReihe(), [data, ziel] { return fotoDekodieren(data, ziel); }).then(this, [selbst, key](const QImage& b) {
-        if (!selbst) return;
-        if (b.isNull()) {
-            selbst->kaputt_ = true;
-            selbst->setTap({});
-        } else {
-            fotoCache().insert(key, new QImage(b), int(std::min<qsizetype>(b.sizeInBytes(), INT_MAX)));
-            selbst->bild_ = b;
-        }
-        selbst->update();
-        emit selbst->fertig();
-    });
+    // Taken by `zustellen`, not `then(this, ...)`: a board rebuilt while its photos decode
+    // destroys photos whose decode is just ending.
+    zustellen(QtConcurrent::run(bildReihe(), [data, ziel] { return fotoDekodieren(data, ziel); }), this,
+              [this, key](const QImage& b) {
+                  if (b.isNull()) {
+                      kaputt_ = true;
+                      setTap({});
+                  } else {
+                      fotoCache().insert(key, new QImage(b), int(std::min<qsizetype>(b.sizeInBytes(), INT_MAX)));
+                      bild_ = b;
+                  }
+                  update();
+                  emit fertig();
+              });
 }
 
 void ModulFoto::malen(QPainter& p) {

@@ -8,6 +8,7 @@
 #include "utils/dateien/bild_lesen.h"
 #include "utils/dateien/extern_oeffnen.h"
 #include "utils/dateien/speichern.h"
+#include "utils/host/zustellen.h"
 #include "views/desktop_oeffnen.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
@@ -639,10 +640,8 @@ private:
         // Read on the picture pool, bounded and only as a picture of an offered format:
         // the interface never waits for the disk, and what is kept always decodes.
         const QString datei = *pfad;
-        QPointer<QWidget> selbst(this);
-        QtConcurrent::run(bildReihe(), [datei] { return leseBildDatei(datei); })
-            .then(this, [this, selbst, datei](const std::optional<QByteArray>& bytes) {
-                if (!selbst) return;
+        zustellen(QtConcurrent::run(bildReihe(), [datei] { return leseBildDatei(datei); }), this,
+            [this, datei](const std::optional<QByteArray>& bytes) {
                 if (bytes) {
                     mOps::addModulePhoto(s_, id_, fotoDatenUrl(datei, *bytes, false));
                     return;

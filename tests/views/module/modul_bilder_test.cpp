@@ -16,9 +16,15 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace kulisso::test {
 namespace {
@@ -152,6 +158,56 @@ TEST(ModulBilder, GehaltenWieDirektGemalt) {
         EXPECT_LE(a.hoechstens, 1) << w->metaObject()->className();
         // Inside the ring only the rounded corners' edge pixels.
         EXPECT_LT(a.pixel, 4 * 40) << w->metaObject()->className();
+    }
+}
+
+// A board rebuilt while its pictures decode: photos and file previews destroyed just as
+// their decodes end never hear of them. The picture pool is held until a row of boxes
+// stands, so their decodes (of broken data and of a missing file, done at once) end in a
+// burst while the boxes go, from the last made to the first: the pool works forward
+// through the row, the destruction backward, and in every round the two meet at some box.
+TEST(ModulBilder, BilderGehenWaehrendIhreDekodierungEndet) {
+    constexpr int kRunden = 100;
+    constexpr int kKaesten = 200;
+    const QString kaputt = QStringLiteral("data:image/png;base64,%%%");
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QString fehlt = ordner.filePath(QStringLiteral("fehlt.png"));
+    struct Fall {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> machen;
+        std::function<bool(QWidget*)> fertig;
+    };
+    const Fall faelle[] = {
+        {"ModulFoto", [&] { return std::make_unique<ModulFoto>(kaputt, QSize(40, 40)); },
+         [](QWidget* w) { return static_cast<ModulFoto*>(w)->kaputt(); }},
+        {"DateiVorschau", [&] { return std::make_unique<DateiVorschau>(fehlt, QSizeF(40, 30)); },
+         [](QWidget* w) { return static_cast<DateiVorschau*>(w)->geladen(); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (int runde = 0; runde < kRunden; ++runde) {
+            QSemaphore belegt, los;
+            const int threads = bildReihe()->maxThreadCount();
+            for (int i = 0; i < threads; ++i)
+                bildReihe()->start([&] {
+                    belegt.release();
+                    los.acquire();
+                });
+            ASSERT_TRUE(belegt.tryAcquire(threads, 30000 * kFristFaktor));
+            std::vector<std::unique_ptr<QWidget>> kaesten;
+            for (int i = 0; i < kKaesten; ++i) kaesten.push_back(f.machen());
+            los.release(threads);
+            while (!kaesten.empty()) kaesten.pop_back();
+            // Every decode has ended and handed its result over; what was posted to a box
+            // that is gone would be delivered now.
+            ASSERT_TRUE(bildReihe()->waitForDone(30000 * kFristFaktor));
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        // A box that stays still gets its result.
+        const std::unique_ptr<QWidget> bleibt = f.machen();
+        EXPECT_TRUE(warteBis([&] { return f.fertig(bleibt.get()); }));
     }
 }
 
