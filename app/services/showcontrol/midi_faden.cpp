@@ -8,6 +8,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
+#include <signal.h>
 #include <utility>
 
 namespace kulisso {
@@ -96,6 +98,16 @@ std::vector<RtMidi::Api> midiSchnittstellen() {
 }
 
 QString midiIdPraefix(RtMidi::Api api) { return QString::fromStdString(RtMidi::getApiName(api)) + u':'; }
+
+void midiServerTodUeberleben() {
+    static std::once_flag einmal;
+    std::call_once(einmal, [] {
+        struct sigaction sa {};
+        sa.sa_handler = SIG_IGN;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGPIPE, &sa, nullptr);
+    });
+}
 
 std::mutex& rtMidiKlientSperre() {
     static std::mutex sperre;

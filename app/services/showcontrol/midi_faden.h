@@ -46,8 +46,16 @@ struct RtMidiLoeschen {
 template <class T>
 using RtMidiZeiger = std::unique_ptr<T, RtMidiLoeschen<T>>;
 
+// A JACK client tells its server what it does through a socket with plain writes: a
+// server that crashed or was quit while we were connected would end the whole program
+// with SIGPIPE at the next of them (closing a port, listing devices). The process
+// ignores that signal from its first MIDI client on; the write then fails with EPIPE,
+// which the client reports as an error of its own.
+void midiServerTodUeberleben();
+
 template <class T>
 RtMidiZeiger<T> rtMidiNeu(RtMidi::Api api, const std::string& client) {
+    midiServerTodUeberleben();
     std::lock_guard sperre(rtMidiKlientSperre());
     return RtMidiZeiger<T>(new T(api, client));
 }

@@ -69,6 +69,11 @@ public:
         }
         return false;
     }
+    // Ends the server as a crash would, without a word to its clients.
+    void toeten() {
+        m_prozess.kill();
+        m_prozess.waitForFinished(30000);
+    }
     // The end of what the server printed (its refusals name their reason there).
     std::string protokoll() const {
         QFile f(m_protokoll);

@@ -4,6 +4,7 @@
 // never share (and never overload) one server.
 #include "hilfen.h"
 #include "jack_quelle.h"
+#include "services/showcontrol/midi_in.h"
 #include "services/showcontrol/midi_out.h"
 #include "utils/showcontrol/midi.h"
 
@@ -75,6 +76,41 @@ TEST(MidiJack, NotenUndControllerInIhrerReihenfolge) {
     bool gelistet = false;
     MidiGeraete::namen([&](const QStringList& n) { gelistet = n.contains(zuspieler.name()); });
     EXPECT_TRUE(warteBis([&] { return gelistet; }));
+}
+
+// A JACK server that dies while an input of ours is connected to it (it crashed, or its
+// user quit it mid-show): what our client then says to the server goes into a socket
+// nobody reads any more. The program carries on: the input closes, and opening it
+// again reports that it cannot be had, instead of the whole program ending there.
+TEST(MidiJack, EinServerDerStirbtBeendetDasProgrammNicht) {
+    ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
+    ASSERT_TRUE(EigenerJackServer::laeuft()) << EigenerJackServer::protokoll();
+    const QString name = EigenerJackServer::name() + S("-stirbt");
+    qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+    struct Zurueck {
+        ~Zurueck() { qputenv("JACK_DEFAULT_SERVER", EigenerJackServer::name().toUtf8()); }
+    } zurueck;
+    JackServerProzess server(name);
+    ASSERT_TRUE(server.starten()) << server.protokoll();
+    auto pedal = std::make_unique<JackQuelle>("stirbt-pedal");
+    ASSERT_TRUE(pedal->bereit()) << pedal->fehler() << "\n" << server.protokoll();
+    const QString geraet = pedal->name();
+
+    MidiEingang eingang(MidiEingang::Arten{});
+    Ergebnis offen;
+    eingang.oeffnen(geraet, offen.fangen());
+    ASSERT_TRUE(offen.abwarten());
+    ASSERT_EQ(offen.wert, std::nullopt);
+
+    server.toeten();
+    // Both clients on it now close their ports and leave, our input among them.
+    pedal.reset();
+    eingang.schliessen();
+    Ergebnis wieder;
+    eingang.oeffnen(geraet, wieder.fangen());
+    ASSERT_TRUE(wieder.abwarten());
+    EXPECT_NE(wieder.wert, std::nullopt);
+    eingang.schliessen();
 }
 
 TEST(MidiOhneGeraet, KeinGeraetUndUnbekanntesGeraet) {
