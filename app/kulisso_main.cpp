@@ -71,6 +71,8 @@ public:
     // instead when the state cannot start.
     void zustandStarten() {
         auto* state = new AppState({}, {}, this);
+        // What the first screen does not show waits for its first frame.
+        state->setErstesBildAbwarten(true);
         std::exception_ptr fehler;
         try {
             state->init();
@@ -128,10 +130,12 @@ public:
         wurzel_->aufbauen();
         auto* shell = new MainShell(*state);
         if (sitzung_) sitzungAnShellBinden(*shell, *sitzung_, *state);
-        if (auto* vs = shell->seite(tabs::vorstellung)->findChild<VorstellungScreen*>()) vs->setSitzung(sitzung_);
+        shell->beiSeite(tabs::vorstellung, [s = sitzung_](QWidget* seite) {
+            if (auto* vs = seite->findChild<VorstellungScreen*>()) vs->setSitzung(s);
+        });
         shell->setDateiKanal(Kanal(QStringLiteral("kulisso/dateien"), *bote_));
         // The surtitle tab: the screen with its four views on the one output service.
-        shell->setSeite(tabs::uebertitel, new UebertitelScreen(*state, *ausgabe_));
+        shell->setSeitenBauer(tabs::uebertitel, [state, a = ausgabe_] { return new UebertitelScreen(*state, *a); });
         wurzel_->setStartseite(shell);
     }
 

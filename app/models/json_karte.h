@@ -19,6 +19,7 @@
 #include <QHashFunctions>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -159,6 +160,7 @@ struct JsonKarte : std::vector<std::pair<const Key, T>, Allocator> {
     std::pair<iterator, bool> insert(const value_type& value) {
         const size_type pos = suche(sicht(value.first));
         if (pos != kKeine) return {Container::begin() + pos, false};
+        platzFuerEinen();
         Container::push_back(value);
         if (m_index || this->size() > kOhneIndex) nachziehen();
         return {std::prev(Container::end()), true};
@@ -168,6 +170,14 @@ struct JsonKarte : std::vector<std::pair<const Key, T>, Allocator> {
                                                              std::input_iterator_tag>>>
     void insert(InputIt first, InputIt last) {
         for (auto it = first; it != last; ++it) insert(*it);
+    }
+
+    // Appends a key the object is known not to hold, without looking for it and
+    // without taking it into the table (a writer's bulk fill; see above).
+    template <class K>
+    void anhaengenOhneSuche(K&& key, T&& t) {
+        platzFuerEinen();
+        Container::emplace_back(std::forward<K>(key), std::move(t));
     }
 
     // Whether the object keeps a table beside its entries (for tests).
@@ -181,6 +191,19 @@ private:
     using Container::resize;
 
     static constexpr size_type kKeine = size_type(-1);
+
+    // Room for one more entry. The vector would grow by copying every entry, its value
+    // with all it holds: an entry's key is const, so its move may throw and the vector
+    // copies instead. A parser that adds a key after a large value (a production's keys
+    // after its scenes) copied that value once per doubling. Here the values move; the
+    // positions stay, and so does the table.
+    void platzFuerEinen() {
+        if (Container::size() < Container::capacity()) return;
+        Container neu;
+        neu.reserve(std::max<size_type>(2 * Container::capacity(), 4));
+        for (value_type& e : static_cast<Container&>(*this)) neu.emplace_back(e.first, std::move(e.second));
+        Container::swap(neu);
+    }
 
     // A slot holds 0 when free, else the low 32 bits of the key's hash (high word)
     // and the entry's position plus one (low word).
@@ -235,6 +258,7 @@ private:
         std::optional<std::uint32_t> h;
         const size_type pos = suche(sicht(key), &h);
         if (pos != kKeine) return {Container::begin() + pos, false};
+        platzFuerEinen();
         Container::emplace_back(std::forward<K>(key), std::move(t));
         const size_type n = this->size();
         Index* ix = m_index.get();

@@ -275,7 +275,7 @@ Json jListe(const QList<T>& l) {
 // search the object for the key first: for a record's `toJson`, which puts each of its
 // keys in once. The value is moved into its place in the tree.
 inline void jDazu(Json& objekt, const char* schluessel, Json wert) {
-    objekt.get_ptr<Json::object_t*>()->Json::object_t::Container::emplace_back(schluessel, std::move(wert));
+    objekt.get_ptr<Json::object_t*>()->anhaengenOhneSuche(schluessel, std::move(wert));
 }
 // A real as a JSON real even when it has no fraction (1.0 stays 1.0 when written).
 inline Json jReal(double v) { return Json(v); }

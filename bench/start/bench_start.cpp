@@ -6,9 +6,11 @@
 // X server (seen by a library preloaded into it); each start is a fresh process on the
 // same folders, ended by SIGTERM as a logout ends it.
 // Goals: under 1 s for the large production and at most 1.3 x the empty one.
-// Counters: leer_ms, gross_ms (one start each per repetition, the empty one first) and
-// verhaeltnis (large / empty of the same repetition).
+// Counters, over five pairs of starts (bench/gepaart.h), the order within a pair
+// alternating: boden_ms (the empty store's start, median), gross_ms (the large one's,
+// median) and verhaeltnis (the median of large / empty within a pair).
 
+#include "../gepaart.h"
 #include "../providers/grosse_produktion.h"
 
 #include "models/production.h"
@@ -32,6 +34,7 @@
 #include <signal.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace kulisso;
 
@@ -183,23 +186,31 @@ void BM_StartBisErstesBild(benchmark::State& st) {
         st.SkipWithError("Xvfb or the program's folders are not available");
         return;
     }
-    double leer = 0, gross = 0;
-    for (auto _ : st) {
-        const std::optional<double> a = u->leer.einmal(u->x.anzeige());
-        const std::optional<double> b = u->gross.einmal(u->x.anzeige());
-        if (!a || !b) {
-            st.SkipWithError("the program showed no frame within a minute");
-            return;
+    // In pairs (bench/gepaart.h): the empty store's start and the large one's side by
+    // side, in turns which first, so that both meet the same load of the machine; the
+    // ratio is the median of the pairs'.
+    bool fehlt = false;
+    std::vector<double> grosse;
+    const auto start = [&](StartOrdner& o, std::vector<double>* merken) {
+        const std::optional<double> ms = o.einmal(u->x.anzeige());
+        if (!ms) {
+            fehlt = true;
+            return 0.0;
         }
-        leer = *a;
-        gross = *b;
-        st.SetIterationTime((leer + gross) / 2000.0);
+        if (merken) merken->push_back(*ms);
+        return *ms / 1000.0;
+    };
+    bench::gepaart(
+        st, [&] { return start(u->leer, nullptr); }, [&] { return start(u->gross, &grosse); });
+    if (fehlt) {
+        st.SkipWithError("the program showed no frame within a minute");
+        return;
     }
-    st.counters["leer_ms"] = leer;
-    st.counters["gross_ms"] = gross;
-    st.counters["verhaeltnis"] = gross / leer;
+    // The first large start only measured the block size.
+    if (!grosse.empty()) grosse.erase(grosse.begin());
+    st.counters["gross_ms"] = bench::gpMedian(grosse);
 }
-BENCHMARK(BM_StartBisErstesBild)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartBisErstesBild)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -158,6 +159,30 @@ TEST(JsonKarte, KonstanteSucheAusMehrerenFaeden) {
         });
     for (auto& t : faeden) t.join();
     EXPECT_EQ(fehler, std::vector<int>(4, 0));
+}
+
+// A value the object already holds stays where it is while the object grows: its
+// entries are moved, not copied with all they hold, whether the parser, an insertion
+// or a writer's `jDazu` adds the keys (a production's keys after its scenes).
+TEST(JsonKarte, WachsenVerschiebtDieWerteStattSieZuKopieren) {
+    const std::vector<std::pair<const char*, std::function<void(Json&, int)>>> wege = {
+        {"operator[]", [](Json& j, int i) { j["k" + std::to_string(i)] = i; }},
+        {"emplace", [](Json& j, int i) { j.emplace("k" + std::to_string(i), i); }},
+        {"jDazu", [](Json& j, int i) { jDazu(j, ("k" + std::to_string(i)).c_str(), i); }},
+    };
+    for (const auto& [name, dazu] : wege) {
+        Json j = Json::object();
+        j["gross"] = Json::array({1, 2, 3});
+        const Json::array_t* vorher = j["gross"].get_ptr<const Json::array_t*>();
+        for (int i = 0; i < 100; ++i) dazu(j, i);
+        EXPECT_EQ(j["gross"].get_ptr<const Json::array_t*>(), vorher) << name;
+        EXPECT_EQ(j["gross"], Json::array({1, 2, 3})) << name;
+        EXPECT_EQ(j["k99"], 99) << name;
+    }
+    // The parser: every cue of a scene read once, not once per doubling of the scene.
+    const Json gelesen = Json::parse(R"({"cues":[{"a":1}],"b":1,"c":2,"d":3,"e":4,"f":5})");
+    EXPECT_EQ(gelesen["cues"][0]["a"], 1);
+    EXPECT_EQ(gelesen.size(), 6u);
 }
 
 }  // namespace

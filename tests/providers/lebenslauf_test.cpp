@@ -130,6 +130,136 @@ TEST_F(Lebenslauf, UnlesbareProduktionBleibtUnveraendertGespeichert) {
     EXPECT_EQ(gespeichert[2], kaputt);  // after the readable ones, unchanged
 }
 
+// At the start only the current production is read; the others come from a worker. An
+// edit made before they arrive is kept, and the whole list, taken in when first asked
+// for or when the worker is done, holds every production in its stored place, the
+// unreadable element kept aside as before.
+TEST_F(Lebenslauf, AktuelleProduktionZuerstUndDieAnderenOhneVerlustDanach) {
+    enum class Weg { Zugriff, Ereignisschleife };
+    for (const Weg weg : {Weg::Zugriff, Weg::Ereignisschleife}) {
+        SCOPED_TRACE(weg == Weg::Zugriff ? "Zugriff" : "Ereignisschleife");
+        QTemporaryDir wo;
+        Production a, b, c;
+        a.name = QStringLiteral("A");
+        b.name = QStringLiteral("B");
+        b.scenes.append(szeneMitCues(QStringLiteral("Eins"), 3));
+        c.name = QStringLiteral("C");
+        c.scenes.append(szeneMitCues(QStringLiteral("Zwei"), 2));
+        // The log tells one error once a run: each way has an error of its own.
+        const Json kaputt = Json::parse(weg == Weg::Zugriff ? R"({"id":"x-1","name":"K","scenes":5})"
+                                                            : R"({"id":"x-2","name":"K","roles":5})");
+        const Json liste = Json::array({a.toJson(), kaputt, b.toJson(), c.toJson()});
+        // A store past its one-time steps, which read every production.
+        boxVorbelegen({{QStringLiteral("productions"), QString::fromStdString(liste.dump())},
+                       {QStringLiteral("currentProd"), b.id},
+                       {QStringLiteral("schemaVersion"), 4},
+                       {QStringLiteral("termintypenImHaus"), true}},
+                      wo.path());
+        const qsizetype protokolliert = protokoll().count(QStringLiteral("(laden)"));
+
+        auto s = starte(wo.path());
+        ASSERT_TRUE(s->productions.unterwegs());
+        ASSERT_EQ(s->productions.gelesen().size(), 1);
+        EXPECT_EQ(s->currentProd, b.id);
+        EXPECT_EQ(s->currentSceneId, b.scenes[0].id);
+        // An edit of the current production before the others are there.
+        s->updateCue(b.scenes[0].id, b.scenes[0].cues[1].id, CueAenderung{.title = QStringLiteral("Früh")});
+        s->currentProduction()->name = QStringLiteral("B2");
+
+        if (weg == Weg::Ereignisschleife) QTRY_VERIFY_WITH_TIMEOUT(!s->productions.unterwegs(), 10000);
+        ASSERT_EQ(s->productions.size(), 3);
+        EXPECT_FALSE(s->productions.unterwegs());
+        EXPECT_EQ(s->productions[0].name, u"A");
+        EXPECT_EQ(s->productions[1].name, u"B2");
+        EXPECT_EQ(s->productions[1].scenes[0].cues[1].title, u"Früh");
+        EXPECT_EQ(s->productions[2].name, u"C");
+        EXPECT_EQ(s->productions[2].scenes[0].cues.size(), 2);
+        EXPECT_EQ(s->currentProduction(), &s->productions[1]);
+        ASSERT_EQ(s->unreadableProductions.size(), 1);
+        EXPECT_EQ(s->unreadableProductions[0], kaputt);
+        EXPECT_EQ(protokoll().count(QStringLiteral("(laden)")), protokolliert + 1);
+
+        s->_save();
+        s->flushPendingSave();
+        const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
+        ASSERT_EQ(gespeichert.size(), 4u);
+        EXPECT_EQ(gespeichert[0]["name"], "A");
+        EXPECT_EQ(gespeichert[1]["name"], "B2");
+        EXPECT_EQ(gespeichert[1]["scenes"][0]["cues"][1]["title"], "Früh");
+        EXPECT_EQ(gespeichert[2]["name"], "C");
+        EXPECT_EQ(gespeichert[3], kaputt);
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+}
+
+// A stored list whose later element is no JSON counts as unreadable, as it did when the
+// whole list was read at once: kept aside under a key of its own. The current
+// production, read before, stays.
+TEST_F(Lebenslauf, SpaeterGelesenesKeinJsonLegtDieListeBeiseite) {
+    Production a, b;
+    a.name = QStringLiteral("A");
+    b.name = QStringLiteral("B");
+    const QString text = QStringLiteral("[") + QString::fromStdString(a.toJson().dump()) +
+                         QStringLiteral(",{\"id\":\"x\",\"name\":tru},") + QString::fromStdString(b.toJson().dump()) +
+                         QStringLiteral("]");
+    // A store past its one-time steps, which read every production.
+    boxVorbelegen({{QStringLiteral("productions"), text}, {QStringLiteral("currentProd"), a.id},
+                   {QStringLiteral("schemaVersion"), 4}, {QStringLiteral("termintypenImHaus"), true}});
+    auto s = starte();
+    ASSERT_TRUE(s->productions.unterwegs());
+    ASSERT_EQ(s->productions.size(), 1);
+    EXPECT_EQ(s->productions[0].name, u"A");
+    EXPECT_TRUE(s->unreadableProductions.isEmpty());
+    const auto beiseite = [&s] {
+        for (const QuelmKey& k : s->box()->keys())
+            if (k.toString().startsWith(QStringLiteral("productionsUnlesbar_"))) return k.toString();
+        return QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!beiseite().isEmpty(), 5000);
+    EXPECT_EQ(s->box()->get(beiseite()).toString(), text);
+    EXPECT_TRUE(protokoll().contains(QStringLiteral("(laden)")));
+}
+
+// The start's pass over the tag effects of every cue waits for the first frame when
+// the window asks for it, and then does what it did in `init`: the plan entry is made,
+// saved, and no step to undo.
+TEST_F(Lebenslauf, EtikettFolgenDesStartsWartenAufDasErsteBild) {
+    for (const bool abwarten : {true, false}) {
+        SCOPED_TRACE(abwarten ? "mit Fenster" : "ohne Fenster");
+        QTemporaryDir wo;
+        {
+            auto s = starte(wo.path());
+            Production& p = *s->currentProduction();
+            p.scenes = {Scene{.id = QStringLiteral("s1"), .title = QStringLiteral("Eins")}};
+            p.scenes[0].cues = {Cue{.id = QStringLiteral("q1"), .num = QStringLiteral("1"), .gewerk = QStringLiteral("licht")}};
+            // Stored with its tag but without the follow-spot entry the tag makes.
+            p.scenes[0].cues[0].tagValues.insert(QStringLiteral("tech"), {QStringLiteral("follow")});
+            s->_save();
+            EXPECT_TRUE(s->vorDemBeenden());
+            s->dispose();
+        }
+        m_fs = std::make_shared<ZaehlendesDateisystem>();
+        auto s = std::make_unique<AppState>(wo.path(), m_fs);
+        s->setErstesBildAbwarten(abwarten);
+        s->init();
+        if (abwarten) {
+            EXPECT_TRUE(s->currentProduction()->verfolgerplan.isEmpty());
+            s->nachDemErstenBild();
+        }
+        ASSERT_EQ(s->currentProduction()->verfolgerplan.size(), 1);
+        EXPECT_EQ(s->currentProduction()->verfolgerplan[0].id, u"tag-q1");
+        EXPECT_FALSE(s->canUndo());
+        s->flushPendingSave();
+        const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
+        EXPECT_EQ(gespeichert[0]["verfolgerplan"].size(), 1u);
+        s->nachDemErstenBild();  // once only
+        EXPECT_EQ(s->currentProduction()->verfolgerplan.size(), 1);
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+}
+
 TEST_F(Lebenslauf, ProduktionslisteDieKeinJsonIstWirdBeiseitegelegt) {
     boxVorbelegen({{QStringLiteral("productions"), QStringLiteral("[{kaputt")}});
     auto s = starte();

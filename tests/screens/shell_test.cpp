@@ -4,6 +4,8 @@
 #include "shell_hilfe.h"
 
 #include "screens/checklisten/checklisten_screen.h"
+#include "screens/planer/planer_screen.h"
+#include "screens/proben/proben_screen.h"
 #include "screens/shell/tab_leiste.h"
 #include "screens/uebersicht/overview_screen.h"
 #include "views/tab_tabelle.h"
@@ -71,6 +73,29 @@ TEST_F(Shell, JederReiterPerKuerzelUndJedeSeiteBleibtAmLeben) {
         EXPECT_EQ(shell()->seite(i), seiten[i]);
         EXPECT_EQ(shell()->seite(i)->findChild<QLineEdit*>("merk")->text(), QStringLiteral("Seite %1").arg(i));
     }
+}
+
+// Only the tab shown is built at the start: the others cost nothing before the first
+// frame. A tab is built when it is first shown or asked for, and the live session,
+// wired before, reaches the screen built after.
+TEST_F(Shell, ReiterWerdenErstBeimErstenZeigenGebaut) {
+    EXPECT_TRUE(shell()->seiteGebaut(tabs::uebersicht));
+    for (int i = 1; i < tabs::anzahl; ++i) EXPECT_FALSE(shell()->seiteGebaut(i)) << i;
+    EXPECT_EQ(fenster_->findChild<PlanerScreen*>(), nullptr);
+    EXPECT_EQ(fenster_->findChild<ProbenScreen*>(), nullptr);
+
+    taste(tabs::probe);
+    ASSERT_TRUE(zeigt(tabs::probe));
+    auto* probe = qobject_cast<ProbenScreen*>(shell()->seite(tabs::probe));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(shell()->seitenBereich()->stapel()->currentWidget(), probe);
+    EXPECT_NE(probe->sitzung(), nullptr);
+
+    EXPECT_FALSE(shell()->seiteGebaut(tabs::planer));
+    EXPECT_NE(qobject_cast<PlanerScreen*>(shell()->seite(tabs::planer)), nullptr);
+    EXPECT_TRUE(shell()->seiteGebaut(tabs::planer));
+    EXPECT_EQ(shell()->sichtbarerTab(), tabs::probe);
+    EXPECT_EQ(shell()->seitenBereich()->stapel()->currentWidget(), probe);
 }
 
 TEST_F(Shell, SchnellerWechselEndetBeimLetztenReiter) {

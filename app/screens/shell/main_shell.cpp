@@ -743,17 +743,25 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     banner_->hide();
     spalte->addWidget(banner_);
     seiten_ = new SeitenBereich(rechts);
+    bauer_.resize(tabs::anzahl);
+    beiSeite_.resize(tabs::anzahl);
     for (int i = 0; i < tabs::anzahl; ++i) {
         seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
     }
-    setSeite(tabs::uebersicht, new OverviewScreen(state_));
-    auto* planer = new PlanerScreen(state_);
-    planer->setVorwaermen(true);
-    setSeite(tabs::planer, planer);
+    // The screens are built when their tab is first shown (or asked for): a large
+    // production made every one of them walk its cues before the first frame.
+    setSeitenBauer(tabs::uebersicht, [this] { return new OverviewScreen(state_); });
+    setSeitenBauer(tabs::planer, [this] {
+        auto* planer = new PlanerScreen(state_);
+        planer->setVorwaermen(true);
+        return planer;
+    });
     // The settings, with the shared-production section in "Produktionen & Daten".
-    auto* einstellungen = new SettingsScreen(state_);
-    einstellungen->setGeteilt(geteiltAbschnitt(state_));
-    setSeite(tabs::einstellungen, einstellungen);
+    setSeitenBauer(tabs::einstellungen, [this] {
+        auto* einstellungen = new SettingsScreen(state_);
+        einstellungen->setGeteilt(geteiltAbschnitt(state_));
+        return einstellungen;
+    });
     // The planner's search button and colour picker use the shell's search and mixer.
     planerNahtstellen().globaleSuche = [](QWidget* kontext, AppState& s, const QString& text) {
         showGlobalSearch(kontext, s, text);
@@ -769,23 +777,26 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     setMiniStageBauer([](AppState& s, const QString& sceneId, const QString& cueId, QWidget* parent) -> QWidget* {
         return new MiniStageWidget(s, sceneId, cueId, parent);
     });
-    setSeite(tabs::grundbuehnen, new GrundbuehnenScreen(state_));
-    setSeite(tabs::gewerk, new GewerkScreen(state_));
+    setSeitenBauer(tabs::grundbuehnen, [this] { return new GrundbuehnenScreen(state_); });
+    setSeitenBauer(tabs::gewerk, [this] { return new GewerkScreen(state_); });
     // The prompt book opens the cast manager with a jump to a role's first entrance.
     TextbookScreen::setBesetzungsDialog([](QWidget* eltern, AppState& s, std::function<void(const QString&)> zurRolle) {
         showCastManagerDialog(eltern, s, std::move(zurRolle));
     });
-    setSeite(tabs::termine, new ScheduleScreen(state_));
-    setSeite(tabs::textbuch, new TextbookScreen(state_));
-    setSeite(tabs::probe, new ProbenScreen(state_));
-    setSeite(tabs::checklisten, new ChecklistenScreen(state_));
+    setSeitenBauer(tabs::termine, [this] { return new ScheduleScreen(state_); });
+    setSeitenBauer(tabs::textbuch, [this] { return new TextbookScreen(state_); });
+    setSeitenBauer(tabs::probe, [this] { return new ProbenScreen(state_); });
+    setSeitenBauer(tabs::checklisten, [this] { return new ChecklistenScreen(state_); });
     // The Audio Mark's keys work as soon as its tab comes up.
-    auto* zeitplaner = new ZeitplanerScreen(state_);
-    setSeite(tabs::zeitplaner, new SeitenFokus(zeitplaner->tastenFokus(), [] { return true; }, zeitplaner));
+    setSeitenBauer(tabs::zeitplaner, [this] {
+        auto* zeitplaner = new ZeitplanerScreen(state_);
+        return new SeitenFokus(zeitplaner->tastenFokus(), [] { return true; }, zeitplaner);
+    });
     // The performance screen takes the keyboard focus whenever its tab comes up.
-    auto* vorstellung = new VorstellungScreen(state_);
-    setSeite(tabs::vorstellung,
-             new SeitenFokus(vorstellung, [vorstellung] { return vorstellung->darfFokusHolen(); }, vorstellung));
+    setSeitenBauer(tabs::vorstellung, [this] {
+        auto* vorstellung = new VorstellungScreen(state_);
+        return new SeitenFokus(vorstellung, [vorstellung] { return vorstellung->darfFokusHolen(); }, vorstellung);
+    });
     spalte->addWidget(seiten_, 1);
     zeile->addWidget(rechts, 1);
 
@@ -821,6 +832,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
 
     // The state's current tab is where the shell starts.
     if (state_.currentTab >= 0 && state_.currentTab < tabs::anzahl) sichtbar_ = vorher_ = angefragt_ = state_.currentTab;
+    seite(sichtbar_);
     seiten_->zeigen(sichtbar_);
     folgen(&state_, &AppState::changed);
     sofortAufbauen();
@@ -833,9 +845,40 @@ MainShell::~MainShell() {
     state_.flushPendingSave();
 }
 
-QWidget* MainShell::seite(int index) const { return seiten_->stapel()->widget(index); }
+QWidget* MainShell::seite(int index) const {
+    if (index >= 0 && index < bauer_.size() && bauer_[index]) const_cast<MainShell*>(this)->seiteBauen(index);
+    return seiten_->stapel()->widget(index);
+}
 
 void MainShell::setSeite(int index, QWidget* seite) {
+    if (index >= 0 && index < bauer_.size()) bauer_[index] = {};
+    seiteEinsetzen(index, seite);
+}
+
+void MainShell::setSeitenBauer(int index, std::function<QWidget*()> bauer) {
+    if (index < 0 || index >= bauer_.size()) return;
+    bauer_[index] = std::move(bauer);
+    // The tab shown gets its page at once; any other when it is first shown.
+    if (index == sichtbar_ && isVisible()) seiteBauen(index);
+}
+
+bool MainShell::seiteGebaut(int index) const { return index >= 0 && index < bauer_.size() && !bauer_[index]; }
+
+void MainShell::beiSeite(int index, std::function<void(QWidget*)> was) {
+    if (index < 0 || index >= beiSeite_.size()) return;
+    if (seiteGebaut(index)) {
+        was(seiten_->stapel()->widget(index));
+        return;
+    }
+    beiSeite_[index].append(std::move(was));
+}
+
+void MainShell::seiteBauen(int index) {
+    std::function<QWidget*()> bauer = std::exchange(bauer_[index], {});
+    if (bauer) seiteEinsetzen(index, bauer());
+}
+
+void MainShell::seiteEinsetzen(int index, QWidget* seite) {
     QStackedWidget* st = seiten_->stapel();
     QWidget* alt = st->widget(index);
     if (!alt || alt == seite) return;
@@ -843,6 +886,8 @@ void MainShell::setSeite(int index, QWidget* seite) {
     st->removeWidget(alt);
     alt->deleteLater();
     seiten_->zeigen(sichtbar_);
+    if (index < beiSeite_.size())
+        for (const std::function<void(QWidget*)>& was : std::exchange(beiSeite_[index], {})) was(seite);
 }
 
 bool MainShell::_schlank() const { return state_.vsSchlank && angefragt_ == tabs::vorstellung && !tourLaeuft_; }
@@ -1072,6 +1117,9 @@ void MainShell::_switchTab(int index) {
     if (index < 0 || index >= tabs::anzahl || index == angefragt_) return;
     angefragt_ = index;
     vorher_ = sichtbar_;
+    // A tab not shown before gets its page now, before the fade: what asks for the
+    // switch (a tour step, a jump) finds the page's parts at once, as it always did.
+    seite(index);
     state_.setCurrentTab(index);
     // A switch during a fade starts the fade again from the page as it stands; only the
     // last one's end runs. (Setting the values of a stopped animation reports values of
@@ -1109,6 +1157,7 @@ void MainShell::blendeFertig() {
         return;
     }
     sichtbar_ = angefragt_;
+    seite(sichtbar_);
     seiten_->zeigen(sichtbar_);
     seiten_->seiteGewechselt();
     banner_->setVisible(_gesperrt());
@@ -1191,6 +1240,7 @@ void MainShell::showEvent(QShowEvent* e) {
 void MainShell::nachDemErstenBild() {
     if (erstesBildGelaufen_) return;
     erstesBildGelaufen_ = true;
+    state_.nachDemErstenBild();
     _maybeShowWelcome();
     updateHinweisZeigen();
     unlesbareShowsMelden();

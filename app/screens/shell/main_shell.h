@@ -112,9 +112,15 @@ public:
     int angefragterTab() const { return angefragt_; }
     int vorherigerTab() const { return vorher_; }
     // The page of a tab. Later screens take the place of the title page with
-    // `setSeite`; the shell owns the page from then on.
+    // `setSeite`; the shell owns the page from then on. A tab with a builder gets its
+    // page the first time it is shown or asked for here: at the start only the tab
+    // shown is built, the others cost nothing before the first frame.
     QWidget* seite(int index) const;
     void setSeite(int index, QWidget* seite);
+    void setSeitenBauer(int index, std::function<QWidget*()> bauer);
+    bool seiteGebaut(int index) const;
+    // `was` runs on the tab's page once it is built, at once when it already is.
+    void beiSeite(int index, std::function<void(QWidget*)> was);
 
     bool _schlank() const;
     bool _gesperrt() const;
@@ -188,6 +194,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void seiteBauen(int index);
+    void seiteEinsetzen(int index, QWidget* seite);
     void tastenkuerzel();
     void blendeSchritt(qreal t);
     void blendeFertig();
@@ -225,6 +233,10 @@ private:
     int gezeigterKonflikt_ = 0;
     bool erstesBildGeplant_ = false;
     bool erstesBildGelaufen_ = false;
+
+    // Per tab: the builder of a page not yet built, and what waits for the page.
+    QList<std::function<QWidget*()>> bauer_;
+    QList<QList<std::function<void(QWidget*)>>> beiSeite_;
 
     std::function<std::optional<SitzungsAnzeige>()> sitzungsQuelle_;
     std::function<void(std::function<void()>)> sitzungsUebersicht_;

@@ -186,14 +186,22 @@ void sitzungAnShellBinden(MainShell& shell, SyncService& dienst, AppState& state
         }
     });
 
-    // The rehearsal screen shares its notes through the session.
-    if (auto* probe = qobject_cast<ProbenScreen*>(shell.seite(tabs::probe))) probe->setSitzung(&dienst);
+    // The rehearsal screen shares its notes through the session (each screen once it is
+    // built: a tab is built when it is first shown).
+    QPointer<SyncService> dienstLebt(&dienst);
+    shell.beiSeite(tabs::probe, [dienstLebt](QWidget* seite) {
+        if (auto* probe = qobject_cast<ProbenScreen*>(seite); probe && dienstLebt) probe->setSitzung(dienstLebt);
+    });
     // The checklists share their ticks.
-    if (auto* check = qobject_cast<ChecklistenScreen*>(shell.seite(tabs::checklisten))) check->setSitzung(&dienst);
+    shell.beiSeite(tabs::checklisten, [dienstLebt](QWidget* seite) {
+        if (auto* check = qobject_cast<ChecklistenScreen*>(seite); check && dienstLebt) check->setSitzung(dienstLebt);
+    });
 
     // The panel of the settings category "session".
-    if (auto* einstellungen = qobject_cast<SettingsScreen*>(shell.seite(tabs::einstellungen)))
-        einstellungen->setSitzung(new SessionControls(dienst, state));
+    shell.beiSeite(tabs::einstellungen, [dienstLebt, &state](QWidget* seite) {
+        if (auto* einstellungen = qobject_cast<SettingsScreen*>(seite); einstellungen && dienstLebt)
+            einstellungen->setSitzung(new SessionControls(*dienstLebt, state));
+    });
 
 }
 

@@ -20,7 +20,7 @@ using AudioMarkImProgramm = GestarteteShellTest;
 
 TEST_F(AudioMarkImProgramm, SprungTourUndBeispiel) {
     AppState& s = *state();
-    auto* screen = shell()->findChild<ZeitplanerScreen*>();
+    auto* screen = shell()->seite(tabs::zeitplaner)->findChild<ZeitplanerScreen*>();
     ASSERT_TRUE(screen);
     s.loadExampleProduction();
     const Production& p = *s.currentProduction();
