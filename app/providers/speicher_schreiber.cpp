@@ -119,6 +119,7 @@ std::shared_ptr<const SzenenTexte::Szene> SzenenTexte::szene(const Scene& s) {
     neu->abdruck = fnv(kFnvAnfang, neu->text);
     neu->einheiten = utf16Einheiten(neu->text);
     neu->crc = Crc32::compute(QByteArrayView(neu->text.data(), qsizetype(neu->text.size())));
+    neu->crcOperator = Crc32::combineOperator(qint64(neu->text.size()));
     std::lock_guard lock(m_lock);
     ++m_kodiert;
     m_szenen.insert(s.id, Eintrag{s, neu, m_runde});
@@ -160,7 +161,7 @@ uint32_t SzenenTexte::Teile::crc() const {
     const std::string_view r(rahmen);
     for (const auto& [stelle, szene] : szenen) {
         c = Crc32::update(c, ansicht(r.substr(von, stelle - von)));
-        c = Crc32::combine(c, szene->crc, qint64(szene->text.size()));
+        c = Crc32::combineWith(c, szene->crc, szene->crcOperator);
         von = stelle;
     }
     return Crc32::update(c, ansicht(r.substr(von)));

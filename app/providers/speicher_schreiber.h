@@ -124,6 +124,7 @@ public:
         uint64_t abdruck = 0;    // FNV-1a of the text
         int64_t einheiten = 0;   // UTF-16 units of the text
         uint32_t crc = 0;        // CRC-32 of the text
+        uint32_t crcOperator = 0;  // joins the CRC-32 of what precedes the text with its own
     };
     // A production's text in parts: the text around its scenes, and each scene's text
     // with the place in it where it goes.
