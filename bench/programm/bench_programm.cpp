@@ -27,7 +27,10 @@
 // run cpu_ms_50_im_wechsel (the small show's steps taken in turns), verhaeltnis
 // (large / small in turns, of cpu_ms) and verhaeltnis_allein (large / the small show's
 // run alone); for the title, boden_ms (writing the same bytes the edit's saves write,
-// with nothing else, see `TitelBoden`) and zum_boden (cpu_ms / boden_ms).
+// with nothing else, see `TitelBoden`), zum_boden (cpu_ms / boden_ms), and on the large
+// run boden_ms_50 (the small show's floor) and verhaeltnis_am_boden (the ratio left if
+// the large show's step cost what the small show's does but for the large floor in place
+// of the small one: (small - small floor + large floor) / small).
 
 #include "draht.h"
 
@@ -647,9 +650,10 @@ void titelSetzen(benchmark::State& st) {
     // Each step holds the saves its edit causes (the store's box after some 300 ms, the
     // production folder's show file after some seconds, on workers): their threads count
     // as every thread does. Ten steps: each waits out the folder's delay.
-    // The floor beside the large show's steps: the median of one write after each.
-    TitelBoden boden;
-    std::vector<double> bodenMs;
+    // The floor beside each show's steps (the large one's and, taken in turns, the small
+    // one's): the median of one write of its bytes after each.
+    std::map<int, TitelBoden> boden;
+    std::map<int, std::vector<double>> bodenMs;
     messen(st, "titel", cues, 10, [&](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
         // The sidebar's list wheeled to its top, here and in the program: where the
         // program's list stands after the steps before is not known here.
@@ -674,25 +678,37 @@ void titelSetzen(benchmark::State& st) {
         // that idle cost is measured after the step, over whole blinks, and taken off.
         const std::optional<Kosten> k = schritt(l, x, imFenster(l, l.shell->sidebar()->cueZeile(id)),
                                                 [&] { drueck(x, XK_Return); }, kNachlaufMs, 2000);
-        if (k && l.cues == cues) {
-            if (!boden.bereit()) {
+        if (k) {
+            TitelBoden& b = boden[l.cues];
+            if (!b.bereit()) {
                 const QuelmValue wert = l.spiegelState->box()->get(QStringLiteral("productions"));
                 const QuelmText* text = wert.getIf<QuelmText>();
-                if (!text || !boden.vorbereiten(text->utf8(), showDateiVon(l))) return std::nullopt;
-                boden.einmal();  // the files and buffers made, not counted
+                if (!text || !b.vorbereiten(text->utf8(), showDateiVon(l))) return std::nullopt;
+                b.einmal();  // the files and buffers made, not counted
             }
-            const double ms = boden.einmal();
+            const double ms = b.einmal();
             if (ms < 0) return std::nullopt;
-            bodenMs.push_back(ms);
+            bodenMs[l.cues].push_back(ms);
         }
         return k;
     });
-    if (!bodenMs.empty()) {
-        std::sort(bodenMs.begin(), bodenMs.end());
-        const double b = bodenMs[bodenMs.size() / 2];
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double b = median(bodenMs[cues]);
+    if (b > 0) {
         st.counters["boden_ms"] = b;
         const auto it = umgebung().ms.find({"titel", cues});
-        if (b > 0 && it != umgebung().ms.end()) st.counters["zum_boden"] = it->second / b;
+        if (it != umgebung().ms.end()) st.counters["zum_boden"] = it->second / b;
+    }
+    // What the small show's steps in turns would cost with the large show's writes in
+    // place of its own: the ratio the stored formats leave at best.
+    const double b50 = cues >= 1000 ? median(bodenMs[50]) : 0;
+    if (b > 0 && b50 > 0 && st.counters.count("cpu_ms_50_im_wechsel")) {
+        const double klein = st.counters["cpu_ms_50_im_wechsel"];
+        st.counters["boden_ms_50"] = b50;
+        if (klein > 0) st.counters["verhaeltnis_am_boden"] = (klein - b50 + b) / klein;
     }
 }
 
