@@ -155,7 +155,11 @@ private:
         if (m_directTried) return m_directFd;
         m_directTried = true;
         if (!m_writable) return -1;
+#ifdef O_DIRECT
         const int fd = openRetrying(nativePath(m_path), O_WRONLY | O_DIRECT);
+#else
+        const int fd = -1;  // no direct writes on this platform
+#endif
         if (fd < 0) return -1;
         struct stat mine, other;
         if (::fstat(m_fd, &mine) != 0 || ::fstat(fd, &other) != 0 || mine.st_dev != other.st_dev ||
