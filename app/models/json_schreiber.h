@@ -53,6 +53,8 @@ public:
     // The place of a value left out: its separator is written and the length of the
     // text so far returned, where the value's text would begin.
     size_t luecke();
+    // The length of the text so far.
+    size_t stelle() const { return m_ziel.size(); }
 
     // A list of records: each with its own writer when it has one, else by its tree.
     template <class T>

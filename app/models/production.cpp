@@ -300,7 +300,8 @@ Json Production::toJson() const {
 
 void Production::schreibeJson(JsonSchreiber& w) const { schreibeJson(w, {}); }
 
-void Production::schreibeJson(JsonSchreiber& w, const std::function<void(JsonSchreiber&, const Scene&)>& szene) const {
+void Production::schreibeJson(JsonSchreiber& w, const std::function<void(JsonSchreiber&, const Scene&)>& szene,
+                              size_t* stempelStelle) const {
     const auto realMap = [&w](const OrdMap<double>& m) {
         w.objektAuf();
         for (const auto& [k, v] : m) {
@@ -361,6 +362,7 @@ void Production::schreibeJson(JsonSchreiber& w, const std::function<void(JsonSch
     w.listeZu();
     w.schluessel("zugplanBreite");
     w.real(zugplanBreite);
+    if (stempelStelle) *stempelStelle = w.stelle();
     if (geaendertMs > 0) {
         w.schluessel("geaendert");
         w.ganz(geaendertMs);

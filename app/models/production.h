@@ -140,8 +140,10 @@ struct Production {
     // The same text as `toJson().dump()`, written straight from the fields.
     void schreibeJson(JsonSchreiber& w) const;
     // The same with each scene written by `szene`, which writes one value: a writer that
-    // keeps the texts of scenes that did not change since.
-    void schreibeJson(JsonSchreiber& w, const std::function<void(JsonSchreiber&, const Scene&)>& szene) const;
+    // keeps the texts of scenes that did not change since. `stempelStelle`, when given,
+    // receives where in the text the change stamp stands or, without one, would stand.
+    void schreibeJson(JsonSchreiber& w, const std::function<void(JsonSchreiber&, const Scene&)>& szene,
+                      size_t* stempelStelle = nullptr) const;
 
     // Makes every linked cue group complete and mutual; drops self-links and links
     // to cues that do not exist.

@@ -119,6 +119,7 @@ std::shared_ptr<const SzenenTexte::Szene> SzenenTexte::szene(const Scene& s) {
     neu->abdruck = fnv(kFnvAnfang, neu->text);
     neu->einheiten = utf16Einheiten(neu->text);
     neu->crc = Crc32::compute(QByteArrayView(neu->text.data(), qsizetype(neu->text.size())));
+    neu->crcOperator = Crc32::combineOperator(qint64(neu->text.size()));
     std::lock_guard lock(m_lock);
     ++m_kodiert;
     m_szenen.insert(s.id, Eintrag{s, neu, m_runde});
@@ -131,13 +132,16 @@ void SzenenTexte::aufraeumen() {
     m_szenen.removeIf([&](const auto& e) { return e.value().runde + kRundenBehalten < m_runde; });
 }
 
-SzenenTexte::Teile SzenenTexte::teile(const Production& p) {
+SzenenTexte::Teile SzenenTexte::teile(const Production& p) { return teileMit(p, nullptr); }
+
+SzenenTexte::Teile SzenenTexte::teileMit(const Production& p, size_t* stempelStelle) {
     aufraeumen();
     Teile t;
     t.szenen.reserve(size_t(p.scenes.size()));
     {
         JsonSchreiber w(t.rahmen);
-        p.schreibeJson(w, [&](JsonSchreiber& w, const Scene& s) { t.szenen.push_back({w.luecke(), szene(s)}); });
+        p.schreibeJson(
+            w, [&](JsonSchreiber& w, const Scene& s) { t.szenen.push_back({w.luecke(), szene(s)}); }, stempelStelle);
     }
     t.groesse = t.rahmen.size();
     t.einheiten = utf16Einheiten(t.rahmen);
@@ -160,7 +164,7 @@ uint32_t SzenenTexte::Teile::crc() const {
     const std::string_view r(rahmen);
     for (const auto& [stelle, szene] : szenen) {
         c = Crc32::update(c, ansicht(r.substr(von, stelle - von)));
-        c = Crc32::combine(c, szene->crc, qint64(szene->text.size()));
+        c = Crc32::combineWith(c, szene->crc, szene->crcOperator);
         von = stelle;
     }
     return Crc32::update(c, ansicht(r.substr(von)));
@@ -185,10 +189,43 @@ StueckText SzenenTexte::produktionsStuecke(const Production& p, int64_t* einheit
     return out;
 }
 
-int64_t SzenenTexte::abdruck(const Production& p) {
-    Production ohneStempel = p;
-    ohneStempel.geaendertMs = 0;
-    const Teile t = teile(ohneStempel);
+SzenenTexte::OhneStempel SzenenTexte::ohneStempel(const Production& p) {
+    Production ohne = p;
+    ohne.geaendertMs = 0;
+    OhneStempel o;
+    o.teile = teileMit(ohne, &o.stempelStelle);
+    return o;
+}
+
+SzenenTexte::Teile SzenenTexte::mitStempel(OhneStempel o, int64_t stempel) {
+    Teile t = std::move(o.teile);
+    if (stempel <= 0) return t;
+    // The member as the writer puts it behind the one before it (a member always stands
+    // before the stamp).
+    std::string text;
+    size_t vorher = 0;
+    {
+        JsonSchreiber w(text);
+        w.objektAuf();
+        w.schluessel("a");
+        w.ganz(0);
+        vorher = w.stelle();
+        w.schluessel("geaendert");
+        w.ganz(stempel);
+    }
+    const std::string_view einschub = std::string_view(text).substr(vorher);
+    t.rahmen.insert(o.stempelStelle, einschub);
+    for (auto& [stelle, sz] : t.szenen)
+        if (stelle > o.stempelStelle) stelle += einschub.size();
+    t.groesse += einschub.size();
+    t.einheiten += int64_t(einschub.size());  // ASCII only
+    return t;
+}
+
+int64_t SzenenTexte::abdruck(const Production& p) { return abdruck(ohneStempel(p)); }
+
+int64_t SzenenTexte::abdruck(const OhneStempel& o) {
+    const Teile& t = o.teile;
     uint64_t h = kFnvAnfang;
     size_t von = 0;
     for (const auto& [stelle, sz] : t.szenen) {
@@ -340,8 +377,10 @@ void textDazu(QByteArray& ziel, const std::string& t) { ziel.append(t.data(), qs
 }  // namespace
 
 void SpeicherSchreiber::textMachen(ProduktionsStueck& s) {
-    if (s.text) return;
-    const SzenenTexte::Teile t = m_texte->teile(s.produktion);
+    if (!s.text) textAus(s, m_texte->teile(s.produktion));
+}
+
+void SpeicherSchreiber::textAus(ProduktionsStueck& s, const SzenenTexte::Teile& t) {
     std::string text;
     text.reserve(t.groesse);
     t.anhaengen(text);
@@ -376,8 +415,11 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
             for (int i = 0; i < liste.stuecke.size(); ++i) {
                 ProduktionsStueck& s = *liste.stuecke[i];
                 if (i == liste.aktuell) {
+                    // One encoding for the fingerprint and the text: the parts without the
+                    // stamp, the stamp put in where it goes.
                     const Production& p = s.produktion;
-                    const int64_t f = m_texte->abdruck(p);
+                    SzenenTexte::OhneStempel ohne = m_texte->ohneStempel(p);
+                    const int64_t f = SzenenTexte::abdruck(ohne);
                     const auto alt = m_abdruecke.find(p.id);
                     const std::optional<int64_t> vorher =
                         alt != m_abdruecke.end() ? std::optional<int64_t>(alt->second) : liste.abdruck;
@@ -385,10 +427,10 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
                     b.standId = p.id;
                     b.standAbdruck = f;
                     if (vorher && *vorher != f) {
-                        Production q = p;
-                        q.geaendertMs = liste.zeitpunktMs;
-                        gestempelt = m_texte->teile(q);
+                        gestempelt = SzenenTexte::mitStempel(std::move(ohne), liste.zeitpunktMs);
                         b.standStempel = liste.zeitpunktMs;
+                    } else if (!s.text) {
+                        textAus(s, SzenenTexte::mitStempel(std::move(ohne), p.geaendertMs));
                     }
                 }
                 if (i == liste.aktuell && gestempelt) {

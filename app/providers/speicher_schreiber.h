@@ -124,6 +124,7 @@ public:
         uint64_t abdruck = 0;    // FNV-1a of the text
         int64_t einheiten = 0;   // UTF-16 units of the text
         uint32_t crc = 0;        // CRC-32 of the text
+        uint32_t crcOperator = 0;  // joins the CRC-32 of what precedes the text with its own
     };
     // A production's text in parts: the text around its scenes, and each scene's text
     // with the place in it where it goes.
@@ -150,6 +151,20 @@ public:
     };
 
     Teile teile(const Production& p);
+    // The parts of `p` without its change stamp, and where in the text around the scenes
+    // the stamp goes: one encoding serves the fingerprint and, with `mitStempel`, the
+    // text to write.
+    struct OhneStempel {
+        Teile teile;
+        size_t stempelStelle = 0;
+    };
+    OhneStempel ohneStempel(const Production& p);
+    // The parts of the text with the stamp `stempel` (none when it is 0): the same bytes
+    // as encoding the production with that stamp.
+    static Teile mitStempel(OhneStempel o, int64_t stempel);
+    // The fingerprint of the production whose parts without the stamp these are: the
+    // value of `produktionsAbdruck`.
+    static int64_t abdruck(const OhneStempel& o);
     // The same bytes as `produktionsText(p)`, with the UTF-16 units of the text.
     std::string produktionsText(const Production& p, int64_t* einheiten = nullptr);
     // The same in pieces: the kept texts of the scenes referenced, not copied.
@@ -169,6 +184,7 @@ private:
         uint64_t runde = 0;  // the last production encoding that used it
     };
     std::shared_ptr<const Szene> szene(const Scene& s);
+    Teile teileMit(const Production& p, size_t* stempelStelle);
     void aufraeumen();
 
     mutable std::mutex m_lock;  // guards the three below
@@ -233,6 +249,7 @@ private:
     void lauf();
     SchreibBericht ausfuehren(SchreibAuftrag& a);
     void textMachen(ProduktionsStueck& s);
+    void textAus(ProduktionsStueck& s, const SzenenTexte::Teile& t);
 
     std::function<void()> m_wecken;
     mutable std::mutex m_lock;

@@ -26,7 +26,11 @@
 // Counters: cpu_ms per step (all threads), haupt_ms (the main thread); on the large
 // run cpu_ms_50_im_wechsel (the small show's steps taken in turns), verhaeltnis
 // (large / small in turns, of cpu_ms) and verhaeltnis_allein (large / the small show's
-// run alone).
+// run alone); for the title, boden_ms (writing the same bytes the edit's saves write,
+// with nothing else, see `TitelBoden`), zum_boden (cpu_ms / boden_ms), and on the large
+// run boden_ms_50 (the small show's floor) and verhaeltnis_am_boden (the ratio left if
+// the large show's step cost what the small show's does but for the large floor in place
+// of the small one: (small - small floor + large floor) / small).
 
 #include "draht.h"
 
@@ -52,7 +56,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -115,6 +125,7 @@ struct Lauf {
     double leerHauptJeMs = 0;  // the same of its main thread
     std::map<std::string, int> schritte;  // steps taken so far, by measure
     std::set<int> geoeffnet;              // the cards opened so far, by number
+    int cues = 0;
     ~Lauf() {
         spiegel.reset();
         if (spiegelState) spiegelState->dispose();
@@ -293,6 +304,7 @@ Lauf* laufFuer(int cues) {
         !l->programm.bereitMachen(l->x.tasten(), u.empfaenger))
         return nullptr;
     l->pid = l->programm.prozess().processId();
+    l->cues = cues;
     int x = 0, y = 0, b = 0, h = 0;
     if (!l->x.tasten().fensterOrt(x, y, b, h)) return nullptr;
     l->ursprung = QPoint(x, y);
@@ -535,12 +547,114 @@ void gewerkWechsel(benchmark::State& st) {
     }
 }
 
+// The floor of a title edit's saves: writing the same bytes with nothing else into the
+// same kind of sink, in this process, right after each of the large show's steps. The
+// stored formats want the whole production list appended to the store's box and brought
+// onto the device, and the whole show file written beside the old one, brought onto the
+// device and renamed over it. Here the box's bytes (the stored value of the same show,
+// built here) and the show file's (the program's own file as it last wrote it) are each
+// copied into an aligned buffer kept between writes and written in whole blocks past the
+// page cache, the rest of the last block through it: the box's appended to a file at a
+// block boundary and synced, the show file's to a new file, synced and renamed over the
+// old one, its folder synced. The time is this thread's processor time, the kernel's
+// share included, as the program's is counted.
+class TitelBoden {
+public:
+    ~TitelBoden() {
+        for (int fd : {m_boxFd, m_boxDirektFd})
+            if (fd >= 0) ::close(fd);
+        std::free(m_puffer);
+    }
+    bool bereit() const { return m_boxDirektFd >= 0; }
+    bool vorbereiten(const QByteArray& box, const QByteArray& show) {
+        if (box.isEmpty() || show.isEmpty() || !m_ordner.isValid()) return false;
+        m_box = box;
+        m_show = show;
+        const size_t platz = (size_t(std::max(box.size(), show.size())) + kBlock - 1) / kBlock * kBlock;
+        if (::posix_memalign(&m_puffer, kBlock, platz) != 0) return false;
+        std::memset(m_puffer, 0, platz);
+        const QByteArray pfad = QFile::encodeName(m_ordner.filePath(QStringLiteral("kulisso.quelm")));
+        m_boxFd = ::open(pfad.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        m_boxDirektFd = ::open(pfad.constData(), O_WRONLY | O_CLOEXEC | O_DIRECT);
+        return m_boxFd >= 0 && m_boxDirektFd >= 0;
+    }
+    // One edit's writes; its ms, negative when a write failed.
+    double einmal() {
+        // The box is compacted as it grows; its file starts over outside the measurement.
+        if (m_boxEnde > (off_t(32) << 20)) {
+            if (::ftruncate(m_boxFd, 0) != 0) return -1;
+            m_boxEnde = 0;
+        }
+        const QByteArray ziel = QFile::encodeName(m_ordner.filePath(QStringLiteral("Draht.kulisso")));
+        const QByteArray tmp = ziel + ".tmp";
+        const QByteArray ordner = QFile::encodeName(m_ordner.path());
+        const double anfang = threadMs();
+        std::memcpy(m_puffer, m_box.constData(), size_t(m_box.size()));
+        bool ok = schreiben(m_boxDirektFd, m_boxFd, size_t(m_box.size()), m_boxEnde);
+        m_boxEnde += off_t((size_t(m_box.size()) + kBlock - 1) / kBlock * kBlock);
+        ok = ::fsync(m_boxFd) == 0 && ok;
+
+        std::memcpy(m_puffer, m_show.constData(), size_t(m_show.size()));
+        const int direkt = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_DIRECT, 0644);
+        const int fd = direkt >= 0 ? ::open(tmp.constData(), O_WRONLY | O_CLOEXEC) : -1;
+        ok = ok && fd >= 0;
+        if (ok) {
+            (void)::fallocate(fd, 0, 0, off_t(m_show.size()));
+            ok = schreiben(direkt, fd, size_t(m_show.size()), 0);
+            ok = ::fsync(fd) == 0 && ok;
+        }
+        for (int d : {direkt, fd})
+            if (d >= 0) ::close(d);
+        ok = ok && ::rename(tmp.constData(), ziel.constData()) == 0;
+        const int dir = ::open(ordner.constData(), O_RDONLY | O_CLOEXEC);
+        ok = ok && dir >= 0 && ::fsync(dir) == 0;
+        if (dir >= 0) ::close(dir);
+        const double ms = threadMs() - anfang;
+        return ok ? ms : -1;
+    }
+
+private:
+    static constexpr size_t kBlock = 4096;
+    // The buffer's first `n` bytes at `bei` (a block boundary): the whole blocks through
+    // `direkt`, the rest through `fd`.
+    bool schreiben(int direkt, int fd, size_t n, off_t bei) {
+        const size_t bloecke = n / kBlock * kBlock;
+        const char* p = static_cast<const char*>(m_puffer);
+        return ::pwrite(direkt, p, bloecke, bei) == ssize_t(bloecke) &&
+               ::pwrite(fd, p + bloecke, n - bloecke, bei + off_t(bloecke)) == ssize_t(n - bloecke);
+    }
+    static double threadMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    QTemporaryDir m_ordner;
+    QByteArray m_box, m_show;
+    void* m_puffer = nullptr;
+    int m_boxFd = -1;
+    int m_boxDirektFd = -1;
+    off_t m_boxEnde = 0;
+};
+
+// The bytes the program last wrote to its production's show file; empty when none.
+QByteArray showDateiVon(const Lauf& l) {
+    const QString wurzel = QDir(l.programm.heimOrdner()).filePath(QStringLiteral("Kulisso"));
+    QDirIterator it(wurzel, {QStringLiteral("*.kulisso")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!it.hasNext()) return {};
+    QFile f(it.next());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void titelSetzen(benchmark::State& st) {
     const int cues = int(st.range(0));
     // Each step holds the saves its edit causes (the store's box after some 300 ms, the
     // production folder's show file after some seconds, on workers): their threads count
     // as every thread does. Ten steps: each waits out the folder's delay.
-    messen(st, "titel", cues, 10, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
+    // The floor beside each show's steps (the large one's and, taken in turns, the small
+    // one's): the median of one write of its bytes after each.
+    std::map<int, TitelBoden> boden;
+    std::map<int, std::vector<double>> bodenMs;
+    messen(st, "titel", cues, 10, [&](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
         // The sidebar's list wheeled to its top, here and in the program: where the
         // program's list stands after the steps before is not known here.
         const QRect seite = imFenster(l, l.shell->sidebar());
@@ -562,9 +676,40 @@ void titelSetzen(benchmark::State& st) {
         if (!warteBisRuhig(l.pid)) return std::nullopt;
         // The title field keeps the keyboard after Enter, and its cursor blinks meanwhile:
         // that idle cost is measured after the step, over whole blinks, and taken off.
-        return schritt(l, x, imFenster(l, l.shell->sidebar()->cueZeile(id)), [&] { drueck(x, XK_Return); },
-                       kNachlaufMs, 2000);
+        const std::optional<Kosten> k = schritt(l, x, imFenster(l, l.shell->sidebar()->cueZeile(id)),
+                                                [&] { drueck(x, XK_Return); }, kNachlaufMs, 2000);
+        if (k) {
+            TitelBoden& b = boden[l.cues];
+            if (!b.bereit()) {
+                const QuelmValue wert = l.spiegelState->box()->get(QStringLiteral("productions"));
+                const QuelmText* text = wert.getIf<QuelmText>();
+                if (!text || !b.vorbereiten(text->utf8(), showDateiVon(l))) return std::nullopt;
+                b.einmal();  // the files and buffers made, not counted
+            }
+            const double ms = b.einmal();
+            if (ms < 0) return std::nullopt;
+            bodenMs[l.cues].push_back(ms);
+        }
+        return k;
     });
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double b = median(bodenMs[cues]);
+    if (b > 0) {
+        st.counters["boden_ms"] = b;
+        const auto it = umgebung().ms.find({"titel", cues});
+        if (it != umgebung().ms.end()) st.counters["zum_boden"] = it->second / b;
+    }
+    // What the small show's steps in turns would cost with the large show's writes in
+    // place of its own: the ratio the stored formats leave at best.
+    const double b50 = cues >= 1000 ? median(bodenMs[50]) : 0;
+    if (b > 0 && b50 > 0 && st.counters.count("cpu_ms_50_im_wechsel")) {
+        const double klein = st.counters["cpu_ms_50_im_wechsel"];
+        st.counters["boden_ms_50"] = b50;
+        if (klein > 0) st.counters["verhaeltnis_am_boden"] = (klein - b50 + b) / klein;
+    }
 }
 
 // The next card never opened before whose header and the room below it for its body

@@ -19,4 +19,12 @@ quint32 Crc32::combine(quint32 crcA, quint32 crcB, qint64 lengthB) {
     return static_cast<quint32>(crc32_combine(crcA, crcB, static_cast<z_off_t>(lengthB)));
 }
 
+quint32 Crc32::combineOperator(qint64 lengthB) {
+    return static_cast<quint32>(crc32_combine_gen64(static_cast<z_off64_t>(lengthB)));
+}
+
+quint32 Crc32::combineWith(quint32 crcA, quint32 crcB, quint32 op) {
+    return static_cast<quint32>(crc32_combine_op(crcA, crcB, op));
+}
+
 }  // namespace kulisso

@@ -68,6 +68,8 @@ TEST(Crc32Test, CombinedChecksumsAreThoseOfTheJoinedBytes) {
     for (const auto& [a, b] : faelle) {
         SCOPED_TRACE(a.size());
         EXPECT_EQ(Crc32::combine(Crc32::compute(a), Crc32::compute(b), b.size()), Crc32::compute(a + b));
+        EXPECT_EQ(Crc32::combineWith(Crc32::compute(a), Crc32::compute(b), Crc32::combineOperator(b.size())),
+                  Crc32::compute(a + b));
     }
 }
 

@@ -7,7 +7,9 @@
 #include "providers/app_state_papierkorb.h"
 #include "providers/box_werte.h"
 #include "services/pakete/produktions_ordner.h"
+#include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/groesse_lesbar.h"
+#include "utils/dateien/show_paket.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,89 @@ protected:
     ProduktionsOrdner sperre{quelle.path()};
     QByteArray altesHome;
 };
+
+// What the saves write is, after a change through any path, the bytes of encoding the
+// state afresh: the store's production list as the models encode it, and the show file
+// as the whole production packed and indented. The writes keep the texts of the parts
+// that did not change since the last write, so a change they failed to see would bring
+// the old bytes back.
+TEST_F(OrdnerTest, WrittenBytesAreAFreshEncodingAfterEveryPath) {
+    auto s = starte();
+    s->newProduction(QStringLiteral("Faust"));
+    QList<Scene> szenen;
+    for (int i = 0; i < 3; ++i) {
+        Scene sz;
+        sz.title = QStringLiteral("Szene %1").arg(i + 1);
+        for (int c = 0; c < 4; ++c) {
+            Cue cue;
+            cue.num = QString::number(i * 10 + c + 1);
+            cue.title = QStringLiteral("Cue %1").arg(c + 1);
+            cue.gewerk = QStringLiteral("licht");
+            sz.cues.append(cue);
+        }
+        szenen.append(sz);
+    }
+    s->currentProduction()->scenes = szenen;
+    s->_save();
+    PK::setProduktionsOrdner(*s, wurzel.path());
+
+    const auto pruefen = [&] {
+        s->_flushPendingUndo();
+        s->flushPendingSave();
+        PK::ordnerJetztSchreiben(*s);
+        ASSERT_TRUE(leer(*s));
+        Json liste = Json::array();
+        for (const Production& p : s->productions) liste.push_back(p.toJson());
+        EXPECT_EQ(s->box()->get("productions").toString().toStdString(), liste.dump());
+        const Production* p = s->currentProduction();
+        ASSERT_TRUE(p);
+        const std::optional<QString> ordner = PK::ordnerVon(*s, p->id);
+        ASSERT_TRUE(ordner);
+        const ShowPaket frisch = schnuereShowPaket(p->toJson(), [](const QString& pfad) { return istRegulaereDatei(pfad); });
+        EXPECT_EQ(lies(ProduktionsOrdner::dateiIn(*ordner)).toStdString(), frisch.json.dump(2));
+    };
+    pruefen();
+
+    // The current production's JSON with its first scene's second cue retitled.
+    const auto mitTitel = [&](const QString& titel) {
+        Json j = s->currentProduction()->toJson();
+        j["scenes"][0]["cues"][1]["title"] = titel.toStdString();
+        return j;
+    };
+    const auto szene = [&](int i) { return s->currentProduction()->scenes[i].id; };
+    const auto cue = [&](int i, int c) { return s->currentProduction()->scenes[i].cues[c].id; };
+    struct Fall {
+        const char* was;
+        std::function<void()> aendern;
+    };
+    const Fall faelle[] = {
+        {"title", [&] { s->updateCue(szene(1), cue(1, 2), CueAenderung{.title = QStringLiteral("Gewitter")}); }},
+        {"the same title again", [&] { s->updateCue(szene(1), cue(1, 2), CueAenderung{.title = QStringLiteral("Gewitter x")}); }},
+        {"number", [&] { s->updateCue(szene(2), cue(2, 0), CueAenderung{.cueNum = QStringLiteral("20.5")}); }},
+        {"fade, a number field", [&] { s->updateCue(szene(0), cue(0, 3), CueAenderung{.fadeIn = 7.5}); }},
+        {"scene title", [&] { s->updateScene(szene(2), QStringLiteral("Kerker")); }},
+        {"production name", [&] { s->renameProduction(s->currentProd, QStringLiteral("Faust II")); }},
+        {"undo", [&] { s->undo(); }},
+        {"undo again", [&] { s->undo(); }},
+        {"a cue changed through its place", [&] {
+             s->findCue(cue(0, 0))->cue->notes = QStringLiteral("leise");
+             s->_save();
+         }},
+        {"merge from the shared file", [&] { s->_applyMergedToCurrent(mitTitel(QStringLiteral("Aus der Datei"))); }},
+        {"merge from the session", [&] { s->_sitzungMergedAnwenden(mitTitel(QStringLiteral("Aus der Sitzung"))); }},
+        {"a show file loaded", [&] {
+             ASSERT_TRUE(s->importProductionJson(QString::fromStdString(mitTitel(QStringLiteral("Geladen")).dump())));
+         }},
+        {"title in the loaded production", [&] {
+             s->updateCue(szene(0), cue(0, 1), CueAenderung{.title = QStringLiteral("Nach dem Laden")});
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.aendern();
+        pruefen();
+    }
+}
 
 TEST_F(OrdnerTest, FolderFollowsWriteRenameTrashAndRestore) {
     auto s = starte();
