@@ -97,27 +97,6 @@ QString zipFehler(int code) {
     return t;
 }
 
-// Streams one zip entry into `ziel` through a temporary sibling and a rename.
-void eintragSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel) {
-    zip_file_t* f = zip_fopen_index(za, index, 0);
-    if (!f) throw Fehlschlag(QString::fromUtf8(zip_strerror(za)));
-    struct Zu {
-        zip_file_t* f;
-        ~Zu() { zip_fclose(f); }
-    } zu{f};
-    if (!QDir().mkpath(QFileInfo(ziel).absolutePath())) throw Fehlschlag(ziel + QStringLiteral(": Ordner fehlt"));
-    QSaveFile aus(ziel);
-    if (!aus.open(QIODevice::WriteOnly)) throw Fehlschlag(ziel + QStringLiteral(": ") + aus.errorString());
-    QByteArray puffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const zip_int64_t n = zip_fread(f, puffer.data(), zip_uint64_t(puffer.size()));
-        if (n < 0) throw Fehlschlag(QString::fromUtf8(zip_file_strerror(f)));
-        if (n == 0) break;
-        if (aus.write(puffer.constData(), n) != n) throw Fehlschlag(ziel + QStringLiteral(": ") + aus.errorString());
-    }
-    if (!aus.commit()) throw Fehlschlag(ziel + QStringLiteral(": ") + aus.errorString());
-}
-
 // The box key that names the copy of a box without productions set aside at an earlier
 // start: the box holds nothing but this program's own writes since, so it is set aside
 // once, not at every start until productions come back.
