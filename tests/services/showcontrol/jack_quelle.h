@@ -69,9 +69,9 @@ public:
         }
         return false;
     }
-    // Ends the server as a crash would, without a word to its clients.
-    void toeten() {
-        m_prozess.kill();
+    // Ends the server as its user quitting it would.
+    void beenden() {
+        m_prozess.terminate();
         m_prozess.waitForFinished(30000);
     }
     // The end of what the server printed (its refusals name their reason there).

@@ -102,7 +102,7 @@ TEST(MidiJack, EinServerDerStirbtBeendetDasProgrammNicht) {
     ASSERT_TRUE(offen.abwarten());
     ASSERT_EQ(offen.wert, std::nullopt);
 
-    server.toeten();
+    server.beenden();
     // Both clients on it now close their ports and leave, our input among them.
     pedal.reset();
     eingang.schliessen();
