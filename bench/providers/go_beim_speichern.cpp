@@ -12,7 +12,15 @@
 // 100 ms with the performance screen and the cue planner attached and shown, as in the
 // program, where each notice reaches them.
 //
-// Goal: p99 with saves (with or without screens) within 1.5 x the floor's p99 + 1 ms.
+// Goal: p99 with saves (with or without screens) within 1.5 x the floor's p99 + 1 ms,
+// read from the "Gepaart" entries: on a busy machine the main thread waits for a
+// processor now and then for a time slice of milliseconds, and how often depends on the
+// load of the moment, so a floor run seconds apart from its case met other load (a p99
+// of 5 ms in one run, 8 ms in the next). There the GOs go in phases of 150 (about a
+// second), in turns without and with the edits and writes, and the floor is the GOs of
+// the quiet phases of the same run, with the same screens standing; the first 30 GOs
+// of each phase are not counted, while a write of the phase before may still be under
+// way. "erlaubt_us" is the goal's p99 from the floor's. The separate entries stay.
 
 #include "grosse_produktion.h"
 #include "providers/app_state.h"
@@ -50,13 +58,14 @@ constexpr int kGos = 1000;
 
 // A UDP receiver on 127.0.0.1 that notes when the datagram of GO i ("/cue/i/start") came.
 struct Empfaenger {
+    const int anzahl;
     int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in adresse{};
-    std::vector<Uhr::time_point> an = std::vector<Uhr::time_point>(kGos);
+    std::vector<Uhr::time_point> an = std::vector<Uhr::time_point>(size_t(anzahl));
     std::atomic<int> angekommen = 0;
     std::thread faden;
 
-    Empfaenger() {
+    explicit Empfaenger(int n = kGos) : anzahl(n) {
         adresse.sin_family = AF_INET;
         adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t l = sizeof adresse;
@@ -66,21 +75,21 @@ struct Empfaenger {
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &warte, sizeof warte);
         faden = std::thread([this] {
             char puffer[2048];
-            while (angekommen < kGos) {
+            while (angekommen < anzahl) {
                 const ssize_t n = ::recv(fd, puffer, sizeof puffer - 1, 0);
                 if (n <= 0) continue;
                 const auto jetzt = Uhr::now();
                 puffer[n] = 0;
                 if (std::strncmp(puffer, "/cue/", 5) != 0) continue;
                 const int i = std::atoi(puffer + 5);
-                if (i < 0 || i >= kGos) continue;
+                if (i < 0 || i >= anzahl) continue;
                 an[size_t(i)] = jetzt;
                 ++angekommen;
             }
         });
     }
     ~Empfaenger() {
-        angekommen = kGos;
+        angekommen = anzahl;
         faden.join();
         ::close(fd);
     }
@@ -96,10 +105,30 @@ const QList<Production>& zwanzig() {
     return l;
 }
 
-void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) {
+// The paired runs: phases of kPhase GOs, in turns without and with the edits and
+// writes; of each phase the first kAnlauf GOs are not counted (a write of the phase
+// before may still be under way, the edit timer's first edit is still to come).
+constexpr int kPhase = 150;
+constexpr int kAnlauf = 30;
+constexpr int kPhasen = 2 * ((kGos + kPhase - kAnlauf - 1) / (kPhase - kAnlauf));
+
+struct Verteilung {
+    double p50 = 0, p99 = 0, max = 0;
+};
+
+Verteilung verteilung(std::vector<double> us) {
+    if (us.empty()) return {};
+    std::sort(us.begin(), us.end());
+    return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)], us.back()};
+}
+
+// `gepaart`: the GOs go in phases (see kPhase), and the floor is the GOs of the phases
+// without edits and writes, the same run and the same state (screens included).
+void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false, bool gepaart = false) {
     zwanzig();  // made outside the timing
+    const int gos = gepaart ? kPhasen * kPhase : kGos;
     QTemporaryDir ordner;
-    Empfaenger empfaenger;
+    Empfaenger empfaenger(gos);
     AppState s(ordner.path());
     s.init();
     s.productions = zwanzig();
@@ -145,18 +174,36 @@ void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) 
             s._save();
         });
         QObject::connect(&speichern, &QTimer::timeout, [&] { s._persistNow(); });
-        bearbeiten.start(100);
-        speichern.start(300);
+        if (!gepaart) {
+            bearbeiten.start(100);
+            speichern.start(300);
+        }
     }
+    // In the paired runs, whether GO i falls in a phase with edits and writes.
+    const auto mitArbeit = [](int i) { return (i / kPhase) % 2 == 1; };
 
-    std::vector<Uhr::time_point> gepostet(kGos);
+    std::vector<Uhr::time_point> gepostet(static_cast<size_t>(gos));
     for (auto _ : state) {
         // The GOs come from another thread, every 5 to 9 ms, and wait in the main loop's
         // queue like the key event of a GO key.
         std::thread poster([&] {
             std::mt19937 zufall(3);
-            for (int i = 0; i < kGos; ++i) {
+            for (int i = 0; i < gos; ++i) {
                 std::this_thread::sleep_for(std::chrono::microseconds(5000 + zufall() % 4000));
+                if (gepaart && i % kPhase == 0)
+                    // The phase turns in the main loop's queue, before its first GO.
+                    QMetaObject::invokeMethod(
+                        &s,
+                        [&, an = mitArbeit(i)] {
+                            if (an) {
+                                bearbeiten.start(100);
+                                speichern.start(300);
+                            } else {
+                                bearbeiten.stop();
+                                speichern.stop();
+                            }
+                        },
+                        Qt::QueuedConnection);
                 gepostet[size_t(i)] = Uhr::now();
                 QMetaObject::invokeMethod(
                     &s,
@@ -170,10 +217,10 @@ void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) 
         QEventLoop schleife;
         QTimer pruefen;
         QObject::connect(&pruefen, &QTimer::timeout, [&] {
-            if (empfaenger.angekommen >= kGos) schleife.quit();
+            if (empfaenger.angekommen >= gos) schleife.quit();
         });
         pruefen.start(20);
-        QTimer::singleShot(60'000, &schleife, &QEventLoop::quit);
+        QTimer::singleShot(120'000, &schleife, &QEventLoop::quit);
         schleife.exec();
         poster.join();
     }
@@ -181,16 +228,27 @@ void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) 
     speichern.stop();
     s.flushPendingSave();
 
-    std::vector<double> us;
-    for (int i = 0; i < kGos; ++i)
-        if (empfaenger.an[size_t(i)] > gepostet[size_t(i)])
-            us.push_back(std::chrono::duration<double, std::micro>(empfaenger.an[size_t(i)] - gepostet[size_t(i)]).count());
-    if (us.size() < size_t(kGos)) state.SkipWithError("not every GO arrived");
-    std::sort(us.begin(), us.end());
-    if (!us.empty()) {
-        state.counters["p50_us"] = us[us.size() / 2];
-        state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-        state.counters["max_us"] = us.back();
+    std::vector<double> fall, boden;
+    int da = 0;
+    for (int i = 0; i < gos; ++i) {
+        if (empfaenger.an[size_t(i)] <= gepostet[size_t(i)]) continue;
+        ++da;
+        const double us = std::chrono::duration<double, std::micro>(empfaenger.an[size_t(i)] - gepostet[size_t(i)]).count();
+        if (!gepaart) fall.push_back(us);
+        else if (i % kPhase >= kAnlauf) (mitArbeit(i) ? fall : boden).push_back(us);
+    }
+    if (da < gos) state.SkipWithError("not every GO arrived");
+    const Verteilung f = verteilung(fall);
+    state.counters["p50_us"] = f.p50;
+    state.counters["p99_us"] = f.p99;
+    state.counters["max_us"] = f.max;
+    if (gepaart) {
+        const Verteilung b = verteilung(boden);
+        state.counters["boden_p50_us"] = b.p50;
+        state.counters["boden_p99_us"] = b.p99;
+        // The goal: p99 within 1.5 x the floor's p99 + 1 ms.
+        state.counters["erlaubt_us"] = 1.5 * b.p99 + 1000;
+        state.counters["gezaehlt"] = double(fall.size());
     }
     state.counters["bearbeitungen"] = n;
     fenster.reset();
@@ -200,12 +258,16 @@ void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) 
 void BM_GoBeimSpeichern(benchmark::State& state) { lauf(state, true); }
 void BM_GoBoden(benchmark::State& state) { lauf(state, false); }
 void BM_GoBeimSpeichernMitSchirmen(benchmark::State& state) { lauf(state, true, true); }
+void BM_GoBeimSpeichernGepaart(benchmark::State& state) { lauf(state, true, false, true); }
+void BM_GoBeimSpeichernMitSchirmenGepaart(benchmark::State& state) { lauf(state, true, true, true); }
 
 }  // namespace
 
 BENCHMARK(BM_GoBeimSpeichern)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoBoden)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoBeimSpeichernMitSchirmen)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoBeimSpeichernGepaart)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoBeimSpeichernMitSchirmenGepaart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // As the other store benchmarks: freed memory stays in the process.
