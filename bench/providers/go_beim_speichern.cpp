@@ -18,9 +18,10 @@
 // load of the moment, so a floor run seconds apart from its case met other load (a p99
 // of 5 ms in one run, 8 ms in the next). There the GOs go in phases of 150 (about a
 // second), in turns without and with the edits and writes, and the floor is the GOs of
-// the quiet phases of the same run, with the same screens standing; the first 30 GOs
-// of each phase are not counted, while a write of the phase before may still be under
-// way. "erlaubt_us" is the goal's p99 from the floor's. The separate entries stay.
+// the quiet phases of the same run, with the same screens standing; a quiet phase's
+// GOs begin 2.5 s after the edits stopped, when what they left waiting on timers has
+// run, and the first 30 GOs of each phase are not counted. "erlaubt_us" is the goal's
+// p99 from the floor's. The separate entries stay.
 
 #include "grosse_produktion.h"
 #include "providers/app_state.h"
@@ -106,10 +107,12 @@ const QList<Production>& zwanzig() {
 }
 
 // The paired runs: phases of kPhase GOs, in turns without and with the edits and
-// writes; of each phase the first kAnlauf GOs are not counted (a write of the phase
-// before may still be under way, the edit timer's first edit is still to come).
+// writes; of each phase the first kAnlauf GOs are not counted (the writer of the phase
+// before may still be letting go of its copies, the edit timer's first edit is still
+// to come).
 constexpr int kPhase = 150;
 constexpr int kAnlauf = 30;
+constexpr int kNachlaufMs = 2500;  // longer than any of the state's deferred work waits
 constexpr int kPhasen = 2 * ((kGos + kPhase - kAnlauf - 1) / (kPhase - kAnlauf));
 
 struct Verteilung {
@@ -190,11 +193,18 @@ void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false, 
             std::mt19937 zufall(3);
             for (int i = 0; i < gos; ++i) {
                 std::this_thread::sleep_for(std::chrono::microseconds(5000 + zufall() % 4000));
-                if (gepaart && i % kPhase == 0)
-                    // The phase turns in the main loop's queue, before its first GO.
+                if (gepaart && i % kPhase == 0) {
+                    // The phase turns in the main loop's queue, before its first GO, and
+                    // the GOs wait until it has. A quiet phase's GOs begin a while after
+                    // the edits stopped: what the last ones left waiting on timers of
+                    // its own (the undo step, the pass over the tag-made entries asked
+                    // for once things are quiet, the save) otherwise fell into its first
+                    // second, and the floor's p99 came out at 14 to 40 ms.
+                    std::atomic_bool gewendet = false;
+                    const bool an = mitArbeit(i);
                     QMetaObject::invokeMethod(
                         &s,
-                        [&, an = mitArbeit(i)] {
+                        [&, an] {
                             if (an) {
                                 bearbeiten.start(100);
                                 speichern.start(300);
@@ -202,8 +212,12 @@ void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false, 
                                 bearbeiten.stop();
                                 speichern.stop();
                             }
+                            gewendet = true;
                         },
                         Qt::QueuedConnection);
+                    while (!gewendet) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    if (!an) std::this_thread::sleep_for(std::chrono::milliseconds(kNachlaufMs));
+                }
                 gepostet[size_t(i)] = Uhr::now();
                 QMetaObject::invokeMethod(
                     &s,
