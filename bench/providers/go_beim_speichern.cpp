@@ -113,7 +113,10 @@ const QList<Production>& zwanzig() {
 constexpr int kPhase = 150;
 constexpr int kAnlauf = 30;
 constexpr int kNachlaufMs = 2500;  // longer than any of the state's deferred work waits
-constexpr int kPhasen = 2 * ((kGos + kPhase - kAnlauf - 1) / (kPhase - kAnlauf));
+// Twice the separate runs' GOs on each side: the p99 of a thousand, the tenth
+// largest, still moved by a millisecond or two with a burst of the machine's load.
+constexpr int kGepaartJeSeite = 2 * kGos;
+constexpr int kPhasen = 2 * ((kGepaartJeSeite + kPhase - kAnlauf - 1) / (kPhase - kAnlauf));
 
 struct Verteilung {
     double p50 = 0, p99 = 0, max = 0;
