@@ -945,7 +945,18 @@ void AppState::_ableitungenNachfuehren(const Aenderung& a) {
     const Production* aktuell = std::as_const(*this).currentProduction();
     const bool andere = aktuell != m_ableitungFuer;
     m_ableitungFuer = aktuell;
-    if (andere || a.betrifft(Aenderung::Szenen | Aenderung::CueListe)) _cueIndexVerwerfen();
+    if (!andere && a.alles() && cueIndexCache) {
+        // A notice that says nothing of what changed (an edit made straight on the
+        // production, a rebuild asked for) mostly left every cue where it was: the index
+        // is put aside, and its next use takes it back where every place still holds the
+        // id it held, rather than making it anew, a hash entry per cue of the show.
+        std::optional<QHash<QString, CuePlatz>> beiseite = std::move(cueIndexCache);
+        cueIndexCache.reset();
+        _cueIndexVerwerfen();
+        m_cueIndexBeiseite = std::move(beiseite);
+    } else if (andere || a.betrifft(Aenderung::Szenen | Aenderung::CueListe)) {
+        _cueIndexVerwerfen();
+    }
     if (andere || a.betrifft(Aenderung::Szenen | Aenderung::CueListe | Aenderung::Marken)) timelineCache.reset();
     if (andere || a.betrifft(Aenderung::Produktion)) anchorIndexCache.reset();
     if (andere || a.betrifft(Aenderung::CueListe | Aenderung::Marken | Aenderung::Verknuepfungen))

@@ -1013,6 +1013,12 @@ public:
     QString m_cueIndexProduktion;
     QList<qsizetype> m_cueIndexZahlen;
     bool _cueIndexPasst(const Production* p) const;
+    // The id at every place the index was made from, scene by scene, and the index a
+    // notice that did not say what it changed put aside: its next use takes it back
+    // while every place holds the id it held.
+    QList<QString> m_cueIndexIds;
+    std::optional<QHash<QString, CuePlatz>> m_cueIndexBeiseite;
+    bool _cueIndexIdsGleich(const Production* p) const;
     const Production* m_ableitungFuer = nullptr;  // the production the derived data points into
     int m_cueIndexAufbauten = 0;
     int m_markenGruppenAufbauten = 0;

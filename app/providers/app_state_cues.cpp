@@ -147,6 +147,11 @@ const QHash<QString, CuePlatz>& AppState::_cueIndex() {
     // Lists grown or shrunk without a notification (an edit made straight on the
     // production, its notice still to come).
     if (cueIndexCache && !_cueIndexPasst(p)) _cueIndexVerwerfen();
+    if (!cueIndexCache && m_cueIndexBeiseite) {
+        // The counts and ids it was made from are those kept below: no build came since.
+        if (_cueIndexPasst(p) && _cueIndexIdsGleich(p)) cueIndexCache = std::move(m_cueIndexBeiseite);
+        m_cueIndexBeiseite.reset();
+    }
     if (!cueIndexCache) {
         ++m_cueIndexAufbauten;
         // Places, not pointers: a copy that shares the lists (a store hand-over, an undo
@@ -156,6 +161,7 @@ const QHash<QString, CuePlatz>& AppState::_cueIndex() {
         m_cueIdsDoppelt = false;
         m_cueIndexProduktion = p ? p->id : QString();
         m_cueIndexZahlen.clear();
+        m_cueIndexIds.clear();
         if (p) {
             qsizetype n = 0;
             m_cueIndexZahlen.reserve(p->scenes.size());
@@ -163,6 +169,9 @@ const QHash<QString, CuePlatz>& AppState::_cueIndex() {
                 n += s.cues.size();
                 m_cueIndexZahlen.append(s.cues.size());
             }
+            m_cueIndexIds.reserve(n);
+            for (const Scene& s : p->scenes)
+                for (const Cue& c : s.cues) m_cueIndexIds.append(c.id);
             index.reserve(n);
             // Backwards, so that the first cue of an id (scenes in order, cues in order)
             // is the one left standing: one hash operation per cue and no rehash.
@@ -185,7 +194,22 @@ bool AppState::_cueIndexPasst(const Production* p) const {
     return true;
 }
 
+bool AppState::_cueIndexIdsGleich(const Production* p) const {
+    if (!p) return m_cueIndexIds.isEmpty();
+    // The counts of every scene are those of the index (`_cueIndexPasst`).
+    const QString* ids = m_cueIndexIds.constData();
+    qsizetype k = 0;
+    for (const Scene& s : p->scenes)
+        for (const Cue& c : s.cues) {
+            if (k >= m_cueIndexIds.size() || c.id != ids[k]) return false;
+            ++k;
+        }
+    return k == m_cueIndexIds.size();
+}
+
 void AppState::_cueIndexVerwerfen() {
+    if (m_cueIndexHalter > 0 && m_cueIndexBeiseite && !m_altCueIndex) m_altCueIndex = std::move(m_cueIndexBeiseite);
+    m_cueIndexBeiseite.reset();
     // Held ready, the old index (thousands of nodes) is also let go on the event loop,
     // not inside the change that drops it.
     if (m_cueIndexHalter > 0 && cueIndexCache && !m_altCueIndex) m_altCueIndex = std::move(cueIndexCache);

@@ -9,6 +9,9 @@
 // "Buehnenplan": the night stage, the beams and 120 marks painted into a 1260 × 780
 // image, against plain circles and lines without glows. Goal: within 1.5x, read from
 // "BuehnenplanGepaart" (the two in pairs, see gepaart.h).
+// A pair's runs are timed less the time the thread stood in the run queue, and each
+// block starts with a run not counted (see gepaart.h): on a busy machine those two
+// made the ratio of one run stray from the next by up to half.
 
 #include "../gepaart.h"
 #include "aufbau_produktion.h"

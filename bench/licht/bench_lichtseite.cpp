@@ -9,6 +9,9 @@
 //   QLabels with the same texts at the same places over one QPainter pass of the same
 //   lines and dots, made and painted. Goal: within 1.5×, read from "OeffnenGepaart"
 //   (the two in pairs, see gepaart.h).
+// A pair's runs are timed less the time the thread stood in the run queue, and each
+// block starts with a run not counted (see gepaart.h): on a busy machine those two
+// made the ratio of one run stray from the next by up to half.
 // - "Taste": one keystroke in the part card's name field (stored at once, the drawing
 //   laid out again) to the repainted frame, against two floors: the same
 //   `updateFixture` on a state without a screen (neither a key nor a paint, which the
@@ -114,11 +117,10 @@ void zaehlerSetzen(benchmark::State& st, const Maler& m, int schritte) {
 double lsOeffnen(Umgebung& u) {
     u.wahl->setWert(QStringLiteral("scheinwerfer"));
     u.fertig();
-    QElapsedTimer t;
-    t.start();
+    const bench::GpUhr t;
     u.wahl->setWert(QStringLiteral("zugplan"));
     u.fertig();
-    return double(t.nsecsElapsed()) / 1e9;
+    return t.sekunden();
 }
 
 void BM_Oeffnen(benchmark::State& st) {
@@ -223,8 +225,7 @@ struct LsBoden {
             delete alt;
         }
         u.fertig();
-        QElapsedTimer t;
-        t.start();
+        const bench::GpUhr t;
         auto* flaeche = new Linien(b);
         for (const auto& [r, text] : b.texte) {
             auto* label = new QLabel(text, flaeche);
@@ -232,7 +233,7 @@ struct LsBoden {
         }
         l->addWidget(flaeche);
         u.fertig();
-        const double s = double(t.nsecsElapsed()) / 1e9;
+        const double s = t.sekunden();
         alt = flaeche;
         ++schritte;
         return s;

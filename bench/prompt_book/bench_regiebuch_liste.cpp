@@ -9,6 +9,9 @@
 // texts, filled and painted; the same key in a plain QLineEdit plus one box put of the
 // bytes the production's store write puts. Goal: within 1.5× of each floor; for
 // opening read from "OeffnenGepaart" (the two in pairs, see gepaart.h).
+// A pair's runs are timed less the time the thread stood in the run queue, and each
+// block starts with a run not counted (see gepaart.h): on a busy machine those two
+// made the ratio of one run stray from the next by up to half.
 //
 // Run with QT_QPA_PLATFORM=offscreen (set here when unset).
 

@@ -12,7 +12,16 @@
 // 100 ms with the performance screen and the cue planner attached and shown, as in the
 // program, where each notice reaches them.
 //
-// Goal: p99 with saves (with or without screens) within 1.5 x the floor's p99 + 1 ms.
+// Goal: p99 with saves (with or without screens) within 1.5 x the floor's p99 + 1 ms,
+// read from the "Gepaart" entries: on a busy machine the main thread waits for a
+// processor now and then for a time slice of milliseconds, and how often depends on the
+// load of the moment, so a floor run seconds apart from its case met other load (a p99
+// of 5 ms in one run, 8 ms in the next). There the GOs go in phases of 150 (about a
+// second), in turns without and with the edits and writes, and the floor is the GOs of
+// the quiet phases of the same run, with the same screens standing; a quiet phase's
+// GOs begin 2.5 s after the edits stopped, when what they left waiting on timers has
+// run, and the first 30 GOs of each phase are not counted. "erlaubt_us" is the goal's
+// p99 from the floor's. The separate entries stay.
 
 #include "grosse_produktion.h"
 #include "providers/app_state.h"
@@ -50,13 +59,14 @@ constexpr int kGos = 1000;
 
 // A UDP receiver on 127.0.0.1 that notes when the datagram of GO i ("/cue/i/start") came.
 struct Empfaenger {
+    const int anzahl;
     int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in adresse{};
-    std::vector<Uhr::time_point> an = std::vector<Uhr::time_point>(kGos);
+    std::vector<Uhr::time_point> an = std::vector<Uhr::time_point>(size_t(anzahl));
     std::atomic<int> angekommen = 0;
     std::thread faden;
 
-    Empfaenger() {
+    explicit Empfaenger(int n = kGos) : anzahl(n) {
         adresse.sin_family = AF_INET;
         adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t l = sizeof adresse;
@@ -66,21 +76,21 @@ struct Empfaenger {
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &warte, sizeof warte);
         faden = std::thread([this] {
             char puffer[2048];
-            while (angekommen < kGos) {
+            while (angekommen < anzahl) {
                 const ssize_t n = ::recv(fd, puffer, sizeof puffer - 1, 0);
                 if (n <= 0) continue;
                 const auto jetzt = Uhr::now();
                 puffer[n] = 0;
                 if (std::strncmp(puffer, "/cue/", 5) != 0) continue;
                 const int i = std::atoi(puffer + 5);
-                if (i < 0 || i >= kGos) continue;
+                if (i < 0 || i >= anzahl) continue;
                 an[size_t(i)] = jetzt;
                 ++angekommen;
             }
         });
     }
     ~Empfaenger() {
-        angekommen = kGos;
+        angekommen = anzahl;
         faden.join();
         ::close(fd);
     }
@@ -96,10 +106,35 @@ const QList<Production>& zwanzig() {
     return l;
 }
 
-void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) {
+// The paired runs: phases of kPhase GOs, in turns without and with the edits and
+// writes; of each phase the first kAnlauf GOs are not counted (the writer of the phase
+// before may still be letting go of its copies, the edit timer's first edit is still
+// to come).
+constexpr int kPhase = 150;
+constexpr int kAnlauf = 30;
+constexpr int kNachlaufMs = 2500;  // longer than any of the state's deferred work waits
+// Twice the separate runs' GOs on each side: the p99 of a thousand, the tenth
+// largest, still moved by a millisecond or two with a burst of the machine's load.
+constexpr int kGepaartJeSeite = 2 * kGos;
+constexpr int kPhasen = 2 * ((kGepaartJeSeite + kPhase - kAnlauf - 1) / (kPhase - kAnlauf));
+
+struct Verteilung {
+    double p50 = 0, p99 = 0, max = 0;
+};
+
+Verteilung verteilung(std::vector<double> us) {
+    if (us.empty()) return {};
+    std::sort(us.begin(), us.end());
+    return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)], us.back()};
+}
+
+// `gepaart`: the GOs go in phases (see kPhase), and the floor is the GOs of the phases
+// without edits and writes, the same run and the same state (screens included).
+void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false, bool gepaart = false) {
     zwanzig();  // made outside the timing
+    const int gos = gepaart ? kPhasen * kPhase : kGos;
     QTemporaryDir ordner;
-    Empfaenger empfaenger;
+    Empfaenger empfaenger(gos);
     AppState s(ordner.path());
     s.init();
     s.productions = zwanzig();
@@ -145,18 +180,47 @@ void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) 
             s._save();
         });
         QObject::connect(&speichern, &QTimer::timeout, [&] { s._persistNow(); });
-        bearbeiten.start(100);
-        speichern.start(300);
+        if (!gepaart) {
+            bearbeiten.start(100);
+            speichern.start(300);
+        }
     }
+    // In the paired runs, whether GO i falls in a phase with edits and writes.
+    const auto mitArbeit = [](int i) { return (i / kPhase) % 2 == 1; };
 
-    std::vector<Uhr::time_point> gepostet(kGos);
+    std::vector<Uhr::time_point> gepostet(static_cast<size_t>(gos));
     for (auto _ : state) {
         // The GOs come from another thread, every 5 to 9 ms, and wait in the main loop's
         // queue like the key event of a GO key.
         std::thread poster([&] {
             std::mt19937 zufall(3);
-            for (int i = 0; i < kGos; ++i) {
+            for (int i = 0; i < gos; ++i) {
                 std::this_thread::sleep_for(std::chrono::microseconds(5000 + zufall() % 4000));
+                if (gepaart && i % kPhase == 0) {
+                    // The phase turns in the main loop's queue, before its first GO, and
+                    // the GOs wait until it has. A quiet phase's GOs begin a while after
+                    // the edits stopped: what the last ones left waiting on timers of
+                    // its own (the undo step, the pass over the tag-made entries asked
+                    // for once things are quiet, the save) otherwise fell into its first
+                    // second, and the floor's p99 came out at 14 to 40 ms.
+                    std::atomic_bool gewendet = false;
+                    const bool an = mitArbeit(i);
+                    QMetaObject::invokeMethod(
+                        &s,
+                        [&, an] {
+                            if (an) {
+                                bearbeiten.start(100);
+                                speichern.start(300);
+                            } else {
+                                bearbeiten.stop();
+                                speichern.stop();
+                            }
+                            gewendet = true;
+                        },
+                        Qt::QueuedConnection);
+                    while (!gewendet) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    if (!an) std::this_thread::sleep_for(std::chrono::milliseconds(kNachlaufMs));
+                }
                 gepostet[size_t(i)] = Uhr::now();
                 QMetaObject::invokeMethod(
                     &s,
@@ -170,10 +234,10 @@ void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) 
         QEventLoop schleife;
         QTimer pruefen;
         QObject::connect(&pruefen, &QTimer::timeout, [&] {
-            if (empfaenger.angekommen >= kGos) schleife.quit();
+            if (empfaenger.angekommen >= gos) schleife.quit();
         });
         pruefen.start(20);
-        QTimer::singleShot(60'000, &schleife, &QEventLoop::quit);
+        QTimer::singleShot(120'000, &schleife, &QEventLoop::quit);
         schleife.exec();
         poster.join();
     }
@@ -181,16 +245,27 @@ void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) 
     speichern.stop();
     s.flushPendingSave();
 
-    std::vector<double> us;
-    for (int i = 0; i < kGos; ++i)
-        if (empfaenger.an[size_t(i)] > gepostet[size_t(i)])
-            us.push_back(std::chrono::duration<double, std::micro>(empfaenger.an[size_t(i)] - gepostet[size_t(i)]).count());
-    if (us.size() < size_t(kGos)) state.SkipWithError("not every GO arrived");
-    std::sort(us.begin(), us.end());
-    if (!us.empty()) {
-        state.counters["p50_us"] = us[us.size() / 2];
-        state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-        state.counters["max_us"] = us.back();
+    std::vector<double> fall, boden;
+    int da = 0;
+    for (int i = 0; i < gos; ++i) {
+        if (empfaenger.an[size_t(i)] <= gepostet[size_t(i)]) continue;
+        ++da;
+        const double us = std::chrono::duration<double, std::micro>(empfaenger.an[size_t(i)] - gepostet[size_t(i)]).count();
+        if (!gepaart) fall.push_back(us);
+        else if (i % kPhase >= kAnlauf) (mitArbeit(i) ? fall : boden).push_back(us);
+    }
+    if (da < gos) state.SkipWithError("not every GO arrived");
+    const Verteilung f = verteilung(fall);
+    state.counters["p50_us"] = f.p50;
+    state.counters["p99_us"] = f.p99;
+    state.counters["max_us"] = f.max;
+    if (gepaart) {
+        const Verteilung b = verteilung(boden);
+        state.counters["boden_p50_us"] = b.p50;
+        state.counters["boden_p99_us"] = b.p99;
+        // The goal: p99 within 1.5 x the floor's p99 + 1 ms.
+        state.counters["erlaubt_us"] = 1.5 * b.p99 + 1000;
+        state.counters["gezaehlt"] = double(fall.size());
     }
     state.counters["bearbeitungen"] = n;
     fenster.reset();
@@ -200,12 +275,16 @@ void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) 
 void BM_GoBeimSpeichern(benchmark::State& state) { lauf(state, true); }
 void BM_GoBoden(benchmark::State& state) { lauf(state, false); }
 void BM_GoBeimSpeichernMitSchirmen(benchmark::State& state) { lauf(state, true, true); }
+void BM_GoBeimSpeichernGepaart(benchmark::State& state) { lauf(state, true, false, true); }
+void BM_GoBeimSpeichernMitSchirmenGepaart(benchmark::State& state) { lauf(state, true, true, true); }
 
 }  // namespace
 
 BENCHMARK(BM_GoBeimSpeichern)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoBoden)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoBeimSpeichernMitSchirmen)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoBeimSpeichernGepaart)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoBeimSpeichernMitSchirmenGepaart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // As the other store benchmarks: freed memory stays in the process.

@@ -9,6 +9,9 @@
 // 5,000-cue figure within 1.5× of the 50-cue figure (for the switch read from
 // "GewerkWechselGepaart", the two in pairs). Also a status change while the all-cues
 // list shows (sorted by number, every build).
+// A pair's runs are timed less the time the thread stood in the run queue, and each
+// block starts with a run not counted (see gepaart.h): on a busy machine those two
+// made the ratio of one run stray from the next by up to half.
 //
 // Run with QT_QPA_PLATFORM=offscreen (set here when unset).
 

@@ -8,6 +8,9 @@
 // "MikroPlanBoden": what the plans cannot avoid, `mikroRollenJeSzene` plus `cueRollen`
 // over the same cues. Goal: within 1.5x, read from "MikroPlanGepaart" (the two in
 // pairs, see gepaart.h).
+// A pair's runs are timed less the time the thread stood in the run queue, and each
+// block starts with a run not counted (see gepaart.h): on a busy machine those two
+// made the ratio of one run stray from the next by up to half.
 
 #include "../gepaart.h"
 #include "models/production.h"

@@ -6,6 +6,9 @@
 //   and the page is painted into an image, as the screen does after any change.
 //   Goal: within 2x of the floor, read from "NeuaufbauGepaart" (the two in pairs, see
 //   gepaart.h).
+//   A pair's runs are timed less the time the thread stood in the run queue, and each
+//   block starts with a run not counted (see gepaart.h): on a busy machine those two
+//   made the ratio of one run stray from the next by up to half.
 // - Rebuild of the whole view painted (page, side column, preview, GO row), for
 //   reference; and the parts of a rebuild alone: the notification, the build, the
 //   paint of the page.

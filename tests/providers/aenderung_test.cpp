@@ -141,6 +141,45 @@ TEST_F(Aenderungen, CueIndexNurNachAenderungDerCueListen) {
     EXPECT_EQ(s->cueIndexAufbauten(), gebaut + 1);
 }
 
+// A notice that says nothing of what changed keeps the index while every cue stands
+// where it stood; where a place holds another id than the index was made with, the
+// cue of that id is found (and the one that went is not).
+TEST_F(Aenderungen, CueIndexNachMeldungOhneAngabe) {
+    ASSERT_TRUE(s->findCue(a));
+    const int gebaut = s->cueIndexAufbauten();
+    s->findCue(a)->cue->title = QStringLiteral("direkt");
+    s->notifyListeners();
+    ASSERT_TRUE(s->findCue(a));
+    EXPECT_EQ(s->findCue(a)->cue->title, QStringLiteral("direkt"));
+    EXPECT_EQ(s->cueIndexAufbauten(), gebaut);
+
+    const struct {
+        const char* name;
+        int platz;
+        std::function<void(Cue&)> aendern;
+    } faelle[] = {
+        {"an id changed in place", 0, [](Cue& c) { c.id = QStringLiteral("umbenannt"); }},
+        {"a cue replaced by a new one at its place", 1, [](Cue& c) {
+             Cue neu;
+             neu.id = QStringLiteral("ersatz");
+             neu.gewerk = QStringLiteral("licht");
+             c = neu;
+         }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Cue& cue = s->findCue(b)->scene->cues[f.platz];
+        const QString weg = cue.id;
+        f.aendern(cue);
+        const QString da = cue.id;
+        s->notifyListeners();
+        const std::optional<CueOrt> ort = s->findCue(da);
+        ASSERT_TRUE(ort);
+        EXPECT_EQ(ort->cue->id, da);
+        EXPECT_FALSE(s->findCue(weg));
+    }
+}
+
 // The index holds places: a store hand-over and an undo step share the lists with the
 // writer and the edit after them copies them again for writing, but no cue moves, so
 // the index stays; what it hands out is still the production's own.

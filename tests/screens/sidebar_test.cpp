@@ -870,6 +870,73 @@ TEST_F(SidebarTest, GewerkWechselNimmtDieZeilenVonVorhinWieder) {
     QCoreApplication::instance()->removeEventFilter(&zaehler);
 }
 
+// The entries of a department are kept while another shows, and taken again on the
+// switch back: whatever changed meanwhile (a number, a cue added or moved to the other
+// department, a scene opened, closed or added) the list then shows the cues a fresh
+// build shows, in number order, and every header its count, in both departments.
+TEST_F(SidebarTest, GewerkWechselZeigtWasSichInzwischenGeaendertHat) {
+    sb()->_expandedScenes = {"s1", "s2"};
+    sb()->neuAufbauen();
+    const auto nummer = [](const char* n) {
+        CueAenderung a;
+        a.cueNum = QString::fromUtf8(n);
+        return a;
+    };
+    const auto pruefen = [this] {
+        for (Scene& sz : state()->currentProduction()->scenes) {
+            QStringList erwartet;
+            for (const Cue* c : szenenOps::gewerkCues(*state(), sz)) erwartet << c->id;
+            const bool offen = sb()->_expandedScenes.contains(sz.id);
+            EXPECT_EQ(sb()->szenenCueIds(sz.id), offen ? erwartet : QStringList()) << sz.id.toStdString();
+            ASSERT_NE(sb()->szenenKopf(sz.id), nullptr) << sz.id.toStdString();
+            EXPECT_EQ(sb()->szenenKopf(sz.id)->anzahl(), erwartet.size()) << sz.id.toStdString();
+        }
+    };
+    // Each change is made while `waehrend` shows, the other department's entries kept.
+    const struct {
+        const char* name;
+        const char* waehrend;
+        std::function<void()> aendern;
+    } faelle[] = {
+        {"a light number, so the order changes", "audio", [&] { state()->updateCue("s1", "c2", nummer("0.5")); }},
+        {"a light cue added", "audio", [&] { state()->addCue("s2", QString("licht"), QString("Neu"), QString("0.1")); }},
+        {"a scene closed", "audio", [&] { sb()->chevronKlick("s2"); }},
+        {"the scene opened again", "licht", [&] { sb()->chevronKlick("s2"); }},
+        {"a scene added", "audio", [&] {
+             Scene neu = szene("s3", "Wirtshaus");
+             neu.cues = {einCue("c8", "300", "licht"), einCue("a8", "7", "audio")};
+             state()->currentProduction()->scenes.append(neu);
+             state()->notifyListeners();
+             sb()->chevronKlick("s3");
+         }},
+        {"a sound number, set directly, then notified", "licht", [&] {
+             szenenOps::findCue(*state(), "a1")->cue->num = "0.7";
+             state()->notifyListeners();
+         }},
+        {"a light cue moved to sound", "audio", [&] {
+             szenenOps::findCue(*state(), "c4")->cue->gewerk = "audio";
+             state()->notifyListeners();
+         }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString waehrend = QString::fromUtf8(f.waehrend);
+        const QString andere = waehrend == u"audio" ? QStringLiteral("licht") : QStringLiteral("audio");
+        szenenOps::setActiveGewerk(*state(), andere);
+        QCoreApplication::processEvents();
+        szenenOps::setActiveGewerk(*state(), waehrend);
+        QCoreApplication::processEvents();
+        f.aendern();
+        QCoreApplication::processEvents();
+        for (const QString& gewerk : {andere, waehrend, andere}) {
+            SCOPED_TRACE(gewerk.toStdString());
+            szenenOps::setActiveGewerk(*state(), gewerk);
+            QCoreApplication::processEvents();
+            pruefen();
+        }
+    }
+}
+
 // A department switch gives every header in view another count and icon. A header is
 // laid out again only where its count's badge changes its width (a count of more
 // digits); the badge names the count it shows.

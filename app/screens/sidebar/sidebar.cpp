@@ -523,6 +523,7 @@ void Sidebar::szenenIdsAuffrischen() {
     // What was kept for the old scenes says nothing about the new ones (a build of
     // the other tab may have come between).
     szenenBau_.gueltig = false;
+    andereGewerke_.clear();
     summenStand_ = ~quint64(0);
     alleEintraegeStehen_ = false;
 }
@@ -736,8 +737,36 @@ void Sidebar::szenenAufbauen() {
         szenenBau_.offenKopie = _expandedScenes;
         return;
     }
+    // Another department: the entries of the one shown until now are kept for a switch
+    // back, and those kept of this one are taken again when they were made from what
+    // stands now (the scenes are those of the last build: a change of them drops every
+    // kept list).
+    QVector<SichtListe::Eintrag> vorrat;
+    if (szenenBau_.gueltig && szenenWieZuvor_ && szenenBau_.gewerk != state_.activeGewerk &&
+        szenenBau_.blockAnfang.size() == offen.size() + 1 &&
+        szenenBau_.blockAnfang.last() == _sceneScroll->eintraege().size()) {
+        GewerkEintraege& bisher = andereGewerke_[szenenBau_.gewerk];
+        bisher.stand = std::move(szenenBau_);
+        bisher.stand.offenKopie.clear();
+        bisher.eintraege = _sceneScroll->eintraegeNehmen();
+        szenenBau_ = SzenenBauStand{};
+        if (const auto it = andereGewerke_.find(state_.activeGewerk); it != andereGewerke_.end()) {
+            GewerkEintraege gehalten = std::move(it.value());
+            andereGewerke_.erase(it);
+            const SzenenBauStand& st = gehalten.stand;
+            if (st.gueltig && st.memoStand == memoStand_ && st.offen == offen &&
+                st.blockAnfang.size() == offen.size() + 1 && st.blockAnfang.last() == gehalten.eintraege.size()) {
+                _sceneScroll->setEintraege(std::move(gehalten.eintraege));
+                szenenBau_ = std::move(gehalten.stand);
+                szenenBau_.offenKopie = _expandedScenes;
+                return;
+            }
+            // Made from other numbers or open scenes: rewritten in place below.
+            vorrat = std::move(gehalten.eintraege);
+        }
+    }
     // One light entry per row; widgets are made only for the rows in view.
-    EintragSchreiber eintraege(_sceneScroll->eintraegeNehmen());
+    EintragSchreiber eintraege(vorrat.isEmpty() ? _sceneScroll->eintraegeNehmen() : std::move(vorrat));
     QVector<int> anfang;
     anfang.reserve(szenen.size() + 1);
     for (int i = 0; i < szenen.size(); ++i) {

@@ -237,6 +237,14 @@ private:
         QVector<int> blockAnfang;
     };
     SzenenBauStand szenenBau_;
+    // The entries of the departments shown before, each with what it was made from: a
+    // switch back takes them again while the scenes, their numbers and departments and
+    // the open scenes are as they were, rather than writing a row per cue of the show.
+    struct GewerkEintraege {
+        SzenenBauStand stand;
+        QVector<SichtListe::Eintrag> eintraege;
+    };
+    QHash<QString, GewerkEintraege> andereGewerke_;
     // The cues of each department over all scenes, for the memo count they were
     // summed at (valid while the scenes are the same).
     quint64 summenStand_ = ~quint64(0);

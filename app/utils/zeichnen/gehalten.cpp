@@ -2,14 +2,17 @@
 
 #include <QCache>
 #include <QImage>
+#include <QList>
 #include <QMutex>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRectF>
 #include <QTransform>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace kulisso {
 
@@ -17,14 +20,43 @@ namespace {
 
 thread_local bool direkt = false;
 
-QMutex sperre;
-// Cost in KiB.
-QCache<QByteArray, QImage> bilder(48 * 1024);
-std::atomic<int> gemacht{0};
-
 // Qt's raster engine hands a picture of 96 lines or more to its thread pool and waits
 // for it (see utils/zeichnen/baender.cpp); one of 64 lines at a time stays on this thread.
 constexpr int kStreifen = 64;
+
+// A kept picture, and of each band of kStreifen lines the columns from the first to
+// the last pixel that is not fully transparent (none: an empty band). A beam's cone, a
+// slanted stroke or a glow's rim leaves much of its box transparent, and put in place
+// such a pixel changes nothing under it (source over: the pixel below times one), yet
+// costs its blend as any other: only the columns that hold something are put.
+struct Gehalten {
+    QImage bild;
+    QList<std::pair<int, int>> spalten;
+};
+
+Gehalten gehaltenAus(QImage bild) {
+    Gehalten g;
+    for (int y = 0; y < bild.height(); y += kStreifen) {
+        int links = bild.width(), rechts = 0;
+        for (int z = y; z < std::min(y + kStreifen, bild.height()); ++z) {
+            const QRgb* px = reinterpret_cast<const QRgb*>(bild.constScanLine(z));
+            int a = 0;
+            while (a < links && px[a] == 0) ++a;
+            links = std::min(links, a);
+            int b = bild.width();
+            while (b > rechts && px[b - 1] == 0) --b;
+            rechts = std::max(rechts, b);
+        }
+        g.spalten.append({links, rechts});
+    }
+    g.bild = std::move(bild);
+    return g;
+}
+
+QMutex sperre;
+// Cost in KiB.
+QCache<QByteArray, Gehalten> bilder(48 * 1024);
+std::atomic<int> gemacht{0};
 
 }  // namespace
 
@@ -48,13 +80,13 @@ void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfa
     k.bytes = schluessel;
     k << d.m11() << d.m22() << stufe(d.dx() - o.x()) << stufe(d.dy() - o.y()) << double(p.renderHints());
 
-    QImage bild;
+    Gehalten gehalten;
     {
         QMutexLocker s(&sperre);
-        if (QImage* b = bilder.object(k.bytes)) bild = *b;
+        if (Gehalten* b = bilder.object(k.bytes)) gehalten = *b;
     }
-    if (bild.isNull()) {
-        bild = QImage(groesse, QImage::Format_ARGB32_Premultiplied);
+    if (gehalten.bild.isNull()) {
+        QImage bild(groesse, QImage::Format_ARGB32_Premultiplied);
         bild.fill(Qt::transparent);
         {
             QPainter q(&bild);
@@ -66,9 +98,11 @@ void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfa
             malen(q);
         }
         ++gemacht;
+        gehalten = gehaltenAus(std::move(bild));
         QMutexLocker s(&sperre);
-        bilder.insert(k.bytes, new QImage(bild), std::max<qsizetype>(1, bild.sizeInBytes() / 1024));
+        bilder.insert(k.bytes, new Gehalten(gehalten), std::max<qsizetype>(1, gehalten.bild.sizeInBytes() / 1024));
     }
+    const QImage& bild = gehalten.bild;
     // Placed by whole device pixels: the world transform that makes the device
     // transform a translation to `o`.
     bool umkehrbar = false;
@@ -76,8 +110,10 @@ void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfa
     if (!umkehrbar) return malen(p);
     p.save();
     p.setWorldTransform(QTransform::fromTranslate(o.x(), o.y()) * zurueck * p.worldTransform());
-    for (int y = 0; y < bild.height(); y += kStreifen) {
-        const QRect streifen(0, y, bild.width(), std::min(kStreifen, bild.height() - y));
+    for (int y = 0, n = 0; y < bild.height(); y += kStreifen, ++n) {
+        const auto [links, rechts] = gehalten.spalten[n];
+        if (links >= rechts) continue;
+        const QRect streifen(links, y, rechts - links, std::min(kStreifen, bild.height() - y));
         p.drawImage(streifen.topLeft(), bild, streifen);
     }
     p.restore();

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QRadialGradient>
 
@@ -82,6 +83,60 @@ TEST(Gehalten, WieGemaltEinmalGemachtUndNurWoEsPasst) {
     }
     EXPECT_EQ(gehalteneBilderGemacht(), gemacht);
     EXPECT_GT(pdf.size(), 0);
+}
+
+// Only the columns of a picture that hold something are put in place, band by band of
+// its lines: slanted strokes and a wedge over several bands, whose bands each hold other
+// columns, and a band with nothing in it, come out as painted directly.
+TEST(Gehalten, NurWasDieBaenderHaltenWieGemalt) {
+    struct Fall {
+        const char* name;
+        QRectF umfang;
+        std::function<void(QPainter&)> malen;
+    };
+    const Fall faelle[] = {
+        {"stroke down to the right", QRectF(8, 6, 250, 290), [](QPainter& q) {
+             q.setPen(QPen(QColor(230, 120, 40, 200), 1.6, Qt::SolidLine, Qt::RoundCap));
+             q.drawLine(QPointF(10.3, 8.6), QPointF(255.2, 292.4));
+         }},
+        {"stroke down to the left", QRectF(8, 6, 250, 290), [](QPainter& q) {
+             q.setPen(QPen(QColor(40, 120, 230, 255), 2.4, Qt::SolidLine, Qt::RoundCap));
+             q.drawLine(QPointF(255.2, 8.6), QPointF(10.3, 292.4));
+         }},
+        {"wedge and a gap", QRectF(20, 20, 260, 270), [](QPainter& q) {
+             QPainterPath keil;
+             keil.moveTo(150.5, 22.25);
+             keil.lineTo(275.75, 120.5);
+             keil.lineTo(30.25, 140.75);
+             keil.closeSubpath();
+             QRadialGradient g(QPointF(150.5, 22.25), 160);
+             g.setColorAt(0, QColor(233, 185, 73, 110));
+             g.setColorAt(1, QColor(233, 185, 73, 0));
+             q.fillPath(keil, g);
+             q.fillRect(QRectF(200.5, 260.5, 30, 20), QColor(90, 200, 120, 160));
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const auto malen = [&](QPainter& p) {
+            Schluessel k;
+            k << QByteArrayLiteral("test-baender") << QString::fromUtf8(f.name);
+            gehaltenMalen(p, k.bytes, f.umfang, f.malen);
+        };
+        const auto bild = [&] {
+            QImage b(300, 320, QImage::Format_ARGB32_Premultiplied);
+            b.fill(QColor(0x2A2724));
+            QPainter p(&b);
+            p.setRenderHint(QPainter::Antialiasing);
+            malen(p);
+            return b;
+        };
+        const int gemacht = gehalteneBilderGemacht();
+        const QImage gehalten = bild();
+        EXPECT_EQ(gehalteneBilderGemacht(), gemacht + 1);
+        DirektMalen direkt;
+        EXPECT_EQ(bild(), gehalten);
+    }
 }
 
 }  // namespace
