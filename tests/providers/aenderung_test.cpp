@@ -186,7 +186,7 @@ TEST_F(Aenderungen, CueIndexNachMeldungOhneAngabe) {
 TEST_F(Aenderungen, CueIndexBleibtUeberSpeichernUndUndoSchritt) {
     ASSERT_TRUE(s->findCue(a));
     const int gebaut = s->cueIndexAufbauten();
-    for (const QString titel : {QStringLiteral("eins"), QStringLiteral("zwei")}) {
+    for (const QString& titel : {QStringLiteral("eins"), QStringLiteral("zwei")}) {
         s->_persistNow();
         s->_pushUndoImHintergrund();
         CueAenderung t;

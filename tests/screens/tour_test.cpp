@@ -498,7 +498,7 @@ TEST_F(Touren, DetailtourZeigtModulUndWhiteboardImGewerk) {
     TourOverlay* o = shell()->tourOverlay();
     ASSERT_NE(o, nullptr);
     const QList<TourStep> schritte = _detailTour(AppLocalizations::of(shell()), TourTasten{});
-    for (const QString anker : {QStringLiteral("customModules"), QStringLiteral("whiteboard"), QStringLiteral("zugplan")}) {
+    for (const QString& anker : {QStringLiteral("customModules"), QStringLiteral("whiteboard"), QStringLiteral("zugplan")}) {
         int ziel = -1;
         for (int i = 0; i < schritte.size(); ++i)
             if (schritte[i].anchorKey == anker) ziel = i;

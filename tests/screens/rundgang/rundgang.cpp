@@ -201,7 +201,7 @@ void gewerkeGehen(MainShell& shell, AppState& state, QWidget& fenster, const Run
         halt(weg, {&fenster});
         QSet<QObject*> besucht;
         if (QWidget* seite = gs->seite()) ansichtenGehen(seite, weg, halt, fenster, besucht);
-        for (const QString modus : {QStringLiteral("module"), QStringLiteral("tafel")}) {
+        for (const QString& modus : {QStringLiteral("module"), QStringLiteral("tafel")}) {
             gs->setModus(modus);
             rundgangRuhe();
             halt(weg + QStringLiteral(" › ") + modus, {&fenster});
