@@ -314,7 +314,7 @@ void rundgang(MainShell& shell, AppState& state, QWidget& fenster, const Rundgan
         case tabs::vorstellung: {
             auto* vs = seiteAls<VorstellungScreen>(shell, i);
             if (vs)
-                for (const QString ansicht : {QStringLiteral("textbuch"), QStringLiteral("zeit"), QStringLiteral("auto")}) {
+                for (const QString& ansicht : {QStringLiteral("textbuch"), QStringLiteral("zeit"), QStringLiteral("auto")}) {
                     vs->setAnsicht(ansicht);
                     rundgangRuhe();
                     if (ansicht != u"auto") halt(weg + QStringLiteral(" › ") + ansicht, {&fenster});
