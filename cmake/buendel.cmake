@@ -4,11 +4,16 @@
 # compiler cache serves both. A bundle takes the sources of one folder until about
 # KULISSO_BUENDEL_ZEILEN lines; a source that includes its own .moc file stays alone.
 #
+# Every bundle instantiates again the containers and JSON readings of the models it uses
+# (a QList of cues, of scenes, …): at 5,000 lines rather than 2,500 the cold test build
+# took about 15 % less processor time for the library. A change recompiles its whole
+# bundle, a few seconds more.
+#
 # Sources in one bundle share one translation unit: file-local helpers (anonymous
 # namespace, static) need names of their own within a folder.
 
 option(KULISSO_BUENDEL "Compile sources in bundles per folder (unity build)" ON)
-set(KULISSO_BUENDEL_ZEILEN 2500 CACHE STRING "Lines of source per bundle")
+set(KULISSO_BUENDEL_ZEILEN 5000 CACHE STRING "Lines of source per bundle")
 
 function(kulisso_buendeln target)
   if(NOT KULISSO_BUENDEL)

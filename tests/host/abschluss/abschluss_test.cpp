@@ -154,25 +154,30 @@ INSTANTIATE_TEST_SUITE_P(
 // Every window the shell can open, opened and closed again (dialogs, menus, file
 // choosers, tooltips, the tour, the legal texts, the manual with nothing to open it:
 // no opener on the PATH), and last a window without a parent that refuses to close and
-// stays shown; then the close button or the quit key: the program ends.
-using AbschlussNachFenstern = AbschlussTest;
+// stays shown; then the close button or the quit key: the program ends. Each way is a
+// suite of its own, so that the two long runs go side by side.
+class AbschlussNachFenstern : public ::testing::TestWithParam<Weg> {
+protected:
+    void SetUp() override { test::qtStarten(); }
+};
 
-TEST_F(AbschlussNachFenstern, DerSchliessknopfUndDieTasteBeendenDasProgramm) {
-    for (const Weg weg : {Weg::knopf, Weg::taste}) {
-        SCOPED_TRACE(wegName(weg));
-        QProcess kind;
-        laufBeenden(kind, "fenster", weg, [](QProcessEnvironment& u, const QString& material) {
-            const QString leer = QDir(material).filePath("leer");
-            QDir().mkpath(leer);
-            u.insert("PATH", leer);
-            u.remove("BROWSER");
-        });
-        if (kind.state() != QProcess::NotRunning) {
-            kind.kill();
-            kind.waitForFinished(5000);
-        }
+TEST_P(AbschlussNachFenstern, BeendetDasProgramm) {
+    const Weg weg = GetParam();
+    SCOPED_TRACE(wegName(weg));
+    QProcess kind;
+    laufBeenden(kind, "fenster", weg, [](QProcessEnvironment& u, const QString& material) {
+        const QString leer = QDir(material).filePath("leer");
+        QDir().mkpath(leer);
+        u.insert("PATH", leer);
+        u.remove("BROWSER");
+    });
+    if (kind.state() != QProcess::NotRunning) {
+        kind.kill();
+        kind.waitForFinished(5000);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Knopf, AbschlussNachFenstern, ::testing::Values(Weg::knopf));
+INSTANTIATE_TEST_SUITE_P(Taste, AbschlussNachFenstern, ::testing::Values(Weg::taste));
 
 // With "GO per MIDI fernsteuern" on and listening on a JACK input, both quits end the
 // program cleanly: the input closes with the MIDI thread, and a reader that goes later

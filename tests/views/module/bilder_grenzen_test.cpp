@@ -80,7 +80,10 @@ QString bgHeic(const QTemporaryDir& ordner, const QString& name, QSize groesse, 
     const QString png = ordner.filePath(name + QStringLiteral(".png"));
     const QString heic = ordner.filePath(name + QStringLiteral(".heic"));
     EXPECT_TRUE(bgSchreiben(png, bgPng(groesse, QColor(20, 160, 60))));
-    QStringList argumente{png, QStringLiteral("-o"), heic};
+    // The encoder's quickest preset: the picture is one flat colour, and what the cases
+    // measure is the decode of its size, not the quality of its encoding; the default
+    // preset took four times the processor time for the same 8192 × 8192.
+    QStringList argumente{png, QStringLiteral("-o"), heic, QStringLiteral("-p"), QStringLiteral("preset=ultrafast")};
     if (vorschau > 0) argumente << QStringLiteral("-t") << QString::number(vorschau);
     QProcess p;
     p.start(werkzeug("heif-enc"), argumente);
