@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 using namespace kulisso;
@@ -63,40 +64,48 @@ struct UebergabeHalt {
 
 TEST(Zustellen, EmpfaengerWeggehendWaehrendDerUebergabe) {
     ZustellAnwendung anwendung;
-    auto stand = std::make_shared<UebergabeStand>();
-    QPromise<int> versprechen;
-    versprechen.start();
-    auto* empfaenger = new QObject;
-    bool gerufen = false;
-    zustellen(versprechen.future(), empfaenger, [halt = UebergabeHalt(stand), &gerufen](int) { gerufen = true; });
-    std::thread fertigmacher([&] {
-        versprechen.addResult(1);
-        versprechen.finish();
-        std::lock_guard l(stand->m);
-        stand->fertig = true;
-        stand->cv.notify_all();
-    });
-    // The finishing thread either stops inside the hand-over or is done with it; then
-    // the receiver goes, and the thread goes on.
-    bool erreicht = false;
-    {
-        std::unique_lock l(stand->m);
-        erreicht = stand->cv.wait_for(l, std::chrono::seconds(30 * test::kFristFaktor),
-                                      [&] { return stand->angehalten || stand->fertig; });
+    // With a function for failures or without.
+    for (const bool mitFehlerweg : {false, true}) {
+        SCOPED_TRACE(mitFehlerweg);
+        auto stand = std::make_shared<UebergabeStand>();
+        QPromise<int> versprechen;
+        versprechen.start();
+        auto* empfaenger = new QObject;
+        bool gerufen = false;
+        const auto f = [halt = UebergabeHalt(stand), &gerufen](int) { gerufen = true; };
+        if (mitFehlerweg)
+            zustellen(versprechen.future(), empfaenger, f, [halt = UebergabeHalt(stand), &gerufen] { gerufen = true; });
+        else
+            zustellen(versprechen.future(), empfaenger, f);
+        std::thread fertigmacher([&] {
+            versprechen.addResult(1);
+            versprechen.finish();
+            std::lock_guard l(stand->m);
+            stand->fertig = true;
+            stand->cv.notify_all();
+        });
+        // The finishing thread either stops inside the hand-over or is done with it; then
+        // the receiver goes, and the thread goes on.
+        bool erreicht = false;
+        {
+            std::unique_lock l(stand->m);
+            erreicht = stand->cv.wait_for(l, std::chrono::seconds(30 * test::kFristFaktor),
+                                          [&] { return stand->angehalten || stand->fertig; });
+        }
+        delete empfaenger;
+        {
+            std::lock_guard l(stand->m);
+            stand->los = true;
+            stand->cv.notify_all();
+        }
+        fertigmacher.join();
+        ASSERT_TRUE(erreicht);
+        // Whatever the finishing thread posted is in the queue now; delivered to an object
+        // that is gone it would run in freed memory.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(gerufen);
     }
-    delete empfaenger;
-    {
-        std::lock_guard l(stand->m);
-        stand->los = true;
-        stand->cv.notify_all();
-    }
-    fertigmacher.join();
-    ASSERT_TRUE(erreicht);
-    // Whatever the finishing thread posted is in the queue now; delivered to an object
-    // that is gone it would run in freed memory.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(gerufen);
 }
 
 TEST(Zustellen, ErgebnisAufDemFadenDesEmpfaengers) {
@@ -154,6 +163,84 @@ TEST(Zustellen, ErgebnisAufDemFadenDesEmpfaengers) {
             EXPECT_EQ(faden, empfaenger->thread());
         }
         if (f.wie != Wie::empfaengerVorherWeg) delete empfaenger;
+    }
+}
+
+// With a function for failures, the work's exception, or one `f` throws, reaches that
+// function instead, as an `onFailed` after `then` would: given as the exception, or
+// inside the handler, where another kind of exception is seen too; a cancelled future
+// or a receiver gone reaches neither.
+TEST(Zustellen, FehlerWieOnFailed) {
+    ZustellAnwendung anwendung;
+    enum class Ende { ergebnis, stdAusnahme, wirftSelbst, fremdeAusnahme, abgebrochen, empfaengerVorherWeg };
+    enum class Griff { mitAusnahme, ohne };
+    struct Fall {
+        Ende ende;
+        Griff griff;
+        std::optional<int> ergebnis;  // what `f` was given
+        QString fehler;               // what the failure function saw; empty: not called
+    };
+    const Fall faelle[] = {
+        {Ende::ergebnis, Griff::mitAusnahme, 7, {}},
+        {Ende::stdAusnahme, Griff::mitAusnahme, std::nullopt, QStringLiteral("kaputt")},
+        {Ende::stdAusnahme, Griff::ohne, std::nullopt, QStringLiteral("kaputt")},
+        {Ende::wirftSelbst, Griff::mitAusnahme, 7, QStringLiteral("aus f")},
+        {Ende::wirftSelbst, Griff::ohne, 7, QStringLiteral("aus f")},
+        {Ende::fremdeAusnahme, Griff::ohne, std::nullopt, QStringLiteral("int 3")},
+        {Ende::fremdeAusnahme, Griff::mitAusnahme, std::nullopt, {}},
+        {Ende::abgebrochen, Griff::mitAusnahme, std::nullopt, {}},
+        {Ende::abgebrochen, Griff::ohne, std::nullopt, {}},
+        {Ende::empfaengerVorherWeg, Griff::mitAusnahme, std::nullopt, {}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << int(fall.ende) << '/' << int(fall.griff));
+        QPromise<int> versprechen;
+        versprechen.start();
+        auto* empfaenger = new QObject;
+        std::optional<int> ergebnis;
+        QString fehler;
+        int aufrufe = 0;
+        const auto f = [&](int e) {
+            ergebnis = e;
+            ++aufrufe;
+            if (fall.ende == Ende::wirftSelbst) throw std::runtime_error("aus f");
+        };
+        if (fall.griff == Griff::mitAusnahme)
+            zustellen(versprechen.future(), empfaenger, f, [&](const std::exception& e) {
+                fehler = QString::fromUtf8(e.what());
+                ++aufrufe;
+            });
+        else
+            zustellen(versprechen.future(), empfaenger, f, [&] {
+                ++aufrufe;
+                try {
+                    throw;
+                } catch (const std::exception& e) {
+                    fehler = QString::fromUtf8(e.what());
+                } catch (int i) {
+                    fehler = QStringLiteral("int %1").arg(i);
+                }
+            });
+        if (fall.ende == Ende::empfaengerVorherWeg) delete empfaenger;
+        std::thread fertigmacher([&] {
+            switch (fall.ende) {
+            case Ende::stdAusnahme: versprechen.setException(std::make_exception_ptr(std::runtime_error("kaputt"))); break;
+            case Ende::fremdeAusnahme: versprechen.setException(std::make_exception_ptr(3)); break;
+            case Ende::abgebrochen: versprechen.future().cancel(); break;
+            default: versprechen.addResult(7);
+            }
+            versprechen.finish();
+        });
+        fertigmacher.join();
+        const bool erwartet = fall.ergebnis || !fall.fehler.isEmpty();
+        if (erwartet) EXPECT_TRUE(test::warteBis([&] { return aufrufe > 0; }));
+        // The finished future's report is in the queue now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ergebnis, fall.ergebnis);
+        EXPECT_EQ(fehler, fall.fehler);
+        EXPECT_EQ(aufrufe, int(bool(fall.ergebnis)) + int(!fall.fehler.isEmpty()));
+        if (fall.ende != Ende::empfaengerVorherWeg) delete empfaenger;
     }
 }
 

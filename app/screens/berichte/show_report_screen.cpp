@@ -8,6 +8,7 @@
 #include "utils/berichte/show_report_pdf.h"
 #include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/speichern.h"
+#include "utils/host/zustellen.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
@@ -740,8 +741,8 @@ void ShowReportScreen::_exportPdf() {
             host->sofortZeigen(h);
         }
     };
-    ShowReportPdf::generate(*b, name, AppStateReportOps::vorstellungNummer(state_, *b))
-        .then(this,
+    // Taken by `zustellen`: a report closed while its document is made never hears of it.
+    zustellen(ShowReportPdf::generate(*b, name, AppStateReportOps::vorstellungNummer(state_, *b)), this,
               [selbst, vorschlag, fehler](const QByteArray& pdf) {
                   if (!selbst) return;
                   const AppLocalizations& l = AppLocalizations::of(selbst);
@@ -762,8 +763,8 @@ void ShowReportScreen::_exportPdf() {
                   } catch (const std::exception& e) {
                       fehler(QString::fromUtf8(e.what()));
                   }
-              })
-        .onFailed(this, [fehler](const std::exception& e) { fehler(fehlerText(e, texte().istEnglisch())); });
+              },
+              [fehler](const std::exception& e) { fehler(fehlerText(e, texte().istEnglisch())); });
 }
 
 }  // namespace kulisso

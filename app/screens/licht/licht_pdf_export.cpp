@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
+#include "utils/host/zustellen.h"
 #include "utils/licht/buehnenplan.h"
 #include "utils/licht/verfolger_pdf.h"
 #include "utils/licht/zugplan_pdf.h"
@@ -34,7 +35,8 @@ struct BilderReihe {
             return;
         }
         const Grundbuehne plan = r->plaene.takeFirst();
-        grundbuehnePng(plan, true).then(r->ziel.data(), [r, id = plan.id](QFuture<std::optional<QByteArray>> f) {
+        // Taken by `zustellen`: a page closed while the plan renders never hears of it.
+        zustellen(grundbuehnePng(plan, true), r->ziel.data(), [r, id = plan.id](QFuture<std::optional<QByteArray>> f) {
             try {
                 if (const std::optional<QByteArray> png = f.result()) r->bilder.insert(id, *png);
             } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include "utils/cues/cue_nummern.h"
 #include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/speichern.h"
+#include "utils/host/zustellen.h"
 #include "views/app_dialog.h"
 #include "views/cue_nummern_fenster.h"
 #include "views/hinweise.h"
@@ -367,12 +368,14 @@ void SceneTopBar::_exportCueSheetPdf() {
         return;
     }
     // The plans are rendered off this thread; the sheet is made once they are there.
+    // Taken by `zustellen`: a bar rebuilt while they render never hears of them.
     QPointer<SceneTopBar> selbst(this);
-    n.grundbuehnenBilder(*kopie)
-        .then(this, [selbst, kopie, gewerk](const QMap<QString, QByteArray>& bilder) {
+    zustellen(
+        n.grundbuehnenBilder(*kopie), this,
+        [selbst, kopie, gewerk](const QMap<QString, QByteArray>& bilder) {
             if (selbst) selbst->_cueSheetMitBildern(kopie, gewerk, bilder);
-        })
-        .onFailed(this, [selbst](const std::exception& fehler) {
+        },
+        [selbst](const std::exception& fehler) {
             if (selbst) selbst->_cueSheetFehler(fehlerText(fehler, texte().istEnglisch()));
         });
 }
@@ -396,7 +399,7 @@ void SceneTopBar::_cueSheetMitBildern(std::shared_ptr<const Production> kopie, c
     }
     QPointer<SceneTopBar> selbst(this);
     const QString name = CueSheetPdf::dateiname(*kopie);
-    bytes.then(this,
+    zustellen(bytes, this,
                [selbst, name](const QByteArray& pdf) {
                    if (!selbst) return;
                    const AppLocalizations& l = AppLocalizations::of(selbst);
@@ -415,10 +418,10 @@ void SceneTopBar::_cueSheetMitBildern(std::shared_ptr<const Production> kopie, c
                    } catch (const std::exception& e) {
                        if (selbst) selbst->_cueSheetFehler(QString::fromUtf8(e.what()));
                    }
-               })
-        .onFailed(this, [selbst](const std::exception& fehler) {
-            if (selbst) selbst->_cueSheetFehler(fehlerText(fehler, texte().istEnglisch()));
-        });
+               },
+               [selbst](const std::exception& fehler) {
+                   if (selbst) selbst->_cueSheetFehler(fehlerText(fehler, texte().istEnglisch()));
+               });
 }
 
 void SceneTopBar::_showGlobalSearch() {

@@ -33,6 +33,7 @@
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/host/dateien_oeffnen.h"
+#include "utils/host/zustellen.h"
 #include "views/color_mixer.h"
 #include "views/cue_import_dialog.h"
 #include "views/fokus_im_programm.h"
@@ -1257,7 +1258,8 @@ void MainShell::updateHinweisZeigen() {
     const QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty()) return;
     QPointer<MainShell> selbst(this);
-    checkForUpdate(version).then(this, [selbst](const UpdateResult& ergebnis) {
+    // Taken by `zustellen`: a shell closed while the check runs never hears of it.
+    zustellen(checkForUpdate(version), this, [selbst](const UpdateResult& ergebnis) {
         const auto* neu = std::get_if<UpdateAvailable>(&ergebnis);
         if (!selbst || !neu) return;
         AppState& s = selbst->state_;

@@ -20,6 +20,7 @@
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/dateien/dateiname.h"
 #include "utils/dateien/speichern.h"
+#include "utils/host/zustellen.h"
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
 #include "views/sicht_liste.h"
@@ -448,7 +449,8 @@ void Sidebar::_pdfSpeichern(QFuture<QByteArray> bytes, const QString& vorschlag,
         hinweisZeigen(selbst, l.waehle(QStringLiteral("Export fehlgeschlagen: "), QStringLiteral("Export failed: ")) + text,
                       HinweisHost::kStandardDauerMs, hinweisRot());
     };
-    bytes.then(this,
+    // Taken by `zustellen`: a sidebar rebuilt while the document is made never hears of it.
+    zustellen(bytes, this,
                [selbst, vorschlag, titel, endung, erfolg, fehler](const QByteArray& pdf) {
                    if (!selbst) return;
                    try {
@@ -464,9 +466,16 @@ void Sidebar::_pdfSpeichern(QFuture<QByteArray> bytes, const QString& vorschlag,
                        CrashLog::record(e, std::nullopt, QStringLiteral("export"));
                        fehler(fehlerText(e, texte().istEnglisch()));
                    }
-               })
-        .onFailed(this, [fehler](const std::exception& e) { fehler(fehlerText(e, texte().istEnglisch())); })
-        .onFailed(this, [fehler] { fehler(CrashLog::fehlerText(std::current_exception())); });
+               },
+               [fehler] {
+                   try {
+                       throw;
+                   } catch (const std::exception& e) {
+                       fehler(fehlerText(e, texte().istEnglisch()));
+                   } catch (...) {
+                       fehler(CrashLog::fehlerText(std::current_exception()));
+                   }
+               });
 }
 
 // ---- Show files from the desktop

@@ -12,6 +12,7 @@
 #include "utils/austausch/lese_fehler.h"
 #include "utils/berichte/cue_sheet_pdf.h"
 #include "utils/dateien/speichern.h"
+#include "utils/host/zustellen.h"
 #include "utils/gewerk/sicherheit.h"
 #include "utils/gewerk/sicherheit_pdf.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
@@ -353,7 +354,8 @@ void OverviewScreen::_sicherheitPdf() {
         pdfFehler(this, QString::fromUtf8(e.what()));
         return;
     }
-    bytes.then(this,
+    // Taken by `zustellen`: an overview rebuilt while the document is made never hears of it.
+    zustellen(bytes, this,
                [selbst, name](const QByteArray& pdf) {
                    if (!selbst) return;
                    const AppLocalizations& l = AppLocalizations::of(selbst);
@@ -369,10 +371,10 @@ void OverviewScreen::_sicherheitPdf() {
                    } catch (const std::exception& e) {
                        if (selbst) pdfFehler(selbst, QString::fromUtf8(e.what()));
                    }
-               })
-        .onFailed(this, [selbst](const std::exception& fehler) {
-            if (selbst) pdfFehler(selbst, fehlerText(fehler, texte().istEnglisch()));
-        });
+               },
+               [selbst](const std::exception& fehler) {
+                   if (selbst) pdfFehler(selbst, fehlerText(fehler, texte().istEnglisch()));
+               });
 }
 
 // ---- The cue sheet of one tag ---------------------------------------------------------
@@ -405,15 +407,15 @@ void OverviewScreen::_exportTagPdf(const QString& tag) {
         if (selbst) pdfFehler(selbst, fehlerText(f, texte().istEnglisch()));
     };
     // The plans are rendered, then the document is laid out, both off this thread.
-    grundbuehnenBilder(*kopie)
-        .then(this,
-              [selbst, kopie, tag, speichern, fehler](const QMap<QString, QByteArray>& bilder) {
-                  if (!selbst) return;
-                  CueSheetPdf::generate(*kopie, bilder, CueSheetOptionen{std::nullopt, tag})
-                      .then(selbst.data(), speichern)
-                      .onFailed(selbst.data(), fehler);
-              })
-        .onFailed(this, fehler);
+    // Both taken by `zustellen`: an overview rebuilt meanwhile never hears of them.
+    zustellen(
+        grundbuehnenBilder(*kopie), this,
+        [selbst, kopie, tag, speichern, fehler](const QMap<QString, QByteArray>& bilder) {
+            if (!selbst) return;
+            zustellen(CueSheetPdf::generate(*kopie, bilder, CueSheetOptionen{std::nullopt, tag}), selbst.data(), speichern,
+                      fehler);
+        },
+        fehler);
 }
 
 }  // namespace kulisso

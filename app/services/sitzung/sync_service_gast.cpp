@@ -8,6 +8,7 @@
 #include "services/sitzung/sync_service.h"
 
 #include "l10n/app_localizations.h"
+#include "utils/host/zustellen.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -656,8 +657,9 @@ void SyncService::_sitzungAbfragen(const QString& adresse, int port_,
         const int status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (antwort->error() != QNetworkReply::NoError || status != 200) return fertig(std::nullopt);
         // The answer comes from whoever answers at that address: parsed on a worker.
-        QtConcurrent::run([body = antwort->read(256 * 1024)] { return sitzungsAuskunftAus(body); })
-            .then(this, [fertig](const std::optional<SitzungsAuskunft>& ergebnis) { fertig(ergebnis); });
+        // Taken by `zustellen`: a service gone meanwhile (the program closing) never hears of it.
+        zustellen(QtConcurrent::run([body = antwort->read(256 * 1024)] { return sitzungsAuskunftAus(body); }), this,
+                  [fertig](const std::optional<SitzungsAuskunft>& ergebnis) { fertig(ergebnis); });
     });
 }
 

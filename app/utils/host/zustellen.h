@@ -15,6 +15,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 
+#include <exception>
 #include <type_traits>
 #include <utility>
 
@@ -52,6 +53,42 @@ void zustellen(const QFuture<T>& future, QObject* empfaenger, F&& f) {
                          rufen(waechter->future(), g);
                      });
     waechter->setFuture(future);
+}
+
+// As above, and `fehler` is called instead when the future ended in an exception or `f`
+// threw one, as `onFailed` after `then` would be: with the exception when `fehler` takes
+// a `const std::exception&` (another kind of exception is then dropped, as such an
+// `onFailed` leaves it), or with nothing, inside the handler, where
+// `std::current_exception()` is the exception. A future merely cancelled calls neither.
+// `f` takes the result (or nothing for a QFuture<void>).
+template <class T, class F, class E>
+void zustellen(const QFuture<T>& future, QObject* empfaenger, F&& f, E&& fehler) {
+    using G = std::decay_t<F>;
+    using H = std::decay_t<E>;
+    constexpr bool mitAusnahme = std::is_invocable_v<H&, const std::exception&>;
+    static_assert(mitAusnahme || std::is_invocable_v<H&>, "fehler takes a const std::exception& or nothing");
+    zustellen(future, empfaenger,
+              [g = G(std::forward<F>(f)), h = H(std::forward<E>(fehler))](const QFuture<T>& fertig) mutable {
+                  try {
+                      if (fertig.isCanceled()) {
+                          // An exception cancels the future too; waiting on it throws it.
+                          QFuture<T> warten = fertig;
+                          warten.waitForFinished();
+                          return;
+                      }
+                      if constexpr (std::is_void_v<T>)
+                          g();
+                      else
+                          g(fertig.result());
+                  } catch (const std::exception& x) {
+                      if constexpr (mitAusnahme)
+                          h(x);
+                      else
+                          h();
+                  } catch (...) {
+                      if constexpr (!mitAusnahme) h();
+                  }
+              });
 }
 
 }  // namespace kulisso

@@ -40,6 +40,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QtConcurrent>
+
+#include <stdexcept>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -842,6 +845,36 @@ TEST_F(PlanerTest, CueSheetExport) {
     EXPECT_EQ(gewerk, "licht");
     EXPECT_TRUE(bilder.isEmpty());
     EXPECT_TRUE(warteBis([&] { return QFile::exists(pfad); }));
+}
+
+// A worker that ends in an error, rendering the plans or making the sheet, says so in
+// the bar's failure hint, and nothing is offered for saving.
+TEST_F(PlanerTest, CueSheetFehlerDesArbeiters) {
+    bool gefragt = false;
+    DateiDialoge dlg;
+    dlg.speichern = [&](const SpeicherAnfrage&) -> std::optional<QString> {
+        gefragt = true;
+        return std::nullopt;
+    };
+    setDateiDialoge(dlg);
+    bauen();
+    for (const bool beiDenBildern : {true, false}) {
+        SCOPED_TRACE(beiDenBildern);
+        planerNahtstellen().grundbuehnenBilder = [beiDenBildern](const Production&) {
+            return QtConcurrent::run([beiDenBildern] {
+                if (beiDenBildern) throw std::runtime_error("Plan unlesbar");
+                return QMap<QString, QByteArray>{};
+            });
+        };
+        planerNahtstellen().cueSheetPdf = [](const Production&, const QMap<QString, QByteArray>&, const QString&) {
+            return QtConcurrent::run([]() -> QByteArray { throw std::runtime_error("Bogen unlesbar"); });
+        };
+        screen()->topBar()->_exportCueSheetPdf();
+        const QString erwartet = QStringLiteral("PDF-Export fehlgeschlagen: ") +
+                                 (beiDenBildern ? QStringLiteral("Plan unlesbar") : QStringLiteral("Bogen unlesbar"));
+        EXPECT_TRUE(warteBis([&] { return hinweisText("cue-sheet-fehler") == erwartet; })) << hinweisText("cue-sheet-fehler").toStdString();
+    }
+    EXPECT_FALSE(gefragt);
 }
 
 TEST_F(PlanerTest, Bild) {
