@@ -83,6 +83,8 @@ TEST_F(EinstellungenShell, ShowControlFromTheSettingsReachesARealReceiver) {
         d->findChild<QCheckBox*>(QStringLiteral("sc-hinweis-haken"))->setChecked(true);
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("sc-hinweis-an")), Qt::LeftButton);
     });
+    // The category's page is built once its tile was pressed; a busy machine may take a while.
+    ASSERT_NE(warte(QStringLiteral("sc-master")), nullptr);
     QTest::mouseClick(finde<QAbstractButton>(QStringLiteral("sc-master")), Qt::LeftButton);
     ruhe();
     ASSERT_TRUE(state()->scEnabled);
@@ -130,6 +132,7 @@ TEST_F(EinstellungenShell, ShowControlFromTheSettingsReachesARealReceiver) {
     frei.close();
     state()->setScTarget(QStringLiteral("licht"), {.useTcp = true, .protocol = QStringLiteral("eos"), .port = zu});
     ruhe();
+    ASSERT_NE(warte(QStringLiteral("sc-ziel-test")), nullptr);
     QTest::mouseClick(finde(QStringLiteral("sc-ziel-test")), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return meldung().startsWith(QStringLiteral("Fehler: ")); })) << meldung().toStdString();
 
@@ -143,6 +146,7 @@ TEST_F(EinstellungenShell, ShowControlFromTheSettingsReachesARealReceiver) {
     shell()->_switchTab(tabs::einstellungen);
     es()->kategorieWaehlen(QStringLiteral("showcontrol"));
     ruhe();
+    ASSERT_NE(warte(QStringLiteral("sc-master")), nullptr);
     QTest::mouseClick(finde<QAbstractButton>(QStringLiteral("sc-master")), Qt::LeftButton);
     ruhe();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
