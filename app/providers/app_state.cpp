@@ -1045,9 +1045,9 @@ void AppState::_etikettSchrittPruefen() {
 
 void AppState::_etikettPruefungAnhalten() {
     m_etikettPruefer.stop();
-    if (!m_etikettArbeiter) return;
-    m_etikettArbeiter->clear();
-    m_etikettArbeiter->waitForDone();
+    // At most one pass is queued or under way, and it is short: it runs out, so that its
+    // future always finishes and a state used again after `dispose` checks again.
+    if (m_etikettArbeiter) m_etikettArbeiter->waitForDone();
 }
 
 bool AppState::_szeneHaeltEinen(const QString& sceneId, const QSet<QString>& cueIds) const {
