@@ -3,6 +3,8 @@
 #include "providers/app_state_textbook_ops.h"
 #include "services/seitenbilder/seitenbilder.h"
 #include "utils/host/abschluss.h"
+#include "utils/host/hintergrund.h"
+#include "utils/host/zustellen.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state_fixture_ops.h"
@@ -24,6 +26,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kulisso {
@@ -60,6 +63,9 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     m_etikettPruefer.setSingleShot(true);
     m_etikettPruefer.setInterval(kEtikettPruefenMs);
     connect(&m_etikettPruefer, &QTimer::timeout, this, &AppState::_etikettSchrittPruefen);
+    m_etikettArbeiter = std::make_unique<QThreadPool>();
+    m_etikettArbeiter->setMaxThreadCount(1);
+    m_etikettArbeiter->setObjectName(QStringLiteral("etikett-pruefen"));
     connect(&autoBackupTimer, &QTimer::timeout, this, [this] { _backupImHintergrund(); });
     _abgleichEinrichten();
     _sitzungEinrichten();
@@ -74,6 +80,8 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
             paketLesenAbbruch().store(true);
             vorDemBeenden();
         });
+    // The tag-entry check reads only its own snapshot; the quit waits for a pass under way.
+    beimAbschluss(AbschlussStufe::leser, this, [this] { _etikettPruefungAnhalten(); });
     // The quit saves again after the workers that may still have changed the state are
     // stopped; the box writer, empty then, goes last.
     beimAbschluss(AbschlussStufe::speichern, this, [this] { vorDemBeenden(); });
@@ -1008,13 +1016,49 @@ void AppState::_etikettSchrittNachfuehren(const Aenderung& a, bool andereProdukt
     }
 }
 
+bool AppState::etikettPruefungOffen() const { return m_etikettUnterwegs || m_etikettPruefer.isActive(); }
+
 void AppState::_etikettSchrittPruefen() {
     if (m_etikettImSchritt) return;
+    // One pass at a time: a notice since its snapshot has moved the data count, and its
+    // answer starts the timer again.
+    if (m_etikettUnterwegs) return;
+    if (abschlussBegonnen()) return;
     const Production* p = std::as_const(*this).currentProduction();
     if (!p) return;
-    // The copy shares the production's lists; the pass copies only what it would change.
-    Production kopie = *p;
-    if (!AppStateFixtureOps::etikettFolgenIn(*this, kopie)) m_etikettImSchritt = true;
+    // The snapshot shares the production's lists; a write on either side copies what
+    // it writes, so the worker holds nothing the state can change meanwhile.
+    const quint64 stand = m_datenStand;
+    m_etikettUnterwegs = true;
+    QFuture<bool> pruefung = QtConcurrent::run(m_etikettArbeiter.get(), [kopie = *p]() mutable {
+        alsHintergrundThread();
+        return !AppStateFixtureOps::etikettFolgenInKopie(kopie);
+    });
+    zustellen(pruefung, this, [this, stand](const QFuture<bool>& fertig) {
+        m_etikettUnterwegs = false;
+        if (fertig.isCanceled() || abschlussBegonnen()) return;
+        if (stand != m_datenStand) {
+            // The production changed after the snapshot: its answer says nothing of
+            // the production as it is now.
+            if (!m_etikettImSchritt) m_etikettPruefer.start();
+            return;
+        }
+        bool imSchritt = false;
+        try {
+            imSchritt = fertig.result();
+        } catch (...) {
+            CrashLog::record(std::current_exception(), std::nullopt, QStringLiteral("etikett"));
+            return;
+        }
+        if (imSchritt) m_etikettImSchritt = true;
+    });
+}
+
+void AppState::_etikettPruefungAnhalten() {
+    m_etikettPruefer.stop();
+    // At most one pass is queued or under way, and it is short: it runs out, so that its
+    // future always finishes and a state used again after `dispose` checks again.
+    if (m_etikettArbeiter) m_etikettArbeiter->waitForDone();
 }
 
 bool AppState::_szeneHaeltEinen(const QString& sceneId, const QSet<QString>& cueIds) const {
@@ -1124,7 +1168,7 @@ QString AppState::_zustandFuerProtokoll() const {
 void AppState::_zeitgeberAnhalten() {
     persistTimer.stop();
     undoTimer.stop();
-    m_etikettPruefer.stop();
+    _etikettPruefungAnhalten();
     autoBackupTimer.stop();
     _spaetereZeitgeberAnhalten();
 }

@@ -62,6 +62,8 @@
 #include <optional>
 #include <string>
 
+class QThreadPool;
+
 namespace kulisso {
 
 class AbgleichGast;
@@ -308,6 +310,12 @@ public:
     // keeps the lists in line only when it names no other change they follow.
     bool etikettImSchritt() const { return m_etikettImSchritt; }
     void etikettFolgenGemacht(bool voll, const QSet<QString>& cueIds, bool produktionNurVonIhm);
+    // Whether the quiet-time check of those entries waits for its timer or its worker;
+    // whether its worker has a snapshot.
+    bool etikettPruefungOffen() const;
+    bool etikettPruefungUnterwegs() const { return m_etikettUnterwegs; }
+    // The check's one worker thread (tests hold it to edit while a check is under way).
+    QThreadPool& etikettArbeiter() { return *m_etikettArbeiter; }
     // How often the cue index and the link groups of prompt-book marks were built (for
     // tests that check an unrelated change leaves them alone).
     int cueIndexAufbauten() const { return m_cueIndexAufbauten; }
@@ -1039,8 +1047,14 @@ public:
     // Out of step, the next edit passes over every cue (some ms in a large show, on the
     // keystroke that commits it). Once things are quiet a pass over a copy shows whether
     // the production is in step after all, as after a load or an undo it mostly is.
+    // The pass runs on a worker over a snapshot of the production, 15-40 ms with
+    // thousands of cues that a GO must not wait for; its answer counts only while the
+    // data count is still the snapshot's.
     QTimer m_etikettPruefer;
+    std::unique_ptr<QThreadPool> m_etikettArbeiter;
+    bool m_etikettUnterwegs = false;
     void _etikettSchrittPruefen();
+    void _etikettPruefungAnhalten();
     bool _szeneHaeltEinen(const QString& sceneId, const QSet<QString>& cueIds) const;
     // Drops every derived cache that points into the production (put back whole).
     void _zeigerAbleitungenVerwerfen();

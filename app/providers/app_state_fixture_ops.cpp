@@ -203,11 +203,22 @@ int _zugbuchStaendeAnlegen(Production& p, const QSet<QString>* nur) {
 }
 int _requisitenAnlegen(Production& p, const QSet<QString>* nur) { return requisitenAnlegen(p, Blick(nullptr, p, nur)); }
 
-bool etikettFolgenIn(AppState& s, Production& p, const QSet<QString>* nur) {
+namespace {
+bool folgenIn(AppState* s, Production& p, const QSet<QString>* nur);
+}  // namespace
+
+bool etikettFolgenIn(AppState& s, Production& p, const QSet<QString>* nur) { return folgenIn(&s, p, nur); }
+
+// A pass over every cue takes nothing from the state (its cue index serves narrowed
+// passes only).
+bool etikettFolgenInKopie(Production& kopie) { return folgenIn(nullptr, kopie, nullptr); }
+
+namespace {
+bool folgenIn(AppState* s, Production& p, const QSet<QString>* nur) {
     // The pass changes plans and tag values, never sections or tag definitions.
     const WirkungenGemerkt gemerkt(&p);
     bool geaendert = false;
-    const Blick blick(&s, p, nur);
+    const Blick blick(s, p, nur);
     const QHash<QString, Ort> index = cueIndex(p, blick);
     auto cueVon = [&](const QString& id) -> const Cue* { return index.value(id).cue; };
 
@@ -320,6 +331,7 @@ bool etikettFolgenIn(AppState& s, Production& p, const QSet<QString>* nur) {
                         requisitenAnlegen(p, blick);
     return geaendert || gemacht > 0;
 }
+}  // namespace
 
 void etikettFolgenAbgleichen(AppState& s) {
     Production* p = s.currentProduction();

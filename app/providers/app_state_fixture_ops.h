@@ -33,6 +33,9 @@ namespace AppStateFixtureOps {
 // With `nur`, only the entries of those cues (and those cues' tag values) are looked
 // at: enough when the lists were in line before and only those cues changed since.
 bool etikettFolgenIn(AppState& s, Production& p, const QSet<QString>* nur = nullptr);
+// `etikettFolgenIn` over every cue of `kopie`, which reads nothing but the production
+// (a snapshot a worker may own).
+bool etikettFolgenInKopie(Production& kopie);
 // `etikettFolgenIn` on the current production, result ignored; the caller saves.
 void etikettFolgenAbgleichen(AppState& s);
 // The same after an edit of only the fields of the cues `cueIds` (its title, number,

@@ -6,6 +6,9 @@
 #include "gemeinsam/warten.h"
 #include "providers/app_state_fixture_ops.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+
 #include <functional>
 #include <vector>
 
@@ -273,6 +276,37 @@ TEST_F(Etiketten, RuheZeigtObDieEintraegeImSchrittSind) {
     s->updateCue("s1", "q2", {.title = QStringLiteral("Abgang")});
     ASSERT_EQ(p().verfolgerplan.size(), 1);
     EXPECT_EQ(p().verfolgerplan[0].cueId, u"q1");
+    EXPECT_TRUE(s->etikettImSchritt());
+}
+
+// The check runs on a worker over a snapshot: an edit made meanwhile is not judged by
+// it. Here the snapshot is in step and the edit puts the production out of step.
+TEST_F(Etiketten, PruefungAufDemArbeiterUebersiehtKeineBearbeitung) {
+    s->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return s->etikettImSchritt(); }));
+
+    // The worker is held until the edit is made.
+    QSemaphore laeuft, frei;
+    s->etikettArbeiter().start([&] {
+        laeuft.release();
+        frei.acquire();
+    });
+    ASSERT_TRUE(laeuft.tryAcquire(1, 30000 * kFristFaktor));
+    s->notifyListeners();
+    ASSERT_FALSE(s->etikettImSchritt());
+    const bool unterwegs = warteBis([&] { return s->etikettPruefungUnterwegs(); });
+    if (!unterwegs) frei.release();
+    ASSERT_TRUE(unterwegs);
+
+    cue("q1")->tagValues.insert(QStringLiteral("tech"), {QStringLiteral("follow")});
+    s->notifyListeners();
+    frei.release();
+    ASSERT_TRUE(warteBis([&] { return !s->etikettPruefungOffen(); }));
+    EXPECT_FALSE(s->etikettImSchritt());
+    EXPECT_TRUE(p().verfolgerplan.isEmpty());
+    // The next edit passes over every cue and makes the entry.
+    s->updateCue("s1", "q2", {.title = QStringLiteral("Abgang")});
+    ASSERT_EQ(p().verfolgerplan.size(), 1);
     EXPECT_TRUE(s->etikettImSchritt());
 }
 
