@@ -136,10 +136,7 @@ TEST_F(EsMidi, ReloadConnectsInputsWhoseServerStartedLater) {
     ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
     ASSERT_TRUE(EigenerJackServer::laeuft()) << EigenerJackServer::protokoll();
     const QString spaeterName = EigenerJackServer::name() + QStringLiteral("-spaet");
-    qputenv("JACK_DEFAULT_SERVER", spaeterName.toUtf8());
-    struct Zurueck {
-        ~Zurueck() { qputenv("JACK_DEFAULT_SERVER", EigenerJackServer::name().toUtf8()); }
-    } zurueck;
+    const AndererJackServer anderer(spaeterName);
     const auto portName = [](const std::string& port) { return QString::fromStdString(jackClientName(port) + ":" + port); };
     const QString pedalName = portName("es-spaet-pedal");
     const QString mtcName = portName("es-spaet-mtc");

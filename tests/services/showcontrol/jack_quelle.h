@@ -131,6 +131,16 @@ private:
     bool m_bereit = false;
 };
 
+// While it stands, the JACK clients this process makes go to a second server of that
+// name (beside the test's own), and afterwards again to the test's own.
+class AndererJackServer {
+public:
+    explicit AndererJackServer(const QString& name) { qputenv("JACK_DEFAULT_SERVER", name.toUtf8()); }
+    ~AndererJackServer() { qputenv("JACK_DEFAULT_SERVER", EigenerJackServer::name().toUtf8()); }
+    AndererJackServer(const AndererJackServer&) = delete;
+    AndererJackServer& operator=(const AndererJackServer&) = delete;
+};
+
 // Fails the test when jackd is missing (scripts/deps installs it; a skip would hide a
 // missing install step), the server did not start or the port did not open.
 #define JACK_BEREIT(port)                                                                        \

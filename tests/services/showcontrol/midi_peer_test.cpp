@@ -86,10 +86,7 @@ TEST(MidiJack, EinServerDerStirbtBeendetDasProgrammNicht) {
     ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
     ASSERT_TRUE(EigenerJackServer::laeuft()) << EigenerJackServer::protokoll();
     const QString name = EigenerJackServer::name() + S("-stirbt");
-    qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
-    struct Zurueck {
-        ~Zurueck() { qputenv("JACK_DEFAULT_SERVER", EigenerJackServer::name().toUtf8()); }
-    } zurueck;
+    const AndererJackServer anderer(name);
     JackServerProzess server(name);
     ASSERT_TRUE(server.starten()) << server.protokoll();
     auto pedal = std::make_unique<JackQuelle>("stirbt-pedal");
