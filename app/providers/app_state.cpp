@@ -122,18 +122,6 @@ void AppState::init() {
 }
 
 void AppState::_starten() {
-    // The productions read on the worker are taken in after the start, not inside one
-    // of its waits for the writer (which let events through).
-    struct Start {
-        AppState& s;
-        explicit Start(AppState& st) : s(st) { s.m_startLaeuft = true; }
-        ~Start() {
-            s.m_startLaeuft = false;
-            if (std::exchange(s.m_restBereit, false))
-                QMetaObject::invokeMethod(&s, [st = &s] { st->productions.nachholen(); }, Qt::QueuedConnection);
-        }
-    } start(*this);
-
     // 4. The box.
     m_store = std::make_unique<QuelmImpl>(m_dateisystem ? m_dateisystem : FileSystem::platform());
     m_store->init(supportDir);
@@ -372,16 +360,9 @@ bool AppState::_aktuelleZuerstLaden(const QuelmValue& gespeichert) {
                 // Their folders, as the start names every production's.
                 if (_ordnerBereit) AppStatePapierkorb::_ordnerVormerken(*this, liste[j].id, 4000);
             }
-        if (m_erstesBildAbwarten && !m_erstesBildGezeigt) {
-            for (const Production* p : std::as_const(neu)) m_etikettFolgenOffen.append(p->id);
-        } else if (_etikettFolgenBeimLaden(neu)) {
-            _save();
-        }
+        if (_etikettFolgenBeimLaden(neu)) _save();
     });
-    rest.then(this, [this](const QFuture<QList<SpaeterGelesen>>&) {
-        if (m_startLaeuft) m_restBereit = true;
-        else productions.nachholen();
-    });
+    rest.then(this, [this](const QFuture<QList<SpaeterGelesen>>&) { productions.nachholen(); });
     return true;
 }
 
@@ -565,7 +546,6 @@ bool AppState::_etikettFolgenBeimLaden(QList<Production*> produktionen) {
 }
 
 void AppState::nachDemErstenBild() {
-    m_erstesBildGezeigt = true;
     // Those read at the start, as the start would have passed them (not one made or
     // loaded since, which its own operation has brought in line).
     const QStringList offen = std::exchange(m_etikettFolgenOffen, {});

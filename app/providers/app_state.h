@@ -1266,9 +1266,6 @@ private:
     // Whether the box held productions when it was opened, and whether their list could
     // not be read.
     bool m_erstesBildAbwarten = false;
-    bool m_erstesBildGezeigt = false;
-    bool m_startLaeuft = false;  // inside `_starten`
-    bool m_restBereit = false;   // the worker finished while the start ran
     // The productions read at the start whose pass over the tag effects is still to run.
     QStringList m_etikettFolgenOffen;
     // The start's pass over the tag effects of the productions given; whether it changed any.
