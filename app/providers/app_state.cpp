@@ -15,7 +15,6 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/technik/zugplan_vorgabe.h"
 #include "utils/dateien/datei_sicher.h"
-#include "models/json_liste.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -244,134 +243,12 @@ void AppState::_uebernahmeAlterDaten() {
 
 // ---- Loading --------------------------------------------------------------------
 
-namespace {
-
-// One stored production read on the worker: the production, or the element kept as it
-// was read, or the error that made the whole text unreadable.
-struct SpaeterGelesen {
-    std::optional<Production> produktion;
-    std::optional<Json> roh;
-    std::exception_ptr fehler;
-    bool textFehler = false;  // the element is no JSON: the list as a whole cannot be read
-};
-
-}  // namespace
-
-bool AppState::_aktuelleZuerstLaden(const QuelmValue& gespeichert) {
-    // Only a first load, of a list whose elements and their ids can be told apart
-    // without reading them, with more than one production.
-    productions.nachholen();
-    if (!productions.gelesen().isEmpty()) return false;
-    const QuelmText* t = gespeichert.getIf<QuelmText>();
-    if (!t) return false;
-    const QByteArray text = t->utf8();
-    const std::optional<QList<JsonListenElement>> elemente = jsonListeTeilen(text.constData(), text.constData() + text.size());
-    if (!elemente || elemente->size() < 2) return false;
-    const QByteArray gesucht = boxText(*_box, "currentProd", {}).toUtf8();
-    if (gesucht.isEmpty()) return false;
-    qsizetype k = -1;
-    for (qsizetype i = 0; i < elemente->size(); ++i) {
-        const JsonListenElement& e = elemente->at(i);
-        if (e.idUnklar) return false;
-        if (k < 0 && e.id == gesucht) k = i;
-    }
-    if (k < 0) return false;
-    // The current production now, as the whole list would have read it; anything else
-    // (no object, an error) goes the way of the whole list.
-    Production aktuell;
-    try {
-        const JsonListenElement& e = elemente->at(k);
-        const Json j = Json::parse(text.constData() + e.anfang, text.constData() + e.ende);
-        if (!j.is_object()) return false;
-        aktuell = Production::fromJson(j);
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (aktuell.id.toUtf8() != gesucht) return false;
-    productions.gelesen().append(std::move(aktuell));
-
-    // The others on a worker; taken in when it is done, or at the first access that
-    // needs the whole list.
-    QFuture<QList<SpaeterGelesen>> rest = QtConcurrent::run([text, elemente = *elemente, k] {
-        QList<SpaeterGelesen> r;
-        r.reserve(elemente.size() - 1);
-        for (qsizetype i = 0; i < elemente.size(); ++i) {
-            if (i == k) continue;
-            SpaeterGelesen g;
-            Json element;
-            try {
-                element = Json::parse(text.constData() + elemente[i].anfang, text.constData() + elemente[i].ende);
-            } catch (...) {
-                g.fehler = std::current_exception();
-                g.textFehler = true;
-                r.append(std::move(g));
-                continue;
-            }
-            try {
-                if (!element.is_object()) throw JsonTypFehler("Production", "Objekt erwartet, " + jsonTypName(element).toStdString() + " gefunden");
-                g.produktion = Production::fromJson(element);
-            } catch (...) {
-                g.fehler = std::current_exception();
-                g.roh = std::move(element);
-            }
-            r.append(std::move(g));
-        }
-        return r;
-    });
-    productions.setUnterwegs([this, rest, k, gespeichert]() mutable {
-        QList<SpaeterGelesen> r = rest.takeResult();
-        QList<Production>& liste = productions.gelesen();
-        if (std::any_of(r.begin(), r.end(), [](const SpaeterGelesen& g) { return g.textFehler; })) {
-            // As a text that cannot be read: kept beside under a key of its own. The
-            // current production, read and perhaps edited since, stays.
-            for (const SpaeterGelesen& g : std::as_const(r))
-                if (g.textFehler) CrashLog::record(g.fehler, std::nullopt, QStringLiteral("laden"));
-            m_produktionenUnlesbar = true;
-            _put(QStringLiteral("productionsUnlesbar_") + QString::number(QDateTime::currentMSecsSinceEpoch()), gespeichert);
-            return;
-        }
-        QList<Production> alle;
-        alle.reserve(r.size() + 1);
-        qsizetype i = 0;
-        qsizetype hier = -1;  // the current production's place in the whole list
-        for (SpaeterGelesen& g : r) {
-            if (i++ == k) {
-                hier = alle.size();
-                alle.append(std::move(liste.first()));
-            }
-            if (g.produktion) {
-                alle.append(std::move(*g.produktion));
-            } else {
-                CrashLog::record(g.fehler, std::nullopt, QStringLiteral("laden"));
-                unreadableProductions.append(std::move(*g.roh));
-            }
-        }
-        if (k == r.size()) {
-            hier = alle.size();
-            alle.append(std::move(liste.first()));
-        }
-        liste = std::move(alle);
-        // The start's pass over their tag effects, which the current one had or has
-        // still to have.
-        QList<Production*> neu;
-        for (qsizetype j = 0; j < liste.size(); ++j)
-            if (j != hier) {
-                neu.append(&liste[j]);
-                // Their folders, as the start names every production's.
-                if (_ordnerBereit) AppStatePapierkorb::_ordnerVormerken(*this, liste[j].id, 4000);
-            }
-        if (_etikettFolgenBeimLaden(neu)) _save();
-    });
-    rest.then(this, [this](const QFuture<QList<SpaeterGelesen>>&) { productions.nachholen(); });
-    return true;
-}
-
 void AppState::_load() {
     BoxImpl& b = *_box;
 
     // 1. Productions; an element that cannot be read is kept as it was.
     const QuelmValue gespeichert = b.get("productions");
-    if (!gespeichert.isNull() && !_aktuelleZuerstLaden(gespeichert)) {
+    if (!gespeichert.isNull()) {
         Json liste = Json::array();
         try {
             const QuelmText* t = gespeichert.getIf<QuelmText>();
@@ -508,13 +385,8 @@ void AppState::_load() {
     arbeitsRolle = boxText(b, "arbeitsRolle", {});
 
     // 13. Current production.
-    if (productions.unterwegs()) {
-        // The stored current production, read before the others.
-        currentProd = productions.gelesen().first().id;
-    } else {
-        currentProd = boxText(b, "currentProd", productions.first().id);
-        if (!productionById(currentProd)) currentProd = productions.first().id;
-    }
+    currentProd = boxText(b, "currentProd", productions.first().id);
+    if (!productionById(currentProd)) currentProd = productions.first().id;
 
     // 14. Selection: the first scene and its last cue.
     const Production* cur = currentProduction();
@@ -523,47 +395,14 @@ void AppState::_load() {
         if (!cur->scenes.first().cues.isEmpty()) currentCueId = cur->scenes.first().cues.last().id;
     }
 
-    // 15. Tag effects: after the first frame where a window waits for it; the
-    //     productions still on their way as they are taken in.
-    if (m_erstesBildAbwarten) {
-        m_etikettFolgenOffen.clear();
-        for (const Production& p : productions.gelesen()) m_etikettFolgenOffen.append(p.id);
-    } else {
-        QList<Production*> gelesen;
-        for (Production& p : productions.gelesen()) gelesen.append(&p);
-        if (_etikettFolgenBeimLaden(gelesen)) _save();
-    }
+    // 15. Tag effects.
+    bool geaendert = false;
+    for (Production& p : productions)
+        if (AppStateFixtureOps::etikettFolgenIn(*this, p)) geaendert = true;
+    if (geaendert) _save();
 
     // 16.
     _undoAusgangsstand();
-}
-
-bool AppState::_etikettFolgenBeimLaden(QList<Production*> produktionen) {
-    bool geaendert = false;
-    for (Production* p : produktionen)
-        if (AppStateFixtureOps::etikettFolgenIn(*this, *p)) geaendert = true;
-    return geaendert;
-}
-
-void AppState::nachDemErstenBild() {
-    // Those read at the start, as the start would have passed them (not one made or
-    // loaded since, which its own operation has brought in line).
-    const QStringList offen = std::exchange(m_etikettFolgenOffen, {});
-    QList<Production*> gelesen;
-    for (Production& p : productions.gelesen())
-        if (offen.contains(p.id)) gelesen.append(&p);
-    if (gelesen.isEmpty() || !_etikettFolgenBeimLaden(gelesen)) return;
-    // As at the start: the pass is no step to undo. Before any edit it becomes part of
-    // the starting point; after one it is saved with the next step.
-    const Production* p = currentProduction();
-    const bool ohneSchritt = p && undoStack.size() == 1 && undoStack.first().id == p->id && redoStack.isEmpty() &&
-                             !undoTimer.isActive() && m_undoUnterwegs == 0;
-    _save(ohneSchritt);
-    if (ohneSchritt) {
-        undoStack.clear();
-        _undoAusgangsstand();
-    }
-    notifyListeners();
 }
 
 void AppState::_loadGlobals() {
@@ -1058,9 +897,6 @@ void AppState::persistAndNotify() {
 // ---- Selection and lookups -------------------------------------------------------
 
 Production* AppState::currentProduction() {
-    // Among those read so far first: the current one is read before the others.
-    for (Production& p : productions.gelesen())
-        if (p.id == currentProd) return &p;
     if (productions.isEmpty()) return nullptr;
     for (Production& p : productions)
         if (p.id == currentProd) return &p;
@@ -1072,11 +908,6 @@ const Production* AppState::currentProduction() const {
 }
 
 Production* AppState::productionById(const QString& id) {
-    // The current production is found without waiting for the others (the first with
-    // its id is the one read first).
-    if (productions.unterwegs() && id == currentProd)
-        for (Production& p : productions.gelesen())
-            if (p.id == id) return &p;
     for (Production& p : productions)
         if (p.id == id) return &p;
     return nullptr;

@@ -132,8 +132,7 @@ void _ordnerEinrichten(AppState& s) {
     }
     s._ordnerBereit = true;
     s._ordnerTimer.setSingleShot(true);
-    // Productions still on their way are named as they are taken in.
-    for (const Production& p : s.productions.gelesen()) _ordnerVormerken(s, p.id, 4000);
+    for (const Production& p : s.productions) _ordnerVormerken(s, p.id, 4000);
 }
 
 ProduktionsOrdner* _dienst(AppState& s) {
