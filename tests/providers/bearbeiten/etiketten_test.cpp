@@ -268,7 +268,9 @@ TEST_F(Etiketten, RuheZeigtObDieEintraegeImSchrittSind) {
     s->notifyListeners();
     gemeldet.clear();
     ASSERT_FALSE(s->etikettImSchritt());
-    QTest::qWait(AppState::kEtikettPruefenMs * 2);
+    // The check runs on a worker at low priority: its answer is awaited, not a time.
+    ASSERT_TRUE(s->etikettPruefungOffen());
+    ASSERT_TRUE(warteBis([&] { return !s->etikettPruefungOffen(); }));
     EXPECT_FALSE(s->etikettImSchritt());
     EXPECT_TRUE(p().verfolgerplan.isEmpty());
     EXPECT_EQ(gemeldet.size(), 0);
