@@ -63,4 +63,10 @@ void BigIntAdapter::write(BinaryWriterImpl& writer, const QuelmValue& value) con
     writer.writeBytes(text);
 }
 
+void registerBuiltInAdapters(TypeRegistryImpl& registry) {
+    registry.registerAdapter(std::make_shared<DateTimeWithTimezoneAdapter>());
+    registry.registerAdapter(std::make_shared<DateTimeAdapter>());
+    registry.registerAdapter(std::make_shared<BigIntAdapter>());
+}
+
 }  // namespace kulisso

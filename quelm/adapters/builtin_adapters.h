@@ -36,4 +36,10 @@ public:
     void write(BinaryWriterImpl& writer, const QuelmValue& value) const override;
 };
 
+// Registers the three in `registry`: date-time (18), date-time without time zone (16),
+// big integer (17), in this order. Called by whoever sets a registry up (the store's
+// root in its constructor), never from a static object: a registry filled by static
+// initialisers would depend on their order across translation units.
+void registerBuiltInAdapters(TypeRegistryImpl& registry);
+
 }  // namespace kulisso

@@ -1,5 +1,6 @@
 #include "quelm/box/quelm_impl.h"
 
+#include "quelm/adapters/builtin_adapters.h"
 #include "quelm/util/quelm_error.h"
 
 #include <cstdio>
@@ -14,7 +15,7 @@ static void printLine(const QString& line) {
 
 QuelmImpl::QuelmImpl(std::shared_ptr<FileSystem> fs, QuelmLog log)
     : m_fs(std::move(fs)), m_log(log ? std::move(log) : QuelmLog(printLine)) {
-    registerBuiltInAdapters();
+    registerBuiltInAdapters(*this);
 }
 
 QuelmImpl::~QuelmImpl() {

@@ -1,6 +1,5 @@
 #include "quelm/registry/type_registry.h"
 
-#include "quelm/adapters/builtin_adapters.h"
 #include "quelm/util/quelm_error.h"
 
 namespace kulisso {
@@ -30,12 +29,6 @@ const ResolvedAdapter* TypeRegistryImpl::findAdapterForTypeId(int typeId) const 
     for (const ResolvedAdapter& r : m_adapters)
         if (r.typeId == typeId) return &r;
     return nullptr;
-}
-
-void TypeRegistryImpl::registerBuiltInAdapters() {
-    registerAdapter(std::make_shared<DateTimeWithTimezoneAdapter>());
-    registerAdapter(std::make_shared<DateTimeAdapter>());
-    registerAdapter(std::make_shared<BigIntAdapter>());
 }
 
 }  // namespace kulisso

@@ -1,7 +1,9 @@
 #pragma once
 // The type registry: value kinds beyond the built-in codes 0–12 are written and read by
 // adapters, each under its own type code. The store registers three (date-times and big
-// integers); nothing else registers any.
+// integers, builtin_adapters.h) when it starts; nothing else registers any. The registry
+// knows adapters only through the interface below, so the adapters, which read and write
+// through the binary encoding, sit above it.
 
 #include "quelm/binary/quelm_value.h"
 
@@ -41,8 +43,6 @@ public:
     // order that accepts the value; none when no adapter fits.
     const ResolvedAdapter* findAdapterForValue(const QuelmValue& value) const;
     const ResolvedAdapter* findAdapterForTypeId(int typeId) const;
-    // Date-time (18), date-time without time zone (16), big integer (17), in this order.
-    void registerBuiltInAdapters();
     void resetAdapters() { m_adapters.clear(); }
 
 private:

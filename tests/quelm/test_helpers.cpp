@@ -1,5 +1,6 @@
 #include "test_helpers.h"
 
+#include "quelm/adapters/builtin_adapters.h"
 #include "quelm/binary/binary_writer.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ QString hexText(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHe
 const TypeRegistryImpl& builtInRegistry() {
     static const TypeRegistryImpl registry = [] {
         TypeRegistryImpl r;
-        r.registerBuiltInAdapters();
+        registerBuiltInAdapters(r);
         return r;
     }();
     return registry;
