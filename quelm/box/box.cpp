@@ -1,6 +1,5 @@
 #include "quelm/box/box.h"
 
-#include "quelm/box/quelm_impl.h"
 #include "quelm/util/quelm_error.h"
 
 #include <map>
@@ -21,7 +20,7 @@ bool defaultCompactionStrategy(int entries, int deletedEntries) {
     return entries == 0 || static_cast<double>(deletedEntries) / entries > 0.15;
 }
 
-BoxBaseImpl::BoxBaseImpl(QuelmImpl* root, QString name, std::unique_ptr<StorageBackendVm> backend)
+BoxBaseImpl::BoxBaseImpl(BoxRoot* root, QString name, std::unique_ptr<StorageBackendVm> backend)
     : m_root(root), m_name(std::move(name)), m_backend(std::move(backend)) {}
 
 BoxBaseImpl::~BoxBaseImpl() {
@@ -32,7 +31,7 @@ void BoxBaseImpl::checkOpen() const {
     if (!m_open) throw QuelmError(QStringLiteral("Box has already been closed."));
 }
 
-void BoxBaseImpl::initialize() { m_backend->initialize(*m_root, m_keystore); }
+void BoxBaseImpl::initialize() { m_backend->initialize(m_root->registry(), m_keystore); }
 
 static QuelmResult currentFailure() { return QuelmResult::failed(std::current_exception()); }
 

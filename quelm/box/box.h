@@ -12,6 +12,7 @@
 // everything before it is on the storage device.
 
 #include "quelm/backend/storage_backend.h"
+#include "quelm/box/box_root.h"
 #include "quelm/box/keystore.h"
 #include "quelm/box/quelm_result.h"
 
@@ -30,7 +31,7 @@ bool defaultCompactionStrategy(int entries, int deletedEntries);
 
 class BoxBaseImpl {
 public:
-    BoxBaseImpl(QuelmImpl* root, QString name, std::unique_ptr<StorageBackendVm> backend);
+    BoxBaseImpl(BoxRoot* root, QString name, std::unique_ptr<StorageBackendVm> backend);
     virtual ~BoxBaseImpl();
     BoxBaseImpl(const BoxBaseImpl&) = delete;
     BoxBaseImpl& operator=(const BoxBaseImpl&) = delete;
@@ -62,7 +63,7 @@ protected:
     void performCompactionIfNeeded();
     void compactNow();
 
-    QuelmImpl* m_root;
+    BoxRoot* m_root;
     QString m_name;
     bool (*m_compactionStrategy)(int, int) = defaultCompactionStrategy;
     std::unique_ptr<StorageBackendVm> m_backend;

@@ -18,7 +18,7 @@
 
 namespace kulisso {
 
-class QuelmImpl : public TypeRegistryImpl {
+class QuelmImpl : public TypeRegistryImpl, public BoxRoot {
 public:
     // Registers the three built-in adapters. `log` receives the console lines; by default
     // they go to standard output.
@@ -38,7 +38,8 @@ public:
     bool isBoxOpen(const QString& name) const;
     // The open box of that name; QuelmError when none is open.
     std::shared_ptr<BoxImpl> box(const QString& name) const;
-    void unregisterBox(const QString& name);
+    const TypeRegistryImpl& registry() const override { return *this; }
+    void unregisterBox(const QString& name) override;
     std::shared_ptr<BoxImpl> getBoxWithoutCheckInternal(const QString& name) const;
 
 private:
