@@ -1,7 +1,6 @@
 #include "utils/absturz/absturz_signal.h"
 
-#include "utils/absturz/crash_log.h"
-
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -28,7 +27,7 @@ struct Vorrat {
     int zustandLaenge = 0;
     char zustand[kZustandMax];
     int spurAnzahl = 0;
-    Schritt spur[CrashLog::kSpurSchritte];
+    Schritt spur[kSpurPlaetze];
     long utcVersatz = 0;  // seconds east of UTC at the time of preparing
 };
 
@@ -167,7 +166,7 @@ void isoZeit(Puffer<N>& p, long long ms, long versatz) {
     p.zahl(milli, 3);
 }
 
-// The same texts as CrashLog::spurAlter, in integers.
+// The same texts as the crash log's age column (CrashLog::spurAlter), in integers.
 template <int N>
 void alter(Puffer<N>& p, long long ms) {
     if (ms < 1000) {
@@ -209,7 +208,7 @@ void signalBehandeln(int sig, siginfo_t*, void*) {
             p.text(v.zustand, std::min(v.zustandLaenge, kZustandMax));
             p.text("\n");
         }
-        const int schritte = std::min(v.spurAnzahl, static_cast<int>(CrashLog::kSpurSchritte));
+        const int schritte = std::min(v.spurAnzahl, kSpurPlaetze);
         if (schritte > 0) p.text("   Spur:\n");
         for (int i = 0; i < schritte; ++i) {
             const Schritt& s = v.spur[i];
@@ -249,7 +248,7 @@ void setzeZustandUndSpur(const QByteArray& zustand, const QList<std::pair<qint64
     const int ziel = 1 - g_aktiv.load();
     Vorrat& v = g_vorrat[ziel];
     v.zustandLaenge = kopieren(v.zustand, kZustandMax, zustand);
-    const int anzahl = static_cast<int>(std::min<qsizetype>(spur.size(), CrashLog::kSpurSchritte));
+    const int anzahl = static_cast<int>(std::min<qsizetype>(spur.size(), kSpurPlaetze));
     const qsizetype erster = spur.size() - anzahl;
     for (int i = 0; i < anzahl; ++i) {
         v.spur[i].ms = spur[erster + i].first;
@@ -263,19 +262,12 @@ void setzeZustandUndSpur(const QByteArray& zustand, const QList<std::pair<qint64
     g_aktiv.store(ziel);
 }
 
-void installiereSignale() {
+void installiereSignale(const std::function<QString(const QString& fehler)>& kopfFuer) {
     if (g_installiert.exchange(true)) return;
     for (SignalText& s : g_signale) {
         const QString fehler = QStringLiteral("Absturz durch Signal %1 (%2)")
                                    .arg(QString::fromLatin1(s.name), QString::fromUtf8(s.beschreibung));
-        const QString tag = CrashLog::tagUnbehandelt();
-        // The handler cannot read its stack trace before writing, so a fatal signal's
-        // signature is made from tag and signal alone.
-        QString kopf = QStringLiteral(" ⚠ ") + CrashLog::bereichVon(tag) + QStringLiteral(" #") +
-                       CrashLog::signatur(tag, fehler, std::nullopt) + QStringLiteral("  (") + tag +
-                       QStringLiteral(")\n");
-        if (const auto d = CrashLog::deutung(fehler)) kopf += QStringLiteral("   Deutung:  ") + *d + QLatin1Char('\n');
-        s.kopfLaenge = kopieren(s.kopf, sizeof s.kopf, kopf.toUtf8());
+        s.kopfLaenge = kopieren(s.kopf, sizeof s.kopf, kopfFuer(fehler).toUtf8());
         s.fehlerLaenge = kopieren(s.fehler, sizeof s.fehler, fehler.toUtf8());
     }
     // backtrace() loads its unwinder on first use, which allocates; do that now.

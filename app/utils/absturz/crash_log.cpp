@@ -22,6 +22,9 @@
 
 namespace kulisso {
 
+static_assert(absturz_intern::kSpurPlaetze >= CrashLog::kSpurSchritte,
+              "the fatal-signal handler must hold every step of the trail");
+
 namespace {
 
 struct Schritt {

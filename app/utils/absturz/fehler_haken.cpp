@@ -47,6 +47,16 @@ void qtNachricht(QtMsgType typ, const QMessageLogContext& kontext, const QString
     std::abort();
 }
 
+// The head of a fatal signal's entry. The handler cannot read its stack trace before
+// writing, so a fatal signal's signature is made from tag and signal alone.
+QString signalKopf(const QString& fehler) {
+    const QString tag = CrashLog::tagUnbehandelt();
+    QString kopf = QStringLiteral(" ⚠ ") + CrashLog::bereichVon(tag) + QStringLiteral(" #") +
+                   CrashLog::signatur(tag, fehler, std::nullopt) + QStringLiteral("  (") + tag + QStringLiteral(")\n");
+    if (const auto d = CrashLog::deutung(fehler)) kopf += QStringLiteral("   Deutung:  ") + *d + QLatin1Char('\n');
+    return kopf;
+}
+
 }  // namespace absturz_intern
 
 namespace {
@@ -96,7 +106,7 @@ void installiereFehlerHaken() {
     installiert = true;
     g_vorherigerHandler = qInstallMessageHandler(&absturz_intern::qtNachricht);
     std::set_terminate(&absturz_intern::beimTerminate);
-    absturz_intern::installiereSignale();
+    absturz_intern::installiereSignale(&absturz_intern::signalKopf);
 }
 
 bool geschuetzt(const std::function<void()>& arbeit, const QString& tag) {
