@@ -27,7 +27,7 @@
 #include "views/filter_picker_dialog.h"
 #include "views/hinweise.h"
 #include "views/lese_fortschritt.h"
-#include "views/module/custom_modules.h"
+#include "views/module/modul_vokabular.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -23,6 +23,7 @@
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/module/custom_modules.h"
+#include "views/module/modul_vokabular.h"
 #include "views/sicht_liste.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"

@@ -17,7 +17,7 @@
 #include "utils/tafel/tafel_links.h"
 #include "utils/tafel/tafel_pdf.h"
 #include "views/hinweise.h"
-#include "views/module/custom_modules.h"
+#include "views/module/modul_vokabular.h"
 #include "utils/dateien/bild_lesen.h"
 #include "views/module/datei_vorschau.h"
 #include "utils/tafel/tafel_zeichnen.h"

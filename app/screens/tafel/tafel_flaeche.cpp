@@ -14,7 +14,7 @@
 #include "screens/gewerk/gewerk_screen.h"
 #include "screens/tafel/tafel_karten.h"
 #include "views/icons.h"
-#include "views/module/custom_modules.h"
+#include "views/module/modul_vokabular.h"
 #include "utils/tafel/tafel_verbinder.h"
 #include "utils/tafel/tafel_zeichnen.h"
 #include "views/theme.h"

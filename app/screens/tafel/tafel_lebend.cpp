@@ -16,6 +16,7 @@
 #include "views/module/custom_modules.h"
 #include "utils/tafel/tafel_zeichnen.h"
 #include "views/module/kosten_ansichten.h"
+#include "views/module/modul_vokabular.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -13,7 +13,7 @@
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
-#include "views/module/custom_modules.h"
+#include "views/module/modul_vokabular.h"
 #include "views/module/datei_vorschau.h"
 #include "views/module/kosten_ansichten.h"
 #include "views/module/modul_bilder.h"

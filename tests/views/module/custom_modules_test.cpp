@@ -18,6 +18,7 @@
 #include "views/module/kosten_ansichten.h"
 #include "views/module/modul_felder.h"
 #include "views/module/modul_koerper.h"
+#include "views/module/modul_vokabular.h"
 #include "views/stand_feld.h"
 
 #include <QApplication>
