@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "views/fenster_durchsicht.h"
-#include "views/kleine_ansichten.h"
+#include "views/icon_kachel.h"
 #include "views/theme.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "views/fliess_layout.h"
 #include "views/icons.h"
 #include "views/karten_chip.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
+#include "views/tipp_setzen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "views/einzeilig_label.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
+#include "views/leer_zustand.h"
 #include "views/theme.h"
 
 #include <QClipboard>

@@ -6,8 +6,9 @@
 #include "utils/showcontrol/showcontrol.h"
 #include "views/app_dialog.h"
 #include "views/einzeilig_label.h"
+#include "views/gewerk_farbe.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
+#include "views/leer_zustand.h"
 #include "views/theme.h"
 
 #include <QHBoxLayout>

@@ -9,7 +9,6 @@
 #include "views/fliess_layout.h"
 #include "views/icons.h"
 #include "views/karten_chip.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QBasicTimer>

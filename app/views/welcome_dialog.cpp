@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "utils/rollen/arbeitsrollen.h"
-#include "views/kleine_ansichten.h"
+#include "views/icon_kachel.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
 

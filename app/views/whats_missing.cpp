@@ -4,9 +4,11 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
+#include "views/gewerk_farbe.h"
+#include "views/icon_kachel.h"
+#include "views/leer_zustand.h"
 #include "views/tab_tabelle.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QAbstractListModel>

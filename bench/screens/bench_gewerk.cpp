@@ -21,8 +21,9 @@
 #include "utils/host/abschluss.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/zelle.h"
+#include "views/glyph_token.h"
 #include "views/hoverable.h"
-#include "views/kleine_ansichten.h"
+#include "views/icon_kachel.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
 

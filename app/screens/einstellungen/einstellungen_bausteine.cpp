@@ -1,7 +1,7 @@
 #include "screens/einstellungen/einstellungen_bausteine.h"
 
 #include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
+#include "views/icon_kachel.h"
 #include "views/theme.h"
 
 #include <QAbstractItemView>

@@ -12,7 +12,7 @@
 #include "utils/showcontrol/sc_einstellungen.h"
 #include "utils/showcontrol/showcontrol.h"
 #include "views/app_dialog.h"
-#include "views/kleine_ansichten.h"
+#include "views/gewerk_farbe.h"
 #include "views/showcontrol_monitor.h"
 #include "views/showcontrol_sync.h"
 #include "views/stand_ansicht.h"

@@ -7,7 +7,7 @@
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "utils/keymap/keymap.h"
 #include "views/app_dialog.h"
-#include "views/kleine_ansichten.h"
+#include "views/icon_kachel.h"
 #include "views/theme.h"
 
 #include <QFontDatabase>

@@ -2,7 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/gewerk/gewerk_segment.h"
-#include "views/kleine_ansichten.h"
+#include "views/gewerk_farbe.h"
+#include "views/scrollende_leiste.h"
 #include "views/tour_anker.h"
 
 #include <QEvent>

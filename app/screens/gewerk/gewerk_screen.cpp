@@ -9,8 +9,11 @@
 #include "screens/gewerk/gewerk_kontakte.h"
 #include "screens/gewerk/gewerk_pdf_export.h"
 #include "screens/gewerk/gewerk_segment.h"
-#include "views/kleine_ansichten.h"
+#include "views/gewerk_farbe.h"
+#include "views/icon_kachel.h"
 #include "views/knoepfe.h"
+#include "views/leer_zustand.h"
+#include "views/scrollende_leiste.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"
 

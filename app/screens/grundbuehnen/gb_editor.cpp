@@ -13,8 +13,8 @@
 #include "views/einzeilig_label.h"
 #include "views/fliess_layout.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
+#include "views/scrollende_leiste.h"
 #include "views/theme.h"
 
 #include <QApplication>

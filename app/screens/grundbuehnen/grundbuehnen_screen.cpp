@@ -13,8 +13,9 @@
 #include "views/einzeilig_label.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
+#include "views/leer_zustand.h"
+#include "views/scrollende_leiste.h"
 #include "views/theme.h"
 
 #include <QDialog>

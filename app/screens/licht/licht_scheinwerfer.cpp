@@ -17,8 +17,8 @@
 #include "views/hinweise.h"
 #include "views/lese_fortschritt.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
+#include "views/scrollende_leiste.h"
 #include "views/sicht_liste.h"
 #include "views/theme.h"
 

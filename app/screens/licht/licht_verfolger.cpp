@@ -12,8 +12,8 @@
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
+#include "views/scrollende_leiste.h"
 #include "views/sicht_liste.h"
 #include "views/theme.h"
 

@@ -14,7 +14,6 @@
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
 

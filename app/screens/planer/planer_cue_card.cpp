@@ -12,9 +12,9 @@
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/stand_feld.h"
 #include "views/theme.h"
+#include "views/tipp_setzen.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -7,14 +7,15 @@
 #include "views/cue_detail_fields.h"
 #include "views/cue_rollen_zeile.h"
 #include "views/fliess_layout.h"
+#include "views/gewerk_farbe.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/karten_chip.h"
-#include "views/kleine_ansichten.h"
 #include "views/link_picker.h"
 #include "views/stand_feld.h"
 #include "views/tag_row.h"
 #include "views/theme.h"
+#include "views/tipp_setzen.h"
 #include "views/umbruch_label.h"
 
 #include <QBoxLayout>

@@ -13,7 +13,7 @@
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
+#include "views/leer_zustand.h"
 #include "views/sicht_liste.h"
 #include "views/theme.h"
 

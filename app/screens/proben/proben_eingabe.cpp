@@ -10,8 +10,8 @@
 #include "utils/host/abschluss.h"
 #include "utils/rollen/darsteller_notizen.h"
 #include "views/fliess_layout.h"
-#include "views/kleine_ansichten.h"
 #include "views/rollen_text_controller.h"
+#include "views/scrollende_leiste.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"
 

@@ -10,7 +10,6 @@
 #include "screens/proben/proben_zuweisen.h"
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QApplication>

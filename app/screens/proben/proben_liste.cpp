@@ -5,7 +5,8 @@
 #include "providers/app_state.h"
 #include "screens/proben/proben_chip.h"
 #include "utils/rollen/darsteller_notizen.h"
-#include "views/kleine_ansichten.h"
+#include "views/leer_zustand.h"
+#include "views/nur_ansehen.h"
 #include "views/theme.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "screens/shell/platzhalter_seite.h"
 
+#include "views/icon_kachel.h"
 #include "views/tab_tabelle.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QEvent>

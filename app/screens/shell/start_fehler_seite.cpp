@@ -5,8 +5,8 @@
 #include "quelm/quelm.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
+#include "views/icon_kachel.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
 

@@ -9,7 +9,6 @@
 #include "views/sync_punkt.h"
 #include "views/sicht_liste.h"
 #include "views/gesetzter_text.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"

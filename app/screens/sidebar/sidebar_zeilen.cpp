@@ -7,9 +7,10 @@
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "views/gesetzter_text.h"
-#include "views/kleine_ansichten.h"
+#include "views/gewerk_farbe.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
+#include "views/tipp_setzen.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -5,8 +5,8 @@
 #include "utils/technik/zugbuch.h"
 #include "views/app_dialog.h"
 #include "views/gewerk/gewerk_stil.h"
+#include "views/gewerk_farbe.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QHBoxLayout>

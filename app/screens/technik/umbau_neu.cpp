@@ -5,8 +5,8 @@
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
 #include "views/app_dialog.h"
+#include "views/gewerk_farbe.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QComboBox>

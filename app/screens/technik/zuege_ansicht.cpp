@@ -20,7 +20,6 @@
 #include "views/gewerk/zelle.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
 

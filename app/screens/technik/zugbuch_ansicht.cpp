@@ -14,8 +14,8 @@
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
+#include "views/gewerk_farbe.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QEvent>

@@ -10,7 +10,7 @@
 #include "views/app_dialog.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
-#include "views/kleine_ansichten.h"
+#include "views/gewerk_farbe.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
 

@@ -9,7 +9,7 @@
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
-#include "views/kleine_ansichten.h"
+#include "views/gewerk_farbe.h"
 #include "views/theme.h"
 
 #include <QFontMetrics>

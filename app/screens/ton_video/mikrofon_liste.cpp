@@ -10,11 +10,12 @@
 #include "views/gewerk/spalten_layout.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
+#include "views/gewerk_farbe.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/id_liste.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
+#include "views/scrollende_leiste.h"
 #include "views/theme.h"
 
 #include <QApplication>

@@ -10,10 +10,11 @@
 #include "views/gewerk/haus_vorlagen.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/zelle.h"
+#include "views/gewerk_farbe.h"
 #include "views/icons.h"
 #include "views/id_liste.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
+#include "views/scrollende_leiste.h"
 #include "views/theme.h"
 
 #include <QHBoxLayout>

@@ -14,7 +14,8 @@
 #include "utils/uebersicht/uebersicht.h"
 #include "views/fliess_layout.h"
 #include "views/global_search.h"
-#include "views/kleine_ansichten.h"
+#include "views/icon_kachel.h"
+#include "views/punkte.h"
 #include "views/theme.h"
 #include "views/whats_missing.h"
 

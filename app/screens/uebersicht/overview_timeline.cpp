@@ -10,7 +10,6 @@
 #include "providers/app_state.h"
 #include "screens/uebersicht/uebersicht_teile.h"
 #include "utils/cues/filters.h"
-#include "views/kleine_ansichten.h"
 #include "views/sicht_liste.h"
 #include "views/theme.h"
 

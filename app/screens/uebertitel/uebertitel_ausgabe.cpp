@@ -13,8 +13,8 @@
 #include "models/uebertitel_farbe.h"
 #include "screens/uebertitel/uebertitel_bild.h"
 #include "utils/keymap/keymap.h"
+#include "views/abschnitt_titel.h"
 #include "views/gemalte_liste.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QAbstractListModel>

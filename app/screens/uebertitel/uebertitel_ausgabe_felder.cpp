@@ -6,9 +6,9 @@
 
 #include "l10n/app_localizations.h"
 #include "services/uebertitel/ausgabe_dienst.h"
+#include "views/abschnitt_titel.h"
 #include "views/color_mixer.h"
 #include "views/fliess_layout.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QDialog>

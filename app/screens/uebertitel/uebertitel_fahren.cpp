@@ -9,7 +9,7 @@
 #include "screens/uebertitel/uebertitel_bild.h"
 #include "utils/keymap/keymap.h"
 #include "utils/uebertitel/uebertitel_tasten.h"
-#include "views/kleine_ansichten.h"
+#include "views/abschnitt_titel.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"
 

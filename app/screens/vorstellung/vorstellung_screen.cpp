@@ -18,7 +18,7 @@
 #include "utils/vorstellung/nebenher_laeufe.h"
 #include "services/vorstellung/vorstellung_stelle.h"
 #include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
+#include "views/leer_zustand.h"
 
 #include <QApplication>
 #include <QFileInfo>

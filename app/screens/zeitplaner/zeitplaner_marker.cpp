@@ -12,7 +12,7 @@
 #include "views/app_dialog.h"
 #include "views/einzeilig_label.h"
 #include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
+#include "views/scrollende_leiste.h"
 #include "views/sicht_liste.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"

@@ -16,9 +16,9 @@
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/link_picker.h"
+#include "views/scrollende_leiste.h"
 #include "views/tab_tabelle.h"
 
 #include <QApplication>

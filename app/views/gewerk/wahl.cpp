@@ -7,8 +7,9 @@
 #include "utils/zeichnen/baender.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
+#include "views/gewerk_farbe.h"
 #include "views/icons.h"
-#include "views/kleine_ansichten.h"
+#include "views/punkte.h"
 #include "views/theme.h"
 
 #include <QBoxLayout>

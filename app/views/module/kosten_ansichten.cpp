@@ -6,9 +6,9 @@
 #include "views/icons.h"
 #include "views/knoepfe.h"
 #include "views/hoverable.h"
-#include "views/kleine_ansichten.h"
 #include "views/module/modul_felder.h"
 #include "views/module/modul_stil.h"
+#include "views/punkte.h"
 #include "views/zweisprachig.h"
 
 #include <QCheckBox>

@@ -18,7 +18,7 @@
 #include "views/filter_picker_dialog.h"
 #include "utils/austausch/tabellen_grenzen.h"
 #include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
+#include "views/leer_zustand.h"
 #include "views/sicht_liste.h"
 #include "views/tab_tabelle.h"
 #include "views/tour_anker.h"

@@ -6,7 +6,7 @@
 #include "providers/app_state_schedule_ops.h"
 #include "screens/gewerk/gewerk_kontakte.h"
 #include "views/gewerk/zelle.h"
-#include "views/kleine_ansichten.h"
+#include "views/glyph_token.h"
 #include "views/knoepfe.h"
 
 #include <QAccessible>

@@ -15,7 +15,7 @@
 #include "screens/proben/proben_zuweisen.h"
 #include "utils/zeichnen/baender.h"
 #include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
+#include "views/leer_zustand.h"
 #include "views/rollen_text_controller.h"
 #include "gemeinsam/warten.h"
 

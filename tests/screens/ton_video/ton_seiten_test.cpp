@@ -25,7 +25,6 @@
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
 #include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
 #include "views/sicht_liste.h"
 #include "views/tipp_uhr.h"
 #include "views/tour_anker.h"

@@ -16,7 +16,7 @@
 #include "views/einzeilig_label.h"
 #include "views/global_search.h"
 #include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
+#include "views/leer_zustand.h"
 #include "views/sicht_liste.h"
 #include "views/tab_tabelle.h"
 #include "views/theme.h"

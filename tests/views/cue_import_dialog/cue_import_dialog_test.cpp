@@ -8,8 +8,9 @@
 #include "gemeinsam/eingabe.h"
 #include "gemeinsam/warten.h"
 #include "views/cue_import_dialog.h"
+#include "views/gewerk_farbe.h"
 #include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
+#include "views/icon_kachel.h"
 #include "views/knoepfe.h"
 
 #include <QApplication>
