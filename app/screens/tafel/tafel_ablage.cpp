@@ -16,7 +16,7 @@
 #include "utils/tafel/tafel_kopien.h"
 #include "utils/tafel/tafel_links.h"
 #include "utils/tafel/tafel_pdf.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 #include "views/module/modul_vokabular.h"
 #include "utils/dateien/bild_lesen.h"
 #include "views/module/datei_vorschau.h"

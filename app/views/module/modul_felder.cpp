@@ -4,7 +4,7 @@
 #include "utils/zeichnen/baender.h"
 #include "views/module/modul_vokabular.h"
 #include "views/module/modul_stil.h"
-#include "views/stand_feld.h"
+#include "views/felder/stand_feld.h"
 
 #include <QCalendarWidget>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "views/module/modul_vokabular.h"
 
 #include "l10n/app_localizations.h"
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 #include "views/module/modul_stil.h"
 
 #include <QDialog>

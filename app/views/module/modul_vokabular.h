@@ -4,7 +4,7 @@
 // of a links row and the link-or-copy question of a file added. Below the board and the
 // bodies, so that either reaches them without the other.
 
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QDate>
