@@ -44,7 +44,7 @@ public:
     int aufbauten() const { return aufbauten_; }
 
     // What replaces a screen whose build failed (installed once at start, see
-    // views/fehlerbild.h). Called with the screen and the error; without one the error
+    // views/programm/fehlerbild.h). Called with the screen and the error; without one the error
     // leaves the build as it came.
     using FehlerbildBauer = std::function<void(StandAnsicht* ansicht, std::exception_ptr fehler)>;
     static void setzeFehlerbildBauer(FehlerbildBauer bauer);

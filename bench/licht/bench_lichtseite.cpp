@@ -29,7 +29,7 @@
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/licht/licht_seite.h"
 #include "screens/licht/licht_zugplan.h"
-#include "views/fliess_layout.h"
+#include "views/anordnung/fliess_layout.h"
 #include "views/gewerk/zelle.h"
 
 #include <QApplication>

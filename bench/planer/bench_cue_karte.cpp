@@ -29,11 +29,11 @@
 #include "screens/planer/planer_screen.h"
 #include "utils/grundbuehne/gb_painter.h"
 #include "utils/host/abschluss.h"
-#include "views/fliess_layout.h"
-#include "views/karten_chip.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/cues/karten_chip.h"
 #include "views/mini_stage/mini_stage.h"
-#include "views/stand_feld.h"
-#include "views/tag_row.h"
+#include "views/felder/stand_feld.h"
+#include "views/cues/tag_row.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -40,8 +40,8 @@
 #include "screens/shell/main_shell.h"
 #include "screens/sidebar/sidebar.h"
 #include "screens/sidebar/sidebar_zeilen.h"
-#include "views/kulisso_app.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/kulisso_app.h"
+#include "views/programm/tab_tabelle.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -21,7 +21,7 @@
 #include "quelm/quelm.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
 #include "utils/regiebuch/regiebuch_liste.h"
-#include "views/stand_feld.h"
+#include "views/felder/stand_feld.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

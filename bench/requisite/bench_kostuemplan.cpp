@@ -13,7 +13,7 @@
 #include "screens/requisite/gewerk_schnellumzuege.h"
 #include "utils/host/abschluss.h"
 #include "utils/requisite/schnellumzuege.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -15,7 +15,7 @@
 #include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "services/medien/media_player.h"
 #include "utils/host/abschluss.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

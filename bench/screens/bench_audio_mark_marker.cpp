@@ -16,8 +16,8 @@
 #include "screens/zeitplaner/zeitplaner_marker.h"
 #include "screens/zeitplaner/zeitplaner_screen.h"
 #include "utils/host/abschluss.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "providers/app_state.h"
 #include "screens/einstellungen/settings_screen.h"
 #include "utils/host/abschluss.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -21,10 +21,11 @@
 #include "utils/host/abschluss.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/zelle.h"
-#include "views/hoverable.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/stil/glyph_token.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icon_kachel.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

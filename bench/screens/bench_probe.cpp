@@ -10,7 +10,7 @@
 #include "screens/proben/proben_eingabe.h"
 #include "screens/proben/proben_screen.h"
 #include "utils/host/abschluss.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

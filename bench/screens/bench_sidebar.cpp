@@ -19,7 +19,7 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "screens/sidebar/sidebar.h"
-#include "views/sicht_liste.h"
+#include "views/listen/sicht_liste.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,8 +12,8 @@
 #include "screens/termine/termin_zeile.h"
 #include "utils/host/abschluss.h"
 #include "utils/termine/termine.h"
-#include "views/stand_feld.h"
-#include "views/theme.h"
+#include "views/felder/stand_feld.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -14,7 +14,7 @@
 #include "screens/technik/zugbuch_ansicht.h"
 #include "utils/host/abschluss.h"
 #include "utils/technik/zugbuch.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

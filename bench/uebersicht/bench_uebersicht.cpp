@@ -11,8 +11,8 @@
 #include "screens/uebersicht/uebersicht_teile.h"
 #include "utils/cues/filters.h"
 #include "utils/host/abschluss.h"
-#include "views/einzeilig_label.h"
-#include "views/theme.h"
+#include "views/text/einzeilig_label.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

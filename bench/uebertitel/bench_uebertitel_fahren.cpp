@@ -9,7 +9,7 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "providers/app_state.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 #include "screens/uebertitel/uebertitel_fahren.h"
 #include "screens/uebertitel/uebertitel_screen.h"
 #include "services/uebertitel/ausgabe_dienst.h"

@@ -4,7 +4,7 @@
 
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "views/global_search.h"
+#include "views/programm/global_search.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // The parent window is exposed before timing starts.
 
 #include "utils/recht/drittlizenzen_volltexte.h"
-#include "views/lizenz_seite.h"
-#include "views/theme.h"
+#include "views/programm/lizenz_seite.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // its window shown and exposed: the share of one core the process uses per second of
 // waiting, once the intro has played. Goal: at most 0.05 (five per cent of a core).
 
-#include "views/splash_screen.h"
-#include "views/theme.h"
+#include "views/programm/splash_screen.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -23,7 +23,7 @@
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
 #include "utils/host/abschluss.h"
 #include "utils/regiebuch/seitenbild.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -15,7 +15,7 @@
 #include "screens/shell/main_shell.h"
 #include "utils/hilfe/handbuch_bilder.h"
 #include "utils/hilfe/hilfe_seiten.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>

@@ -5,7 +5,7 @@
 
 #include "providers/hilfen.h"
 #include "utils/dateien/speichern.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include "gemeinsam/warten.h"
 

@@ -10,8 +10,8 @@
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "services/showcontrol/hilfen.h"
-#include "views/hinweise.h"
-#include "views/tab_tabelle.h"
+#include "views/dialoge/hinweise.h"
+#include "views/programm/tab_tabelle.h"
 #include "gemeinsam/warten.h"
 
 #include <QCheckBox>

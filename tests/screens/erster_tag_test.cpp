@@ -9,10 +9,10 @@
 #include "proben_medien/unter_x.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/shell/main_shell.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"
 #include "services/sitzung/sync_service.h"
-#include "views/session_controls.h"
+#include "views/sitzung/session_controls.h"
 #include "gemeinsam/warten.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,7 @@
 #include "providers/app_state_papierkorb.h"
 #include "services/pakete/produktions_ordner.h"
 #include "utils/dateien/show_paket.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 #include "gemeinsam/warten.h"
 
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 // One application object for every shell test.
 
 #include "utils/host/abschluss.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 

@@ -12,7 +12,7 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/host/dateien_oeffnen.h"
 #include "utils/host/kanal.h"
-#include "views/kulisso_app.h"
+#include "views/programm/kulisso_app.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "screens/proben/proben_screen.h"
 #include "screens/shell/tab_leiste.h"
 #include "screens/uebersicht/overview_screen.h"
-#include "views/tab_tabelle.h"
-#include "views/hinweise.h"
+#include "views/programm/tab_tabelle.h"
+#include "views/dialoge/hinweise.h"
 #include "services/geteilt/shared_file.h"
 
 #include <QBackingStore>

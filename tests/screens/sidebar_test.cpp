@@ -3,9 +3,9 @@
 
 #include "gemeinsam/eingabe.h"
 #include "screens/einstellungen/settings_screen.h"
-#include "views/tab_tabelle.h"
-#include "views/shared_production_card.h"
-#include "views/sync_punkt.h"
+#include "views/programm/tab_tabelle.h"
+#include "views/geteilt/shared_production_card.h"
+#include "views/geteilt/sync_punkt.h"
 #include "shell_hilfe.h"
 #include "proben_medien/unter_x.h"
 
@@ -17,10 +17,10 @@
 #include "screens/sidebar/ziehdaten.h"
 #include "utils/cues/reihenfolge.h"
 #include "utils/dateien/speichern.h"
-#include "views/hinweise.h"
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
+#include "views/dialoge/hinweise.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
 
 #include <QDialog>
 #include <QFileDialog>

@@ -4,16 +4,16 @@
 #include "shell_hilfe.h"
 
 #include "quelm/io/file_system.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 #include "screens/shell/tour.h"
 #include "screens/shell/tour_overlay.h"
 #include "quelm/util/quelm_error.h"
 #include "utils/keymap/keymap.h"
 #include "utils/rollen/arbeitsrollen.h"
-#include "views/hinweise.h"
-#include "views/splash_screen.h"
-#include "views/tour_anker.h"
-#include "views/welcome_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/programm/splash_screen.h"
+#include "views/programm/tour_anker.h"
+#include "views/programm/welcome_dialog.h"
 #include "gemeinsam/warten.h"
 
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 #include "screens/textbook/regiebuch_liste_ansicht.h"
 #include "screens/textbook/textbook_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
-#include "views/seiten_fokus.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/seiten_fokus.h"
+#include "views/programm/tab_tabelle.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -3,9 +3,9 @@
 
 #include "l10n/app_localizations.h"
 #include "ansicht_hilfe.h"
-#include "views/id_liste.h"
+#include "views/listen/id_liste.h"
 #include "views/stand_ansicht.h"
-#include "views/stand_feld.h"
+#include "views/felder/stand_feld.h"
 
 #include <QLabel>
 #include <QMap>

@@ -13,14 +13,14 @@
 #include "quelm/quelm.h"
 #include "utils/cues/etikett_wirkung.h"
 #include "utils/cues/filters.h"
-#include "views/cue_detail_fields.h"
-#include "views/cue_param_fields.h"
-#include "views/cue_rollen_zeile.h"
-#include "views/filter_picker_dialog.h"
-#include "views/hinweise.h"
-#include "views/karten_chip.h"
-#include "views/stand_feld.h"
-#include "views/tag_row.h"
+#include "views/cues/cue_detail_fields.h"
+#include "views/cues/cue_param_fields.h"
+#include "views/cues/cue_rollen_zeile.h"
+#include "views/licht/filter_picker_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/cues/karten_chip.h"
+#include "views/felder/stand_feld.h"
+#include "views/cues/tag_row.h"
 
 #include <QBuffer>
 #include <QCheckBox>

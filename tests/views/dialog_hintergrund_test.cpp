@@ -6,9 +6,9 @@
 
 #include "providers/app_state.h"
 #include "screens/proben_medien/unter_x.h"
-#include "views/app_dialog.h"
-#include "views/cast_manager.h"
-#include "views/icons.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/rollen/cast_manager.h"
+#include "views/stil/icons.h"
 #include "gemeinsam/warten.h"
 
 #include <QDialog>

@@ -2,11 +2,11 @@
 
 #include "ansicht_hilfe.h"
 #include "l10n/app_localizations.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
-#include "views/knoepfe.h"
-#include "views/kulisso_app.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/programm/kulisso_app.h"
+#include "views/stil/theme.h"
 
 #include <QLabel>
 #include <QPushButton>

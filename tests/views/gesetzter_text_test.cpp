@@ -2,9 +2,9 @@
 // drawText, and the same cut and width as the font metrics, for every font, frame
 // and alignment the rows use, at both device pixel ratios, on first and later draws.
 
-#include "views/gesetzter_text.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/text/gesetzter_text.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QFontMetrics>

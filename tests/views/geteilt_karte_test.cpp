@@ -7,9 +7,9 @@
 #include "providers/app_state.h"
 #include "services/geteilt/shared_file.h"
 #include "utils/dateien/speichern.h"
-#include "views/knoepfe.h"
-#include "views/shared_production_card.h"
-#include "views/sync_punkt.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/geteilt/shared_production_card.h"
+#include "views/geteilt/sync_punkt.h"
 #include "../gemeinsam/warten.h"
 
 #include <QCheckBox>

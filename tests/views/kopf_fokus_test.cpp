@@ -3,12 +3,12 @@
 #include "ansicht_hilfe.h"
 #include "l10n/app_localizations.h"
 #include "utils/ansicht/in_sicht.h"
-#include "views/ansicht_kopf.h"
-#include "views/app_dialog.h"
-#include "views/fokus_im_programm.h"
-#include "views/knoepfe.h"
-#include "views/seiten_fokus.h"
-#include "views/tour_anker.h"
+#include "views/gewerk/ansicht_kopf.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/programm/fokus_im_programm.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/programm/seiten_fokus.h"
+#include "views/programm/tour_anker.h"
 #include "gemeinsam/warten.h"
 
 #include <QLabel>

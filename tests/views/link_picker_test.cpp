@@ -5,7 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "views/link_picker.h"
+#include "views/cues/link_picker.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The filled main button of the surtitle views: a click runs its action, its size comes
 // from icon, label and inner margins, and it paints in the accent blue.
 
-#include "views/primary_button.h"
-#include "views/icons.h"
+#include "views/knoepfe/primary_button.h"
+#include "views/stil/icons.h"
 
 #include <QFontMetrics>
 #include <QImage>

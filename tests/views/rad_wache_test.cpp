@@ -3,7 +3,7 @@
 // the focus. Wheels as the window system delivers them (spontaneous: the toolkit then
 // hands out wheel focus and offers an ignored wheel to the parents).
 
-#include "views/kulisso_app.h"
+#include "views/programm/kulisso_app.h"
 
 #include <QAbstractSlider>
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "ansicht_hilfe.h"
 #include "l10n/app_localizations.h"
-#include "views/show_stand_ansicht.h"
-#include "views/theme.h"
+#include "views/produktionen/show_stand_ansicht.h"
+#include "views/stil/theme.h"
 
 #include <QDateTime>
 

@@ -3,9 +3,9 @@
 
 #include "ansicht_hilfe.h"
 
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -6,10 +6,10 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "views/tab_tabelle.h"
-#include "views/color_mixer.h"
-#include "views/global_search.h"
-#include "views/whats_missing.h"
+#include "views/programm/tab_tabelle.h"
+#include "views/felder/color_mixer.h"
+#include "views/programm/global_search.h"
+#include "views/cues/whats_missing.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,13 +2,13 @@
 
 #include "ansicht_hilfe.h"
 #include "l10n/app_localizations.h"
-#include "views/ansicht_kopf.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/kulisso_app.h"
+#include "views/gewerk/ansicht_kopf.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/programm/kulisso_app.h"
 #include "views/stand_ansicht.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 #include "gemeinsam/warten.h"
 
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 // Whether a typed key belongs to a text field: each kind of focus widget, read-only
 // fields, a control inside a text field, and no focus at all.
 
-#include "views/tippt_gerade.h"
+#include "views/felder/tippt_gerade.h"
 #include "gemeinsam/warten.h"
 
 #include <QApplication>

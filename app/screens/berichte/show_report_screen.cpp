@@ -9,12 +9,12 @@
 #include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/speichern.h"
 #include "utils/host/zustellen.h"
-#include "views/fliess_layout.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
-#include "views/signature_pad.h"
-#include "views/theme.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/dialoge/signature_pad.h"
+#include "views/stil/theme.h"
 
 #include <QCheckBox>
 #include <QDateTime>

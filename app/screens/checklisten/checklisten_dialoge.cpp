@@ -23,11 +23,11 @@
 #include "utils/dateien/speichern.h"
 #include "utils/gewerk/tabelle_import.h"
 #include "utils/ton_video/utf8_datei.h"
-#include "views/app_dialog.h"
-#include "views/filter_picker_dialog.h"
-#include "views/hinweise.h"
-#include "views/lese_fortschritt.h"
-#include "views/module/custom_modules.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/licht/filter_picker_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/dialoge/lese_fortschritt.h"
+#include "views/module/modul_vokabular.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -7,8 +7,8 @@
 #include "providers/app_state_checklist_ops.h"
 #include "utils/checkliste/aktive_kreise.h"
 #include "utils/cues/filters.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -5,9 +5,9 @@
 
 #include "screens/checklisten/checklisten_basis.h"
 #include "utils/checkliste/geraete_check.h"
-#include "views/icons.h"
-#include "views/id_liste.h"
-#include "views/stand_feld.h"
+#include "views/stil/icons.h"
+#include "views/listen/id_liste.h"
+#include "views/felder/stand_feld.h"
 
 #include <QColor>
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "screens/einstellungen/einstellungen_teile.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "screens/einstellungen/einstellungen_bausteine.h"
 
-#include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icon_kachel.h"
+#include "views/stil/theme.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

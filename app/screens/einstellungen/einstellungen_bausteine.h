@@ -5,8 +5,8 @@
 // cards, and `EinstellungsTeil`, the part of a page that builds its widgets once per
 // shape and afterwards only brings their values up to date.
 
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -6,10 +6,10 @@
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/extern_oeffnen.h"
-#include "views/desktop_oeffnen.h"
-#include "views/fliess_layout.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/programm/desktop_oeffnen.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,12 +7,12 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "screens/einstellungen/einstellungen_teile.h"
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
-#include "views/stand_feld.h"
-#include "views/standardorte_liste.h"
-#include "views/termintypen_liste.h"
-#include "views/theme.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/listen/sicht_liste.h"
+#include "views/felder/stand_feld.h"
+#include "views/termine/standardorte_liste.h"
+#include "views/termine/termintypen_liste.h"
+#include "views/stil/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

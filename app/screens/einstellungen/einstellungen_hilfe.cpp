@@ -12,12 +12,12 @@
 #include "utils/dateien/speichern.h"
 #include "utils/hilfe/hilfe_seiten.h"
 #include "utils/host/build_angaben.h"
-#include "views/app_dialog.h"
-#include "views/desktop_oeffnen.h"
-#include "views/fliess_layout.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
-#include "views/welcome_dialog.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/programm/desktop_oeffnen.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
+#include "views/programm/welcome_dialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>

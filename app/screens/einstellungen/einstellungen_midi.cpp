@@ -7,7 +7,7 @@
 #include "services/showcontrol/midi_in.h"
 #include "services/showcontrol/midi_out.h"
 #include "services/timecode/timecode_service.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

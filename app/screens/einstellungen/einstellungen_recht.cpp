@@ -8,12 +8,12 @@
 #include "utils/host/build_angaben.h"
 #include "utils/recht/drittlizenzen_volltexte.h"
 #include "utils/recht/rechtstexte.h"
-#include "views/app_dialog.h"
-#include "views/desktop_oeffnen.h"
-#include "views/fliess_layout.h"
-#include "views/knoepfe.h"
-#include "views/lizenz_seite.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/programm/desktop_oeffnen.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/programm/lizenz_seite.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QClipboard>

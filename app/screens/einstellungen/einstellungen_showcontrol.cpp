@@ -11,12 +11,12 @@
 #include "utils/showcontrol/konsolen_status.h"
 #include "utils/showcontrol/sc_einstellungen.h"
 #include "utils/showcontrol/showcontrol.h"
-#include "views/app_dialog.h"
-#include "views/kleine_ansichten.h"
-#include "views/showcontrol_monitor.h"
-#include "views/showcontrol_sync.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/showcontrol/showcontrol_monitor.h"
+#include "views/showcontrol/showcontrol_sync.h"
 #include "views/stand_ansicht.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

@@ -6,9 +6,9 @@
 #include "screens/einstellungen/einstellungen_tasten.h"
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "utils/keymap/keymap.h"
-#include "views/app_dialog.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/stil/icon_kachel.h"
+#include "views/stil/theme.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

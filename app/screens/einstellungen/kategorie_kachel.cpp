@@ -1,7 +1,7 @@
 #include "screens/einstellungen/kategorie_kachel.h"
 
 #include "screens/einstellungen/einstellungen_bausteine.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QPainter>
 

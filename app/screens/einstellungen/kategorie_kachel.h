@@ -2,8 +2,8 @@
 // A category tile of the settings column: icon and label; the selected tile is tinted
 // with the accent and its label is semibold, a tile under the pointer gets a faint tint.
 
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 
 #include <QString>
 

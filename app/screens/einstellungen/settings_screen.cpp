@@ -4,13 +4,13 @@
 #include "providers/app_state.h"
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "screens/einstellungen/kategorie_kachel.h"
-#include "views/app_dialog.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
-#include "views/shared_production_card.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/geteilt/shared_production_card.h"
 #include "screens/produktionen/prod_dialog.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

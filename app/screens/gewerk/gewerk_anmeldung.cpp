@@ -2,8 +2,9 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/gewerk/gewerk_segment.h"
-#include "views/kleine_ansichten.h"
-#include "views/tour_anker.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/programm/tour_anker.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // default title, icon and first view. The department screen, its PDF routing and the
 // whiteboard read it.
 
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QList>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "utils/dateien/speichern.h"
 #include "utils/gewerk/gewerk_pdf.h"
 #include "utils/host/zustellen.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QPointer>
 #include <QRegularExpression>

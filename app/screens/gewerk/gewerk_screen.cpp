@@ -9,10 +9,13 @@
 #include "screens/gewerk/gewerk_kontakte.h"
 #include "screens/gewerk/gewerk_pdf_export.h"
 #include "screens/gewerk/gewerk_segment.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/stil/icon_kachel.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/dialoge/leer_zustand.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QEvent>
 #include <QFontMetrics>

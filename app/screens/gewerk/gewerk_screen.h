@@ -9,7 +9,7 @@
 
 #include "providers/app_state_tafel_ops.h"
 #include "screens/gewerk/gewerk_arten.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 #include "views/stand_ansicht.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "screens/gewerk/gewerk_segment.h"
 
 #include "utils/zeichnen/baender.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QFontMetrics>
 #include <QPainter>

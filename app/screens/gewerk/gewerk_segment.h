@@ -3,7 +3,7 @@
 // switches: a label in the department colour when selected, grey otherwise, with an
 // optional count badge. Painted; shrinks to 97 % while pressed.
 
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 
 #include <QColor>
 #include <QString>

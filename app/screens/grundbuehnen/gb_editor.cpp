@@ -9,13 +9,13 @@
 #include "utils/grundbuehne/gb_masse.h"
 #include "utils/grundbuehne/gb_painter.h"
 #include "utils/grundbuehne/theater_shapes.h"
-#include "views/app_dialog.h"
-#include "views/einzeilig_label.h"
-#include "views/fliess_layout.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/text/einzeilig_label.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -13,7 +13,7 @@
 #include "utils/grundbuehne/gb_masse.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/host/abschluss.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QBuffer>
 #include <QDebug>

@@ -3,8 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "utils/grundbuehne/gb_painter.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QComboBox>
 #include <QFont>

@@ -8,8 +8,8 @@
 
 #include "screens/grundbuehnen/gb_editor_basis.h"
 #include "utils/grundbuehne/theater_shapes.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QWidget>

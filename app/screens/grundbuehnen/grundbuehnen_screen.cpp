@@ -9,13 +9,14 @@
 #include "utils/grundbuehne/gb_painter.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/grundbuehne/grundbuehnen_pdf.h"
-#include "views/app_dialog.h"
-#include "views/einzeilig_label.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/text/einzeilig_label.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/dialoge/leer_zustand.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/stil/theme.h"
 
 #include <QDialog>
 #include <QFutureWatcher>

@@ -6,7 +6,7 @@
 // editor comes back when its production is current again.
 
 #include "models/grundbuehne.h"
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 #include "views/stand_ansicht.h"
 
 #include <QHash>

@@ -15,8 +15,8 @@
 #include "models/licht_technik.h"
 #include "screens/licht/licht_buehnenplan_teile.h"
 #include "utils/ton_video/stageplot.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 #include "views/stand_ansicht.h"
 
 #include <QHash>

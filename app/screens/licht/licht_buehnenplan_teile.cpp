@@ -9,12 +9,12 @@
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/zelle.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
-#include "views/licht_marke.h"
-#include "views/theme.h"
-#include "views/tipp_nach.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/licht/licht_marke.h"
+#include "views/stil/theme.h"
+#include "views/dialoge/tipp_nach.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -14,13 +14,13 @@
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/hinweise.h"
-#include "views/lese_fortschritt.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
+#include "views/dialoge/hinweise.h"
+#include "views/dialoge/lese_fortschritt.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // pick-up that edits it in place, and the button that adds one. The cards' "from" and
 // "until" fields take a light cue or a scene from a picker.
 
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 #include "views/stand_ansicht.h"
 
 #include <QColor>

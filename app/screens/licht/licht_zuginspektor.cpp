@@ -14,9 +14,8 @@
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>

@@ -7,8 +7,8 @@
 // the fixture operations; a card keeps its fields while the same thing stays selected,
 // so typing survives every notification.
 
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 
 #include <QHash>
 #include <QList>

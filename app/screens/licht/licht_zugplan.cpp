@@ -14,16 +14,16 @@
 #include "utils/licht/zugplan.h"
 #include "utils/technik/zuege.h"
 #include "utils/zeichnen/baender.h"
+#include "views/anordnung/eigene_reihe.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QDrag>

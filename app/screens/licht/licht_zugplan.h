@@ -6,7 +6,7 @@
 // name no bar) as a table edited in place. The stage plan is the second sub-view; the
 // PDF button of the frame prints the whole setup plan.
 
-#include "views/id_liste.h"
+#include "views/listen/id_liste.h"
 #include "views/stand_ansicht.h"
 
 #include <QHash>

@@ -16,7 +16,7 @@
 #include "utils/zeichnen/baender.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/wahl.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -11,7 +11,7 @@
 #include "utils/licht/zugplan.h"
 #include "utils/technik/zugbuch.h"
 #include "views/gewerk/wahl.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QFontMetricsF>
 #include <QSet>

@@ -9,12 +9,12 @@
 #include "utils/cues/filters.h"
 #include "utils/dateien/laenge.h"
 #include "utils/zeichnen/gehalten.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/stand_feld.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/felder/stand_feld.h"
+#include "views/stil/theme.h"
+#include "views/dialoge/tipp_setzen.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

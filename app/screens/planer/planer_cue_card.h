@@ -3,7 +3,7 @@
 // copy and delete) and, while the card is open, its body below. The card keeps ids
 // only; every refresh reads the cue from the state.
 
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -4,11 +4,11 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "views/app_dialog.h"
-#include "views/fliess_layout.h"
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

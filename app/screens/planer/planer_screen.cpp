@@ -10,12 +10,12 @@
 #include "screens/planer/planer_top_bar.h"
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "utils/ansicht/in_sicht.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/dialoge/leer_zustand.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -11,12 +11,12 @@
 #include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/speichern.h"
 #include "utils/host/zustellen.h"
-#include "views/app_dialog.h"
-#include "views/cue_nummern_fenster.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/cues/cue_nummern_fenster.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

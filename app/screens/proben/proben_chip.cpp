@@ -2,7 +2,7 @@
 
 #include "utils/zeichnen/baender.h"
 #include "utils/zeichnen/gehalten.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -3,8 +3,8 @@
 // and a text in a rounded box, coloured by what the chip stands for. Active, a chip is
 // drawn in its colour; at rest neutral, taking the colour while the pointer is over it.
 
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QFont>

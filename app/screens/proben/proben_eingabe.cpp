@@ -9,11 +9,11 @@
 #include "screens/proben/proben_kategorien.h"
 #include "utils/host/abschluss.h"
 #include "utils/rollen/darsteller_notizen.h"
-#include "views/fliess_layout.h"
-#include "views/kleine_ansichten.h"
-#include "views/rollen_text_controller.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/rollen/rollen_text_controller.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

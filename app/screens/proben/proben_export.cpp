@@ -6,9 +6,9 @@
 #include "utils/host/zustellen.h"
 #include "utils/rehearsal_pdf/rehearsal_pdf.h"
 #include "utils/rollen/darsteller_notizen.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/theme.h"
 
 #include <QFrame>
 #include <QFuture>

@@ -1,7 +1,7 @@
 #pragma once
 // Glyphs of the icon font that only the rehearsal screen draws.
 
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 namespace kulisso::pic {
 inline constexpr Icon timer{0xe425};

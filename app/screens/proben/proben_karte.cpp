@@ -8,10 +8,9 @@
 #include "screens/proben/proben_kategorien.h"
 #include "screens/proben/proben_notizen.h"
 #include "screens/proben/proben_zuweisen.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QHash>

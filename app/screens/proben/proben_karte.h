@@ -10,7 +10,7 @@
 // Every change goes through an `AppState` operation; deleting and saving a text edit
 // go through the callbacks the list gives (they also tell the live session).
 
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QList>

@@ -4,7 +4,7 @@
 // note. Plain functions over the state; no widgets.
 
 #include "models/probe.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QHash>

@@ -5,8 +5,9 @@
 #include "providers/app_state.h"
 #include "screens/proben/proben_chip.h"
 #include "utils/rollen/darsteller_notizen.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/dialoge/leer_zustand.h"
+#include "views/felder/nur_ansehen.h"
+#include "views/stil/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

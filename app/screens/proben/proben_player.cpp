@@ -6,10 +6,10 @@
 #include "services/medien/player_guard.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/speichern.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/medien_flaeche.h"
-#include "views/video_ansicht.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/medien/medien_flaeche.h"
+#include "views/medien/video_ansicht.h"
 
 #include <QEvent>
 #include <QFileInfo>

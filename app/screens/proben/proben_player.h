@@ -18,7 +18,7 @@
 // `entfernen`.
 
 #include "services/medien/media_player.h"
-#include "views/video_ansicht.h"
+#include "views/medien/video_ansicht.h"
 
 #include <QPointer>
 #include <QString>

@@ -11,11 +11,12 @@
 #include "screens/proben/proben_player.h"
 #include "services/sitzung/sync_service.h"
 #include "utils/cues/reihenfolge.h"
-#include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
-#include "views/show_stand_ansicht.h"
-#include "views/theme.h"
-#include "views/tippt_gerade.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/dialoge/hinweise.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/produktionen/show_stand_ansicht.h"
+#include "views/stil/theme.h"
+#include "views/felder/tippt_gerade.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -4,11 +4,11 @@
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/proben/proben_icons.h"
-#include "views/app_dialog.h"
-#include "views/fliess_layout.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

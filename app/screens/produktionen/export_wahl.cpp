@@ -3,8 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>

@@ -1,8 +1,8 @@
 #pragma once
 // What a show package is to hold: the whole show, or some parts of it for a colleague.
 
-#include "views/app_dialog.h"
-#include "views/knoepfe.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QCheckBox>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "screens/produktionen/fortschritt.h"
 
 #include "l10n/app_localizations.h"
-#include "views/app_dialog.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>

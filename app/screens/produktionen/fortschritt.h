@@ -3,7 +3,7 @@
 // progress dialog, the list of media missing from a package, and messages that go to
 // the notice area that was current when an operation started.
 
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QPointer>
 #include <QString>

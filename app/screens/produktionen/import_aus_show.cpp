@@ -8,9 +8,9 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/show_paket.h"
 #include "utils/dateien/speichern.h"
-#include "views/fliess_layout.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -4,7 +4,7 @@
 // file or package chosen on disk (read on a worker thread).
 
 #include "models/production.h"
-#include "views/app_dialog.h"
+#include "views/dialoge/app_dialog.h"
 
 #include <QCheckBox>
 #include <QSet>

@@ -13,13 +13,13 @@
 #include "utils/dateien/groesse_lesbar.h"
 #include "utils/dateien/show_paket.h"
 #include "utils/dateien/speichern.h"
-#include "views/einzeilig_label.h"
-#include "views/id_liste.h"
-#include "views/knoepfe.h"
-#include "views/papierkorb_dialog.h"
-#include "views/show_stand_ansicht.h"
-#include "views/sicherung_dialog.h"
-#include "views/theme.h"
+#include "views/text/einzeilig_label.h"
+#include "views/listen/id_liste.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/produktionen/papierkorb_dialog.h"
+#include "views/produktionen/show_stand_ansicht.h"
+#include "views/produktionen/sicherung_dialog.h"
+#include "views/stil/theme.h"
 
 #include <QComboBox>
 #include <QFile>

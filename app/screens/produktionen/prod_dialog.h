@@ -8,7 +8,7 @@
 // unpacking run on a worker thread (disk only); the state changes on the GUI thread.
 // Messages go to the notice area that was current when an operation started.
 
-#include "views/app_dialog.h"
+#include "views/dialoge/app_dialog.h"
 #include "views/stand_ansicht.h"
 
 #include <QPointer>

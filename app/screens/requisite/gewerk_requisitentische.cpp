@@ -6,17 +6,17 @@
 #include "providers/app_state_media_list_ops.h"
 #include "screens/requisite/gewerk_requisiten.h"
 #include "screens/requisite/gewerk_schnellumzuege.h"
-#include "views/ansicht_kopf.h"
-#include "views/app_dialog.h"
-#include "views/fliess_layout.h"
+#include "views/gewerk/ansicht_kopf.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/anordnung/fliess_layout.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,14 +6,14 @@
 #include "providers/app_state_fixture_ops.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/requisite/gewerk_umzugsliste.h"
-#include "views/ansicht_kopf.h"
+#include "views/gewerk/ansicht_kopf.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/zelle.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
-#include "views/tipp_nach.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
+#include "views/dialoge/tipp_nach.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,14 +6,14 @@
 #include "providers/app_state_fixture_ops.h"
 #include "screens/requisite/gewerk_schnellumzuege.h"
 #include "utils/requisite/schnellumzuege.h"
-#include "views/ansicht_kopf.h"
+#include "views/gewerk/ansicht_kopf.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
-#include "views/zweisprachig.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
+#include "views/text/zweisprachig.h"
 
 #include <QEvent>
 #include <QFocusEvent>

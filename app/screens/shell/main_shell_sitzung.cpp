@@ -6,12 +6,12 @@
 #include "providers/app_state.h"
 #include "screens/einstellungen/settings_screen.h"
 #include "screens/shell/main_shell.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 #include "services/sitzung/sync_service.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
-#include "views/knoepfe.h"
-#include "views/session_controls.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/sitzung/session_controls.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "screens/shell/platzhalter_seite.h"
 
-#include "views/tab_tabelle.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/stil/icon_kachel.h"
+#include "views/programm/tab_tabelle.h"
+#include "views/stil/theme.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -5,10 +5,10 @@
 #include "quelm/quelm.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/stil/icon_kachel.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QDateTime>

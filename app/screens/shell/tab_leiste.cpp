@@ -1,9 +1,9 @@
 #include "screens/shell/tab_leiste.h"
 
 #include "l10n/app_localizations.h"
-#include "views/tab_tabelle.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/programm/tab_tabelle.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // phase separators, and at its right end the live-session pill. Narrow bars show
 // icons only.
 
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "utils/keymap/keymap.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 #include "utils/rollen/arbeitsrollen.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 // The lists are built anew in the language asked for, so a language switch mid-tour
 // shows the same step in the new language.
 
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "utils/ansicht/masse.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -4,7 +4,7 @@
 // button must take back exactly that deletion: not an earlier change that happens to
 // be on top of the undo history, and nothing once the production changed again.
 
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include <functional>
 #include <optional>

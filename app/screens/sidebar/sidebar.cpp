@@ -6,13 +6,12 @@
 #include "providers/app_state.h"
 #include "screens/sidebar/sidebar_zeilen.h"
 #include "utils/cues/reihenfolge.h"
-#include "views/sync_punkt.h"
-#include "views/sicht_liste.h"
-#include "views/gesetzter_text.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/geteilt/sync_punkt.h"
+#include "views/listen/sicht_liste.h"
+#include "views/text/gesetzter_text.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QEvent>
 #include <QHash>

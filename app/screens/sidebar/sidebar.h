@@ -11,7 +11,7 @@
 // width, scroll positions) lives as long as the program and is never stored.
 
 #include "screens/sidebar/sidebar_basis.h"
-#include "views/sicht_liste.h"
+#include "views/listen/sicht_liste.h"
 #include "views/stand_ansicht.h"
 
 #include <QFuture>

@@ -12,7 +12,7 @@
 #include "utils/austausch/lese_fehler.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/sidebar_zeilen.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/austausch/cues_tabelle.h"
 #include "utils/berichte/cue_sheet_pdf.h"
@@ -21,10 +21,10 @@
 #include "utils/dateien/dateiname.h"
 #include "utils/dateien/speichern.h"
 #include "utils/host/zustellen.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
 
 #include <QFile>
 #include <QPointer>

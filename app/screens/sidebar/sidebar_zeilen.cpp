@@ -6,10 +6,11 @@
 #include "providers/app_state_textbook_ops.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
-#include "views/gesetzter_text.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/text/gesetzter_text.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
+#include "views/dialoge/tipp_setzen.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -3,8 +3,8 @@
 // and reads its scene or cue from the state when it is refreshed.
 
 #include "screens/sidebar/sidebar_basis.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QFont>

@@ -13,7 +13,7 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/app_state_module_ops.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 #include "utils/tafel/tafel_verbinder.h"
 #include "utils/tafel/tafel_zeichnen.h"
 #include "views/module/kosten_ansichten.h"

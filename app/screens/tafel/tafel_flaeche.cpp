@@ -13,11 +13,11 @@
 #include "providers/app_state_module_ops.h"
 #include "screens/gewerk/gewerk_screen.h"
 #include "screens/tafel/tafel_karten.h"
-#include "views/icons.h"
-#include "views/module/custom_modules.h"
+#include "views/stil/icons.h"
+#include "views/module/modul_vokabular.h"
 #include "utils/tafel/tafel_verbinder.h"
 #include "utils/tafel/tafel_zeichnen.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -4,7 +4,7 @@
 // card's lock badge and the picker of a reference's target.
 
 #include "screens/tafel/gewerk_tafel.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QList>

@@ -4,7 +4,7 @@
 // paints into the card's box in board units; the board scales it by the zoom.
 
 #include "models/tafel.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QImage>

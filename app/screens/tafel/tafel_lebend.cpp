@@ -12,10 +12,11 @@
 #include "providers/app_state_module_ops.h"
 #include "screens/gewerk/gewerk_screen.h"
 #include "screens/tafel/tafel_karten.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 #include "views/module/custom_modules.h"
 #include "utils/tafel/tafel_zeichnen.h"
 #include "views/module/kosten_ansichten.h"
+#include "views/module/modul_vokabular.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

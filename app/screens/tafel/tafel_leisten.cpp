@@ -9,10 +9,10 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "screens/gewerk/gewerk_screen.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 #include "views/module/kosten_ansichten.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -14,11 +14,11 @@
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/spalten_layout.h"
 #include "views/gewerk/zelle.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,11 +3,11 @@
 #include "l10n/app_localizations.h"
 #include "utils/licht/zugplan.h"
 #include "utils/technik/zugbuch.h"
-#include "views/app_dialog.h"
+#include "views/dialoge/app_dialog.h"
 #include "views/gewerk/gewerk_stil.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

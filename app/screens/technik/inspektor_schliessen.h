@@ -3,7 +3,7 @@
 // the light setup plan): a close icon without a frame, the tooltip "Fertig" / "Done".
 
 #include "l10n/app_localizations.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QToolButton>
 

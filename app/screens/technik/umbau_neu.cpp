@@ -4,10 +4,10 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
-#include "views/app_dialog.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
 
 #include <QComboBox>
 #include <QLabel>

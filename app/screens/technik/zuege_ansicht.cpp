@@ -18,11 +18,10 @@
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/zelle.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QComboBox>
 #include <QEvent>

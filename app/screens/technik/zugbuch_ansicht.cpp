@@ -10,13 +10,13 @@
 #include "utils/licht/zugplan.h"
 #include "utils/requisite/requisitentische.h"
 #include "utils/technik/zugbuch.h"
-#include "views/ansicht_kopf.h"
+#include "views/gewerk/ansicht_kopf.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -6,8 +6,8 @@
 #include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/eingabe_lesen.h"
 #include "utils/termine/kalender.h"
-#include "views/hinweise.h"
-#include "views/lese_fortschritt.h"
+#include "views/dialoge/hinweise.h"
+#include "views/dialoge/lese_fortschritt.h"
 
 #include <QFutureWatcher>
 #include <QPointer>

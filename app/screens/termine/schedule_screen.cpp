@@ -9,13 +9,15 @@
 #include "screens/termine/termin_zeile.h"
 #include "utils/dateien/speichern.h"
 #include "utils/termine/schedule_pdf.h"
-#include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
-#include "views/zweisprachig.h"
+#include "views/anordnung/eigene_reihe.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icon_kachel.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
+#include "views/text/zweisprachig.h"
 
 #include <QFile>
 #include <QFutureWatcher>

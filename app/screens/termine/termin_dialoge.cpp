@@ -3,10 +3,10 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_schedule_ops.h"
-#include "views/knoepfe.h"
+#include "views/knoepfe/knoepfe.h"
 #include "views/stand_ansicht.h"
-#include "views/theme.h"
-#include "views/uhrzeit_feld.h"
+#include "views/stil/theme.h"
+#include "views/felder/uhrzeit_feld.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

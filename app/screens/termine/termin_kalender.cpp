@@ -4,9 +4,9 @@
 #include "providers/app_state.h"
 #include "providers/app_state_schedule_ops.h"
 #include "screens/termine/termin_dialoge.h"
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/zweisprachig.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
+#include "views/text/zweisprachig.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,11 +5,11 @@
 #include "providers/app_state_schedule_ops.h"
 #include "screens/termine/termin_dialoge.h"
 #include "utils/termine/termine.h"
-#include "views/hoverable.h"
-#include "views/knoepfe.h"
-#include "views/stand_feld.h"
-#include "views/standardorte_liste.h"
-#include "views/theme.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/felder/stand_feld.h"
+#include "views/termine/standardorte_liste.h"
+#include "views/stil/theme.h"
 
 #include <QDialog>
 #include <QGraphicsOpacityEffect>

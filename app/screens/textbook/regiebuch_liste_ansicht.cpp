@@ -7,10 +7,10 @@
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/textbook/marken_stil.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
-#include "views/stand_feld.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/felder/stand_feld.h"
 
 #include <QApplication>
 #include <QDrag>

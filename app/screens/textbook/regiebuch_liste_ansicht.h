@@ -9,7 +9,7 @@
 // `SichtListe`): a list of thousands of rows opens at once.
 
 #include "utils/regiebuch/regiebuch_liste.h"
-#include "views/sicht_liste.h"
+#include "views/listen/sicht_liste.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "screens/textbook/seiten_chips.h"
 
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -11,8 +11,8 @@
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/textbook_screen.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

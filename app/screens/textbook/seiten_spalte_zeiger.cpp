@@ -15,7 +15,7 @@
 #include "screens/textbook/textbook_screen.h"
 #include "utils/regiebuch/markierungen.h"
 #include "utils/regiebuch/stift.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

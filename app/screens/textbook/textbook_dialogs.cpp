@@ -10,11 +10,11 @@
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/textbook_screen.h"
-#include "views/app_dialog.h"
-#include "views/cue_param_fields.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/link_picker.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/cues/cue_param_fields.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/cues/link_picker.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // Two inputs in one socket, or one desk channel twice, are marked red.
 
 #include "views/stand_ansicht.h"
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 
 #include <QHash>
 #include <QPointer>

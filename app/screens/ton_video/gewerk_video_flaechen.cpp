@@ -6,13 +6,13 @@
 #include "providers/app_state_media_list_ops.h"
 #include "providers/app_state_textbook_ops.h"
 #include "utils/dateien/laenge.h"
-#include "views/ansicht_kopf.h"
-#include "views/app_dialog.h"
+#include "views/gewerk/ansicht_kopf.h"
+#include "views/dialoge/app_dialog.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 // picture, or to set the output by hand for the whole scene and take that back.
 
 #include "utils/ton_video/video_flaechen.h"
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 #include "views/stand_ansicht.h"
 
 #include <QPointer>

@@ -5,12 +5,12 @@
 #include "providers/app_state.h"
 #include "providers/app_state_media_list_ops.h"
 #include "providers/app_state_textbook_ops.h"
-#include "views/ansicht_kopf.h"
+#include "views/gewerk/ansicht_kopf.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/stil/theme.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -11,7 +11,7 @@
 // Both are drawn afresh from the production on every `zeigen`; the header with the
 // switch between the two plans stays, so its explanation panel keeps its state.
 
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 #include "utils/ton_video/mikro_szenen.h"
 
 #include <QHash>

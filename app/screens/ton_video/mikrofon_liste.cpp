@@ -10,12 +10,13 @@
 #include "views/gewerk/spalten_layout.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/id_liste.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/listen/id_liste.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QDrag>

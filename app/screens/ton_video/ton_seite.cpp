@@ -10,7 +10,7 @@
 #include "screens/ton_video/mikrofon_liste.h"
 #include "screens/ton_video/ton_video_offen.h"
 #include "utils/ton_video/mikro_szenen.h"
-#include "views/kleine_ansichten.h"
+#include "views/stil/gewerk_farbe.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

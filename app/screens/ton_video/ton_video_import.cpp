@@ -6,8 +6,8 @@
 #include "utils/dateien/speichern.h"
 #include "utils/ton_video/utf8_datei.h"
 #include "views/gewerk/listen_teile.h"
-#include "views/hinweise.h"
-#include "views/lese_fortschritt.h"
+#include "views/dialoge/hinweise.h"
+#include "views/dialoge/lese_fortschritt.h"
 
 #include <QFutureWatcher>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "screens/ton_video/ton_video_offen.h"
 
 #include "l10n/app_localizations.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

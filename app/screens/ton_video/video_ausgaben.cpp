@@ -10,11 +10,12 @@
 #include "views/gewerk/haus_vorlagen.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/zelle.h"
-#include "views/icons.h"
-#include "views/id_liste.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/stil/icons.h"
+#include "views/listen/id_liste.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/stil/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -12,11 +12,12 @@
 #include "utils/cues/filters.h"
 #include "utils/termine/termine.h"
 #include "utils/uebersicht/uebersicht.h"
-#include "views/fliess_layout.h"
-#include "views/global_search.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
-#include "views/whats_missing.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/programm/global_search.h"
+#include "views/stil/icon_kachel.h"
+#include "views/stil/punkte.h"
+#include "views/stil/theme.h"
+#include "views/cues/whats_missing.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>

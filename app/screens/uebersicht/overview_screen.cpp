@@ -8,10 +8,13 @@
 #include "utils/cues/filters.h"
 #include "utils/termine/termine.h"
 #include "utils/uebersicht/uebersicht.h"
-#include "views/kleine_ansichten.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/stil/icon_kachel.h"
+#include "views/dialoge/leer_zustand.h"
+#include "views/stil/punkte.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

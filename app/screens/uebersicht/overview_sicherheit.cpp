@@ -16,11 +16,11 @@
 #include "utils/gewerk/sicherheit.h"
 #include "utils/gewerk/sicherheit_pdf.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
-#include "views/fliess_layout.h"
-#include "views/hinweise.h"
-#include "views/karten_chip.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/dialoge/hinweise.h"
+#include "views/cues/karten_chip.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>

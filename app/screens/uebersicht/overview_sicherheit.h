@@ -3,7 +3,7 @@
 // change is stored at once; the dialog keeps only its two fields.
 
 #include "utils/cues/etikett_wirkung.h"
-#include "views/app_dialog.h"
+#include "views/dialoge/app_dialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;

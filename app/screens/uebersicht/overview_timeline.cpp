@@ -10,9 +10,8 @@
 #include "providers/app_state.h"
 #include "screens/uebersicht/uebersicht_teile.h"
 #include "utils/cues/filters.h"
-#include "views/kleine_ansichten.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
 
 namespace kulisso {
 

@@ -1,7 +1,7 @@
 #include "screens/uebersicht/uebersicht_teile.h"
 
-#include "views/einzeilig_label.h"
-#include "views/theme.h"
+#include "views/text/einzeilig_label.h"
+#include "views/stil/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

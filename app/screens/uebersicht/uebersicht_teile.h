@@ -4,8 +4,8 @@
 // line of the timeline. Each is given texts and colours and paints them; none holds
 // data of a production.
 
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QList>

@@ -13,9 +13,9 @@
 #include "models/uebertitel_farbe.h"
 #include "screens/uebertitel/uebertitel_bild.h"
 #include "utils/keymap/keymap.h"
-#include "views/gemalte_liste.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/text/abschnitt_titel.h"
+#include "views/listen/gemalte_liste.h"
+#include "views/stil/theme.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>

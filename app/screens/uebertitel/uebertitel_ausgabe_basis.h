@@ -5,7 +5,7 @@
 // parts ask of the view (`UebertitelAusgabeSteuerung`). The view implements that; the
 // parts know only this, so the view's header stays above them.
 
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QPointF>

@@ -11,7 +11,7 @@
 
 #include "utils/uebertitel/ausgabe_modell.h"
 #include "screens/uebertitel/uebertitel_bild.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

@@ -8,10 +8,10 @@
 #include "l10n/app_localizations.h"
 #include "services/uebertitel/ausgabe_dienst.h"
 #include "models/uebertitel_farbe.h"
-#include "views/fliess_layout.h"
-#include "views/knoepfe.h"
-#include "views/primary_button.h"
-#include "views/theme.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/knoepfe/primary_button.h"
+#include "views/stil/theme.h"
 
 #include <QComboBox>
 #include <QCompleter>

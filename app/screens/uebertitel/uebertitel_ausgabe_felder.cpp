@@ -6,10 +6,10 @@
 
 #include "l10n/app_localizations.h"
 #include "services/uebertitel/ausgabe_dienst.h"
-#include "views/color_mixer.h"
-#include "views/fliess_layout.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/text/abschnitt_titel.h"
+#include "views/felder/color_mixer.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/stil/theme.h"
 
 #include <QDialog>
 #include <QEvent>

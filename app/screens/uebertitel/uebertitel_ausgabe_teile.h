@@ -5,8 +5,8 @@
 // build of the view; none keeps a copy of an output's settings beyond what it shows.
 
 #include "screens/uebertitel/uebertitel_ausgabe_basis.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 
-#include "views/tour_anker.h"
+#include "views/programm/tour_anker.h"
 
 #include "l10n/app_localizations.h"
 #include "models/textbook.h"
@@ -12,11 +12,11 @@
 #include "screens/uebertitel/farb_feld.h"
 #include "models/uebertitel_farbe.h"
 #include "utils/uebertitel/text.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/primary_button.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/anordnung/eigene_reihe.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/primary_button.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,8 +10,8 @@
 #include "utils/uebertitel/einlesen.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/speichern.h"
-#include "views/fliess_layout.h"
-#include "views/theme.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/stil/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,9 +9,9 @@
 #include "screens/uebertitel/uebertitel_bild.h"
 #include "utils/keymap/keymap.h"
 #include "utils/uebertitel/uebertitel_tasten.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/text/abschnitt_titel.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -16,7 +16,7 @@
 #include "models/json_lesen.h"
 #include "models/uebertitel_titel.h"
 #include "utils/keymap/ein_druck.h"
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 #include "views/stand_ansicht.h"
 
 #include <QAbstractScrollArea>

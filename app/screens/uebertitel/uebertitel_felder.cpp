@@ -1,7 +1,7 @@
 #include "screens/uebertitel/uebertitel_felder.h"
 
 #include "utils/uebertitel/text.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -3,7 +3,7 @@
 // inline name editor of a role, and the one-line text and position dialogs. Every field
 // takes a value from outside only while it has no keyboard focus.
 
-#include "views/umbruch_label.h"
+#include "views/text/umbruch_label.h"
 
 #include <QDialog>
 #include <QLabel>

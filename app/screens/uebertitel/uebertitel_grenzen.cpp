@@ -4,7 +4,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
 #include "utils/uebertitel/text.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "screens/uebertitel/uebertitel_felder.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "utils/uebertitel/text.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -3,7 +3,9 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
-#include "views/tab_tabelle.h"
+#include "views/dialoge/leer_zustand.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/programm/tab_tabelle.h"
 #include "screens/uebertitel/uebertitel_ausgabe.h"
 #include "screens/uebertitel/uebertitel_ausgabe_teile.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
@@ -12,12 +14,11 @@
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "services/uebertitel/ausgabe_dienst.h"
 #include "utils/uebertitel/uebertitel_tasten.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/primary_button.h"
-#include "views/seiten_fokus.h"
-#include "views/theme.h"
-#include "views/tippt_gerade.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/knoepfe/primary_button.h"
+#include "views/programm/seiten_fokus.h"
+#include "views/stil/theme.h"
+#include "views/felder/tippt_gerade.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

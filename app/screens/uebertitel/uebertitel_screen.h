@@ -11,8 +11,8 @@
 // dropped when the operator switches away (the runner starts afresh each time).
 
 #include "utils/keymap/ein_druck.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 #include "views/stand_ansicht.h"
 
 #include <QColor>

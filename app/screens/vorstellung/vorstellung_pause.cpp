@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 #include "utils/vorstellung/uhr_texte.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

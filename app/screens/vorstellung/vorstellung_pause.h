@@ -7,7 +7,7 @@
 
 #include "utils/vorstellung/pausenuhr.h"
 #include "utils/vorstellung/vorstellung_uhr.h"
-#include "views/app_dialog.h"
+#include "views/dialoge/app_dialog.h"
 
 #include <QColor>
 #include <QDateTime>

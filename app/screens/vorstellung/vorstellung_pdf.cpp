@@ -11,8 +11,8 @@
 #include "services/seitenbilder/seitenbilder.h"
 #include "utils/regiebuch/ansage_reihenfolge.h"
 #include "utils/regiebuch/seitenbild.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 // The key names everything the painting reads besides the size; it is made by the
 // widget at each paint, so a part can never show an outdated picture.
 
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>

@@ -10,7 +10,7 @@
 #include "utils/regiebuch/maler.h"
 #include "utils/regiebuch/seitenbild.h"
 #include "utils/vorstellung/stapel_ohne_ueberlappen.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

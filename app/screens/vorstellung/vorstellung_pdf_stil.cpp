@@ -6,7 +6,7 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // Everything here reads the state at the call and keeps nothing.
 
 #include "models/textbook.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QRectF>

@@ -17,8 +17,8 @@
 #include "utils/vorstellung/auto_pilot.h"
 #include "utils/vorstellung/nebenher_laeufe.h"
 #include "services/vorstellung/vorstellung_stelle.h"
-#include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
+#include "views/dialoge/hinweise.h"
+#include "views/dialoge/leer_zustand.h"
 
 #include <QApplication>
 #include <QFileInfo>

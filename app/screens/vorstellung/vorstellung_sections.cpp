@@ -10,11 +10,11 @@
 #include "utils/vorstellung/nebenher_laeufe.h"
 #include "utils/vorstellung/pausenuhr.h"
 #include "utils/vorstellung/uhr_texte.h"
-#include "views/fliess_layout.h"
-#include "views/gesetzter_text.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/text/gesetzter_text.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

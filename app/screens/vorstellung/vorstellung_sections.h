@@ -8,8 +8,8 @@
 // No part takes the keyboard focus: a focused button would be clicked again by Space,
 // and every key must reach the screen.
 
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>

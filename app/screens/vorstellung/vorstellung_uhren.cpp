@@ -11,10 +11,10 @@
 #include "services/sitzung/sync_service.h"
 #include "utils/vorstellung/nebenher_laeufe.h"
 #include "utils/vorstellung/uhr_texte.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
-#include "views/knoepfe.h"
-#include "views/theme.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/stil/theme.h"
 
 #include <QDialog>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include "providers/app_state.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "utils/vorstellung/uhr_texte.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

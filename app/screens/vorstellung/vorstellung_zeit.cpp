@@ -9,7 +9,7 @@
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "utils/vorstellung/nebenher_laeufe.h"
 #include "utils/vorstellung/uhr_texte.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

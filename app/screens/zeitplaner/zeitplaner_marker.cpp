@@ -9,13 +9,13 @@
 #include "utils/zeichnen/baender.h"
 #include "utils/zeitplan/audio_mark_bloecke.h"
 #include "utils/zeitplan/audio_mark_zeit.h"
-#include "views/app_dialog.h"
-#include "views/einzeilig_label.h"
-#include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/text/einzeilig_label.h"
+#include "views/dialoge/hinweise.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QApplication>
 #include <QComboBox>

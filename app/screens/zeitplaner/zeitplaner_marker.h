@@ -12,9 +12,9 @@
 #include "models/production.h"
 #include "screens/zeitplaner/zeitplaner_basis.h"
 #include "utils/zeitplan/audio_mark_bloecke.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
-#include "views/sicht_liste.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
+#include "views/listen/sicht_liste.h"
 
 #include <QColor>
 #include <QHash>

@@ -5,7 +5,7 @@
 // lookups through the state (cues through its cue index); none changes anything.
 
 #include "models/production.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QString>

@@ -11,14 +11,14 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/zeitplan/audio_mark_zeit.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/medien_flaeche.h"
-#include "views/seiten_fokus.h"
-#include "views/tab_tabelle.h"
-#include "views/tour_anker.h"
-#include "views/video_ansicht.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/medien/medien_flaeche.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/programm/seiten_fokus.h"
+#include "views/programm/tab_tabelle.h"
+#include "views/programm/tour_anker.h"
+#include "views/medien/video_ansicht.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -18,7 +18,7 @@
 #include "screens/zeitplaner/zeitplaner_basis.h"
 #include "services/medien/media_player.h"
 #include "views/stand_ansicht.h"
-#include "views/video_ansicht.h"
+#include "views/medien/video_ansicht.h"
 
 #include <QColor>
 #include <QHash>

@@ -13,13 +13,13 @@
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/speichern.h"
 #include "utils/zeitplan/audio_mark_zeit.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
-#include "views/link_picker.h"
-#include "views/tab_tabelle.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/cues/link_picker.h"
+#include "views/anordnung/scrollende_leiste.h"
+#include "views/programm/tab_tabelle.h"
 
 #include <QApplication>
 #include <QDrag>

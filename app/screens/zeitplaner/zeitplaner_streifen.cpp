@@ -2,8 +2,8 @@
 
 #include "utils/zeichnen/baender.h"
 #include "utils/zeitplan/audio_mark_zeit.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QHelpEvent>

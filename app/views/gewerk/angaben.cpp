@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "views/gewerk/gewerk_stil.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -6,9 +6,9 @@
 // the pointer is over it). They keep no data of a production: all content comes from
 // the page on every rebuild.
 
-#include "views/hoverable.h"
-#include "views/icons.h"
-#include "views/sicht_liste.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
+#include "views/listen/sicht_liste.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "views/gewerk/gewerk_stil.h"
 
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

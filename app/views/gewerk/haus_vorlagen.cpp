@@ -2,13 +2,13 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "views/app_dialog.h"
+#include "views/dialoge/app_dialog.h"
 #include "views/gewerk/gewerk_stil.h"
-#include "views/hinweise.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
-#include "views/primary_button.h"
-#include "views/theme.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/knoepfe/primary_button.h"
+#include "views/stil/theme.h"
 
 #include <QBoxLayout>
 #include <QEvent>

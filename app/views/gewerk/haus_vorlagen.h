@@ -10,7 +10,7 @@
 // template holds, so an insertion the state refused (no production, a view-only one)
 // reports no success.
 
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 
 #include <QPointer>
 #include <QString>

@@ -5,13 +5,13 @@
 #include "utils/grundbuehne/gb_masse.h"
 #include "utils/requisite/schnellumzuege.h"
 #include "utils/ton_video/stageplot.h"
-#include "views/app_dialog.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/anordnung/eigene_reihe.h"
 #include "views/gewerk/gewerk_stil.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
+#include "views/knoepfe/knoepfe.h"
 #include "views/stand_ansicht.h"
-#include "views/theme.h"
-#include "views/zweisprachig.h"
+#include "views/stil/theme.h"
+#include "views/text/zweisprachig.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -6,7 +6,7 @@
 // The name comparisons of department records live with their operations
 // (utils/gewerk/namen.h).
 
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QDialog>

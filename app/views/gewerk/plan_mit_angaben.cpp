@@ -1,7 +1,7 @@
 #include "views/gewerk/plan_mit_angaben.h"
 
 #include "views/gewerk/gewerk_stil.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>

@@ -7,9 +7,10 @@
 #include "utils/zeichnen/baender.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
-#include "views/icons.h"
-#include "views/kleine_ansichten.h"
-#include "views/theme.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/stil/icons.h"
+#include "views/stil/punkte.h"
+#include "views/stil/theme.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -11,7 +11,7 @@
 // refresh and write through `fixturePlatzSetzen`.
 
 #include "views/gewerk/zelle.h"
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 
 #include <QColor>
 #include <QList>

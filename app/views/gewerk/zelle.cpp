@@ -2,7 +2,7 @@
 
 #include "utils/zeichnen/rahmen.h"
 #include "views/gewerk/gewerk_stil.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "views/gewerk/gewerk_stil.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
 
 #include <QBoxLayout>
 #include <QEvent>

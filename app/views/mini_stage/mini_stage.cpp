@@ -5,10 +5,10 @@
 #include "providers/app_state.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/zeichnen/gehalten.h"
-#include "views/fliess_layout.h"
-#include "views/hoverable.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/anordnung/fliess_layout.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QFutureWatcher>

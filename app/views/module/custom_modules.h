@@ -9,19 +9,15 @@
 // laid out anew and the field with its typed text is dropped rather than left standing
 // for the next row.
 
-#include "views/icons.h"
 #include "views/stand_ansicht.h"
 
 #include <QColor>
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -29,39 +25,7 @@ class QVBoxLayout;
 namespace kulisso {
 
 class AppState;
-class AppLocalizations;
 struct CustomModule;
-
-// ---- Vocabulary ------------------------------------------------------------------------
-// The display name of a type key in the language; any other key unchanged.
-QString customModuleArt(const AppLocalizations& l, const QString& type);
-Icon _iconFor(const QString& type);
-// The colour of a module type; `fallback` for a type outside the eight.
-QColor modulTypFarbe(const QString& type, const QColor& fallback);
-
-// The clock of the module views ("today" of due dates); tests set their own.
-void setzeModulUhr(std::function<QDateTime()> uhr);
-QDateTime modulJetzt();
-// "05.03." in the current year, else with the year modulo 100 ("05.03.9").
-QString _tag(const QDate& tag);
-
-// The file badge of a links row: label ("WEB", the extension up to 4 letters, "—")
-// and its colour.
-struct Plakette {
-    QString label;
-    QColor farbe;
-};
-Plakette _plakette(const QString& text);
-QColor _artFarbe(const QString& label);
-// The icon of a links entry by its extension.
-Icon _fileIcon(const QString& eintrag);
-
-// The link-or-copy question: "link", "copy" or nothing (cancelled). `weitere` is the
-// number of further files the answer covers.
-std::optional<QString> frageVerknuepfenOderKopieren(QWidget* kontext, const QColor& akzent, const QString& name,
-                                                    int weitere);
-// The same question of the links body for one file (its own English wording).
-std::optional<QString> _askLinkOrCopy(QWidget* kontext, const QColor& akzent, const QString& name);
 
 // ---- Views -------------------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 #include "utils/host/abschluss.h"
 #include "utils/host/zustellen.h"
 #include "utils/zeichnen/gehalten.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,14 +2,14 @@
 
 #include "l10n/app_localizations.h"
 #include "utils/tafel/tafel_links.h"
-#include "views/desktop_oeffnen.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
-#include "views/hoverable.h"
-#include "views/kleine_ansichten.h"
+#include "views/programm/desktop_oeffnen.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/knoepfe/hoverable.h"
 #include "views/module/modul_felder.h"
 #include "views/module/modul_stil.h"
-#include "views/zweisprachig.h"
+#include "views/stil/punkte.h"
+#include "views/text/zweisprachig.h"
 
 #include <QCheckBox>
 #include <QFrame>

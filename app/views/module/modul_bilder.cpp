@@ -4,7 +4,7 @@
 #include "utils/host/zustellen.h"
 #include "utils/zeichnen/baender.h"
 #include "utils/zeichnen/gehalten.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QCache>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // rebuild of a board or a body decodes nothing it decoded before.
 
 #include "utils/dateien/bild_lesen.h"
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 
 #include <QByteArray>
 #include <QImage>

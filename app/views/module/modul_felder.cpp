@@ -2,9 +2,9 @@
 
 #include "l10n/app_localizations.h"
 #include "utils/zeichnen/baender.h"
-#include "views/module/custom_modules.h"
+#include "views/module/modul_vokabular.h"
 #include "views/module/modul_stil.h"
-#include "views/stand_feld.h"
+#include "views/felder/stand_feld.h"
 
 #include <QCalendarWidget>
 #include <QDialog>

@@ -2,8 +2,8 @@
 // The small controls every module body shares: the inline text field, the add chip
 // and the date chip.
 
-#include "views/hoverable.h"
-#include "views/icons.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QDate>

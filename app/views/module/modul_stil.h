@@ -3,7 +3,7 @@
 // "left" green, tints, bilingual texts, labels and flat icon buttons.
 
 #include "l10n/app_localizations.h"
-#include "views/icons.h"
+#include "views/stil/icons.h"
 
 #include <QColor>
 #include <QLabel>

@@ -14,7 +14,7 @@
 #include "screens/einstellungen/settings_screen.h"
 #include "screens/shell/main_shell.h"
 #include "services/showcontrol/midi_in.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 #include "gemeinsam/warten.h"
 #include "services/medien/media_player.h"
 #include "services/seitenbilder/seitenbilder.h"

@@ -2,7 +2,7 @@
 // photo and prompt book, which needs fonts.
 
 #include "utils/host/abschluss.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QGuiApplication>
 

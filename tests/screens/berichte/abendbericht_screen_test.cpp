@@ -10,8 +10,8 @@
 #include "screens/berichte/show_report_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "utils/dateien/speichern.h"
-#include "views/tab_tabelle.h"
-#include "views/hinweise.h"
+#include "views/programm/tab_tabelle.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // clicks only, Delete and Apply twice.
 
 #include "gemeinsam/warten.h"
-#include "views/signature_pad.h"
+#include "views/dialoge/signature_pad.h"
 
 #include <QApplication>
 #include <QBuffer>

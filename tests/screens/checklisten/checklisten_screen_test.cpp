@@ -14,14 +14,14 @@
 #include "services/sitzung/sitzung_hilfen.h"
 #include "services/sitzung/sync_service.h"
 #include "utils/dateien/speichern.h"
-#include "views/app_dialog.h"
-#include "views/filter_picker_dialog.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/licht/filter_picker_dialog.h"
 #include "utils/austausch/tabellen_grenzen.h"
-#include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
-#include "views/sicht_liste.h"
-#include "views/tab_tabelle.h"
-#include "views/tour_anker.h"
+#include "views/dialoge/hinweise.h"
+#include "views/dialoge/leer_zustand.h"
+#include "views/listen/sicht_liste.h"
+#include "views/programm/tab_tabelle.h"
+#include "views/programm/tour_anker.h"
 
 #include <QApplication>
 #include <QScrollArea>

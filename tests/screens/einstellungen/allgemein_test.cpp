@@ -4,7 +4,7 @@
 
 #include "es_hilfe.h"
 
-#include "views/tour_anker.h"
+#include "views/programm/tour_anker.h"
 
 #include <QPushButton>
 

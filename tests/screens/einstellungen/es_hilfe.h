@@ -9,7 +9,7 @@
 #include "screens/einstellungen/kategorie_kachel.h"
 #include "screens/einstellungen/settings_screen.h"
 #include "services/timecode/timecode_service.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -7,9 +7,9 @@
 #include "providers/app_state_schedule_ops.h"
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "utils/absturz/crash_log.h"
-#include "views/knoepfe.h"
-#include "views/standardorte_liste.h"
-#include "views/termintypen_liste.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/termine/standardorte_liste.h"
+#include "views/termine/termintypen_liste.h"
 
 #include <QClipboard>
 #include <QComboBox>

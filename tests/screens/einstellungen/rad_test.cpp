@@ -4,7 +4,7 @@
 
 #include "es_hilfe.h"
 
-#include "views/rad_wache.h"
+#include "views/felder/rad_wache.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>

@@ -12,7 +12,7 @@
 #include "utils/host/build_angaben.h"
 #include "utils/recht/drittlizenzen_volltexte.h"
 #include "utils/recht/rechtstexte.h"
-#include "views/lizenz_seite.h"
+#include "views/programm/lizenz_seite.h"
 
 #include <QClipboard>
 #include <QListWidget>

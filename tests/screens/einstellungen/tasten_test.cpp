@@ -3,7 +3,7 @@
 
 #include "es_hilfe.h"
 
-#include "views/hoverable.h"
+#include "views/knoepfe/hoverable.h"
 
 #include <QPushButton>
 

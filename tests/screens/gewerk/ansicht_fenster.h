@@ -6,7 +6,7 @@
 
 #include "providers/app_state.h"
 #include "providers/hilfen.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -6,8 +6,8 @@
 #include "providers/app_state_schedule_ops.h"
 #include "screens/gewerk/gewerk_kontakte.h"
 #include "views/gewerk/zelle.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
+#include "views/stil/glyph_token.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "screens/gewerk/gewerk_pdf_export.h"
 #include "screens/gewerk/gewerk_segment.h"
 #include "views/module/custom_modules.h"
-#include "views/tour_anker.h"
+#include "views/programm/tour_anker.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>

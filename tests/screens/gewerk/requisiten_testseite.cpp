@@ -8,8 +8,8 @@
 #include "views/gewerk/haus_vorlagen.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/zelle.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
 #include "views/stand_ansicht.h"
 
 #include <QHBoxLayout>

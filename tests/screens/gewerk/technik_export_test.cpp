@@ -6,7 +6,7 @@
 #include "gewerk_hilfe.h"
 #include "screens/technik/technik_seite.h"
 #include "screens/technik/zugbuch_ansicht.h"
-#include "views/tour_anker.h"
+#include "views/programm/tour_anker.h"
 
 #include <QFile>
 

@@ -11,7 +11,7 @@
 #include "screens/licht/licht_scheinwerfer.h"
 #include "screens/licht/licht_verfolger.h"
 #include "screens/technik/buehnenbild_ansicht.h"
-#include "views/fokus_im_programm.h"
+#include "views/programm/fokus_im_programm.h"
 #include "views/gewerk/zelle.h"
 
 #include <QApplication>

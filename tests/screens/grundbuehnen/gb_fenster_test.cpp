@@ -4,7 +4,7 @@
 // card and the tour's request to open and close the editor.
 
 #include "utils/dateien/bild_lesen.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 #include "gb_hilfe.h"
 #include "gemeinsam/pdf_lesen.h"
 #include "gemeinsam/test_pdf.h"

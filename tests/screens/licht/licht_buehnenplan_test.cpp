@@ -15,12 +15,12 @@
 #include "screens/licht/licht_zugplan.h"
 #include "utils/licht/buehnenplan.h"
 #include "utils/zeichnen/gehalten.h"
-#include "views/ansicht_kopf.h"
+#include "views/gewerk/ansicht_kopf.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/plan_mit_angaben.h"
 #include "views/gewerk/zelle.h"
-#include "views/theme.h"
-#include "views/tipp_nach.h"
+#include "views/stil/theme.h"
+#include "views/dialoge/tipp_nach.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -20,11 +20,11 @@
 #include "utils/ton_video/utf8_datei.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/hinweise.h"
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
-#include "views/theme.h"
-#include "views/tour_anker.h"
+#include "views/dialoge/hinweise.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/listen/sicht_liste.h"
+#include "views/stil/theme.h"
+#include "views/programm/tour_anker.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,10 +10,10 @@
 #include "providers/hilfen.h"
 #include "screens/licht/licht_verfolger.h"
 #include "utils/cues/filters.h"
-#include "views/filter_picker_dialog.h"
+#include "views/licht/filter_picker_dialog.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/sicht_liste.h"
+#include "views/listen/sicht_liste.h"
 
 #include <QApplication>
 #include <QDialog>

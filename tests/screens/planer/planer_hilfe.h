@@ -6,7 +6,7 @@
 
 #include "quelm/quelm.h"
 #include "screens/planer/planer_screen.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 
 #include <QApplication>
 #include <QDialog>

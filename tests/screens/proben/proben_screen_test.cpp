@@ -14,9 +14,9 @@
 #include "screens/proben/proben_player.h"
 #include "screens/proben/proben_zuweisen.h"
 #include "utils/zeichnen/baender.h"
-#include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
-#include "views/rollen_text_controller.h"
+#include "views/dialoge/hinweise.h"
+#include "views/dialoge/leer_zustand.h"
+#include "views/rollen/rollen_text_controller.h"
 #include "gemeinsam/warten.h"
 
 #include <QDialog>

@@ -3,7 +3,7 @@
 
 #include "screens/proben/proben_screen.h"
 #include "screens/shell_hilfe.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 
 using namespace kulisso;
 using namespace kulisso::test;

@@ -6,7 +6,7 @@
 #include "providers/hilfen.h"
 #include "screens/proben/proben_export.h"
 #include "utils/dateien/speichern.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "screens/proben_medien/unter_x.h"
 #include "services/medien/medien_dateien.h"
 #include "utils/dateien/speichern.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QOpenGLContext>
 #include <QSignalSpy>

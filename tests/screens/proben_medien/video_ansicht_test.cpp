@@ -9,7 +9,7 @@
 #include "screens/proben_medien/unter_x.h"
 #include "services/medien/medien_dateien.h"
 #include "services/medien/player_guard.h"
-#include "views/video_ansicht.h"
+#include "views/medien/video_ansicht.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -12,8 +12,8 @@
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/knoepfe.h"
-#include "views/tour_anker.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/programm/tour_anker.h"
 
 #include <QLineEdit>
 #include <QMenu>

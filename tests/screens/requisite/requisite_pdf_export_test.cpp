@@ -10,8 +10,8 @@
 #include "screens/gewerk/gewerk_screen.h"
 #include "screens/requisite/requisite_pdf_export.h"
 #include "utils/dateien/speichern.h"
-#include "views/hinweise.h"
-#include "views/knoepfe.h"
+#include "views/dialoge/hinweise.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QFile>
 #include <QRegularExpression>

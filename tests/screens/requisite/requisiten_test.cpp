@@ -9,14 +9,14 @@
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/requisite/gewerk_requisiten.h"
 #include "screens/requisite/gewerk_requisitentische.h"
-#include "views/app_dialog.h"
+#include "views/dialoge/app_dialog.h"
 #include "views/ansicht_hilfe.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
-#include "views/tour_anker.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/listen/sicht_liste.h"
+#include "views/programm/tour_anker.h"
 
 #include <QBuffer>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "services/medien/media_player.h"
 #include "utils/host/abschluss.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 

@@ -4,9 +4,9 @@
 #include "screens/gewerk/gewerk_segment.h"
 #include "screens/termine/termin_dialoge.h"
 #include "views/gewerk/zelle.h"
-#include "views/hoverable.h"
-#include "views/knoepfe.h"
-#include "views/primary_button.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/knoepfe/primary_button.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

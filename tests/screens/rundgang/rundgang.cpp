@@ -19,12 +19,12 @@
 #include "screens/uebertitel/uebertitel_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/zeitplaner/zeitplaner_screen.h"
-#include "views/cast_manager.h"
-#include "views/cue_import_dialog.h"
-#include "views/global_search.h"
-#include "views/papierkorb_dialog.h"
-#include "views/sicherung_dialog.h"
-#include "views/tab_tabelle.h"
+#include "views/rollen/cast_manager.h"
+#include "views/cues/cue_import_dialog.h"
+#include "views/programm/global_search.h"
+#include "views/produktionen/papierkorb_dialog.h"
+#include "views/produktionen/sicherung_dialog.h"
+#include "views/programm/tab_tabelle.h"
 #include "providers/app_state_tafel_ops.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "gemeinsam/sprachpaare.h"
 #include "screens/berichte/show_report_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
-#include "views/knoepfe.h"
-#include "views/tab_tabelle.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/programm/tab_tabelle.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -20,12 +20,12 @@
 #include "utils/grundbuehne/theater_shapes.h"
 #include "utils/tafel/tafel_links.h"
 #include "utils/tafel/tafel_kopien.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 #include "views/module/custom_modules.h"
 #include "views/module/kosten_ansichten.h"
 #include "views/module/modul_felder.h"
-#include "views/icons.h"
-#include "views/knoepfe.h"
+#include "views/stil/icons.h"
+#include "views/knoepfe/knoepfe.h"
 #include <QCheckBox>
 
 #include <QAbstractButton>

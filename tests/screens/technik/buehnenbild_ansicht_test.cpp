@@ -7,7 +7,7 @@
 #include "screens/technik/buehnenbild_ansicht.h"
 #include "screens/technik/technik_fenster.h"
 #include "views/gewerk/zelle.h"
-#include "views/sicht_liste.h"
+#include "views/listen/sicht_liste.h"
 
 #include <QLabel>
 #include <QLineEdit>

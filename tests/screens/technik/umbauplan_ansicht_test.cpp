@@ -8,8 +8,8 @@
 #include "screens/technik/umbauplan_ansicht.h"
 #include "screens/technik/technik_fenster.h"
 #include "views/gewerk/zelle.h"
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/listen/sicht_liste.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,10 +8,10 @@
 #include "screens/technik/zuege_ansicht.h"
 #include "screens/technik/technik_fenster.h"
 #include "utils/technik/buehnenbild.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 #include "views/gewerk/zelle.h"
-#include "views/hoverable.h"
-#include "views/theme.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QLabel>

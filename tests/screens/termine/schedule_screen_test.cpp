@@ -15,12 +15,12 @@
 #include "utils/dateien/speichern.h"
 #include "utils/termine/kalender.h"
 #include "utils/termine/termine.h"
-#include "views/hinweise.h"
-#include "views/knoepfe.h"
-#include "views/sicht_liste.h"
-#include "views/stand_feld.h"
-#include "views/tour_anker.h"
-#include "views/uhrzeit_feld.h"
+#include "views/dialoge/hinweise.h"
+#include "views/knoepfe/knoepfe.h"
+#include "views/listen/sicht_liste.h"
+#include "views/felder/stand_feld.h"
+#include "views/programm/tour_anker.h"
+#include "views/felder/uhrzeit_feld.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

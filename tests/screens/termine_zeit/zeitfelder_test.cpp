@@ -11,8 +11,8 @@
 #include "screens/termine/termin_kalender.h"
 #include "screens/termine/termin_zeile.h"
 #include "utils/termine/termine.h"
-#include "views/hinweise.h"
-#include "views/knoepfe.h"
+#include "views/dialoge/hinweise.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -24,11 +24,10 @@
 #include "utils/ton_video/inputliste_pdf.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
-#include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
-#include "views/sicht_liste.h"
-#include "views/tipp_uhr.h"
-#include "views/tour_anker.h"
+#include "views/dialoge/hinweise.h"
+#include "views/listen/sicht_liste.h"
+#include "views/dialoge/tipp_uhr.h"
+#include "views/programm/tour_anker.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -10,10 +10,10 @@
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/farb_feld.h"
 #include "screens/uebertitel/uebertitel_rollen.h"
-#include "views/primary_button.h"
-#include "views/theme.h"
+#include "views/knoepfe/primary_button.h"
+#include "views/stil/theme.h"
 
-#include "views/tour_anker.h"
+#include "views/programm/tour_anker.h"
 #include "gemeinsam/warten.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "screens/uebertitel/ausgabe_fenster_app.h"
 #include "screens/uebertitel/uebertitel_bild.h"
 #include "utils/absturz/crash_log.h"
-#include "views/primary_button.h"
+#include "views/knoepfe/primary_button.h"
 #include "gemeinsam/warten.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // projector), then the application object and the tests.
 
 #include "utils/host/abschluss.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 // green one.
 
 #include "screens/shell_hilfe.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "utils/absturz/absturz_wache.h"

@@ -4,7 +4,7 @@
 // the window's own shortcuts (Ctrl+1) still work.
 
 #include "screens/shell_hilfe.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "vs_hilfe.h"

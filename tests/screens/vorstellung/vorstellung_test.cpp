@@ -8,7 +8,7 @@
 #include "screens/vorstellung/vorstellung_pause.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_sections.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 #include "gemeinsam/warten.h"
 
 #include <QDialog>

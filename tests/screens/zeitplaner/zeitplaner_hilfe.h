@@ -7,8 +7,8 @@
 #include "providers/hilfen.h"
 #include "screens/zeitplaner/zeitplaner_screen.h"
 #include "utils/dateien/speichern.h"
-#include "views/app_dialog.h"
-#include "views/hinweise.h"
+#include "views/dialoge/app_dialog.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QApplication>
 #include <QFile>

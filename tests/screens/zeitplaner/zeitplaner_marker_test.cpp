@@ -9,9 +9,9 @@
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/zeitplaner/zeitplaner_marker.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
-#include "views/link_picker.h"
-#include "views/sicht_liste.h"
-#include "views/tour_anker.h"
+#include "views/cues/link_picker.h"
+#include "views/listen/sicht_liste.h"
+#include "views/programm/tour_anker.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>

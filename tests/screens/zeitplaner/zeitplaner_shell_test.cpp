@@ -7,9 +7,9 @@
 #include "providers/app_state_textbook_ops.h"
 #include "screens/proben_medien/unter_x.h"
 #include "screens/shell_hilfe.h"
-#include "views/tab_tabelle.h"
-#include "views/tour_anker.h"
-#include "views/video_ansicht.h"
+#include "views/programm/tab_tabelle.h"
+#include "views/programm/tour_anker.h"
+#include "views/medien/video_ansicht.h"
 
 #include <QPushButton>
 

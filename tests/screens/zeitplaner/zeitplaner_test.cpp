@@ -7,7 +7,7 @@
 #include "screens/proben_medien/unter_x.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "services/medien/media_player.h"
-#include "views/tab_tabelle.h"
+#include "views/programm/tab_tabelle.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // one name, sidecars, and a failing rename that must not cost the server's copy.
 
 #include "providers/beispiel/demo_audio.h"
-#include "views/demo_photo.h"
+#include "views/beispiel/demo_photo.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "providers/beispiel/demo_textbook_pdf.h"
 #include "services/geteilt/shared_file.h"

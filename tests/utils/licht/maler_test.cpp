@@ -7,7 +7,7 @@
 #include "utils/licht/zugplan_maler.h"
 #include "utils/zeichnen/baender.h"
 #include "utils/zeichnen/gehalten.h"
-#include "views/licht_marke.h"
+#include "views/licht/licht_marke.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,7 +4,7 @@
 
 #include "utils/recht/drittlizenzen_volltexte.h"
 #include "utils/recht/rechtstexte.h"
-#include "views/lizenz_seite.h"
+#include "views/programm/lizenz_seite.h"
 
 #include <QFile>
 #include <QFileInfo>

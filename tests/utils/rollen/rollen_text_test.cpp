@@ -1,6 +1,6 @@
 // The role colouring of the note field, under real key and input-method events.
 
-#include "views/rollen_text_controller.h"
+#include "views/rollen/rollen_text_controller.h"
 
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>

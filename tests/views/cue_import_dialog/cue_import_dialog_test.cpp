@@ -7,10 +7,11 @@
 #include "providers/app_state.h"
 #include "gemeinsam/eingabe.h"
 #include "gemeinsam/warten.h"
-#include "views/cue_import_dialog.h"
-#include "views/hinweise.h"
-#include "views/kleine_ansichten.h"
-#include "views/knoepfe.h"
+#include "views/cues/cue_import_dialog.h"
+#include "views/stil/gewerk_farbe.h"
+#include "views/dialoge/hinweise.h"
+#include "views/stil/icon_kachel.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QApplication>
 #include <QComboBox>

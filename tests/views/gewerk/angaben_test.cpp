@@ -7,7 +7,7 @@
 #include "views/ansicht_hilfe.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 #include "gemeinsam/warten.h"
 
 #include <QLabel>

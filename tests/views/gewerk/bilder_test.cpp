@@ -11,7 +11,7 @@
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
 #include "views/gewerk/zoom_plan.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QLabel>
 

@@ -8,7 +8,7 @@
 
 #include "providers/box_werte.h"
 #include "views/gewerk/haus_vorlagen.h"
-#include "views/knoepfe.h"
+#include "views/knoepfe/knoepfe.h"
 #include "gemeinsam/warten.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "utils/absturz/crash_log.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include "utils/ton_video/stageplot.h"
 #include "views/ansicht_hilfe.h"
 #include "views/gewerk/listen_teile.h"
-#include "views/knoepfe.h"
+#include "views/knoepfe/knoepfe.h"
 #include "views/stand_ansicht.h"
 #include "gemeinsam/warten.h"
 

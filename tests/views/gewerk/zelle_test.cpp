@@ -6,7 +6,7 @@
 
 #include "gemeinsam/warten.h"
 #include "views/ansicht_hilfe.h"
-#include "views/theme.h"
+#include "views/stil/theme.h"
 
 #include <QAccessible>
 #include <QApplication>

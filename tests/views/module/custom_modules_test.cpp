@@ -12,13 +12,14 @@
 #include "providers/beispiel/demo_produktion.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/speichern.h"
-#include "views/hinweise.h"
+#include "views/dialoge/hinweise.h"
 #include "views/module/custom_modules.h"
 #include "views/module/datei_vorschau.h"
 #include "views/module/kosten_ansichten.h"
 #include "views/module/modul_felder.h"
 #include "views/module/modul_koerper.h"
-#include "views/stand_feld.h"
+#include "views/module/modul_vokabular.h"
+#include "views/felder/stand_feld.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "gemeinsam/warten.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "views/einzeilig_label.h"
-#include "views/showcontrol_monitor.h"
+#include "views/text/einzeilig_label.h"
+#include "views/showcontrol/showcontrol_monitor.h"
 
 #include <QClipboard>
 #include <QDialog>

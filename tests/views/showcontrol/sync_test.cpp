@@ -4,9 +4,9 @@
 #include "gemeinsam/utf8.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "views/einzeilig_label.h"
+#include "views/text/einzeilig_label.h"
 #include "utils/showcontrol/sc_ziele.h"
-#include "views/showcontrol_sync.h"
+#include "views/showcontrol/showcontrol_sync.h"
 #include "gemeinsam/warten.h"
 
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "providers/app_state.h"
 #include "screens/shell/main_shell_sitzung.h"
 #include "services/sitzung/sync_service.h"
-#include "views/session_controls.h"
+#include "views/sitzung/session_controls.h"
 
 #include <QCheckBox>
 #include <QTemporaryDir>

@@ -1,0 +1,46 @@
+#include "views/felder/stand_feld.h"
+
+#include <QFocusEvent>
+
+namespace kulisso {
+
+namespace {
+bool istFokusDesFensters(const QWidget* w) {
+    const QWidget* f = w->window();
+    return f && f->focusWidget() == w;
+}
+}  // namespace
+
+StandFeld::StandFeld(QWidget* parent) : QLineEdit(parent) {}
+
+bool StandFeld::wirdBearbeitet() const { return istFokusDesFensters(this); }
+
+void StandFeld::setStand(const QString& wert) {
+    stand_ = wert;
+    // The text compare first: a table refreshes hundreds of unchanged cells per notice,
+    // and finding the window's focus walks up the parents.
+    if (text() != wert && !wirdBearbeitet()) setText(wert);
+}
+
+void StandFeld::focusOutEvent(QFocusEvent* e) {
+    // The base class ends the edit first (editingFinished); a commit made there has
+    // already set the new state through `setStand`.
+    QLineEdit::focusOutEvent(e);
+    if (!wirdBearbeitet() && text() != stand_) setText(stand_);
+}
+
+StandTextFeld::StandTextFeld(QWidget* parent) : QPlainTextEdit(parent) {}
+
+bool StandTextFeld::wirdBearbeitet() const { return istFokusDesFensters(this); }
+
+void StandTextFeld::setStand(const QString& wert) {
+    stand_ = wert;
+    if (!wirdBearbeitet() && toPlainText() != wert) setPlainText(wert);
+}
+
+void StandTextFeld::focusOutEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusOutEvent(e);
+    if (!wirdBearbeitet() && toPlainText() != stand_) setPlainText(stand_);
+}
+
+}  // namespace kulisso
