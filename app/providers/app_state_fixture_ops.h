@@ -8,6 +8,7 @@
 // effect is gone and they are still as made. Items made here carry ids beginning
 // "tag-" (stands: the flag `tag` and no height); other items are never touched.
 
+#include "providers/app_state_erweiterungen.h"
 #include "models/production.h"
 #include "utils/cues/etikett_wirkung.h"
 #include "utils/gewerk/scheinwerfer_tabelle.h"
@@ -28,14 +29,6 @@ struct CuePlatz;
 
 namespace AppStateFixtureOps {
 
-// Brings the tag-made entries of the production's department lists in line with the
-// tag effects of its cues; true when it changed anything. Neither saves nor notifies.
-// With `nur`, only the entries of those cues (and those cues' tag values) are looked
-// at: enough when the lists were in line before and only those cues changed since.
-bool etikettFolgenIn(AppState& s, Production& p, const QSet<QString>* nur = nullptr);
-// `etikettFolgenIn` over every cue of `kopie`, which reads nothing but the production
-// (a snapshot a worker may own).
-bool etikettFolgenInKopie(Production& kopie);
 // `etikettFolgenIn` on the current production, result ignored; the caller saves.
 void etikettFolgenAbgleichen(AppState& s);
 // The same after an edit of only the fields of the cues `cueIds` (its title, number,

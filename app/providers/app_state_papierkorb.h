@@ -10,6 +10,8 @@
 // the queue goes on. Everything here runs on the GUI thread; the disk work itself runs
 // on the folder worker of ProduktionsOrdner.
 
+#include "providers/app_state_erweiterungen.h"
+
 #include <QFuture>
 #include <QSet>
 #include <QString>
@@ -28,16 +30,9 @@ namespace AppStatePapierkorb {
 
 // ---- Folders ----
 
-// Reads "prodOrdnerBasis", "prodOrdnerAn" and "prodOrdnerVon" at start.
-void _ordnerLaden(AppState& s);
-// Chooses the default root when none was chosen and arms the first write of every
-// folder, 4 s after start.
-void _ordnerEinrichten(AppState& s);
 // The service for the present root; null while mirroring is off, not set up or
 // without a root.
 ProduktionsOrdner* _dienst(AppState& s);
-// Marks a production's folder for writing and re-arms the one debounce timer.
-void _ordnerVormerken(AppState& s, const QString& produktionId, int warteMs = 2500);
 // Queues the write of every marked production (and of those whose media copies failed
 // last time).
 void ordnerJetztSchreiben(AppState& s);
@@ -58,7 +53,6 @@ std::optional<QString> produktionMitDatei(const AppState& s, const QString& pfad
 
 // ---- Trash ----
 
-void _papierkorbLaden(AppState& s);
 void _papierkorbSpeichern(AppState& s);
 // Puts a production being deleted into the trash and moves its folder there. The
 // caller removes it from the list.

@@ -8,6 +8,7 @@
 // one that changed something ends with the save step and a notification. The jumps only
 // set the state's one-shot requests and notify.
 
+#include "providers/app_state_erweiterungen.h"
 #include "models/production.h"
 #include "utils/regiebuch/regiebuch_liste.h"
 #include "utils/regiebuch/schilder.h"
@@ -56,10 +57,6 @@ void loadTextbookPdf(AppState& s, const QString& quelle, std::function<void(std:
 // stay. The file stays until quitting (undo brings the name back). Returns the error
 // the screen shows; nothing on success or without a production.
 std::optional<QString> clearTextbookPdf(AppState& s);
-
-// At quit: deletes the replaced or removed copies of this run that no production and
-// no trash entry names any more. Returns how many were deleted.
-int abgeloesteTextbuecherLoeschen(AppState& s);
 
 // ---- Marks ------------------------------------------------------------------------
 
