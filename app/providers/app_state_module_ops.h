@@ -10,6 +10,8 @@
 // (`Aenderung::Produktion` with its id). Templates are no production data: they are
 // written straight to the box under "moduleTemplates" and only notified.
 
+#include "providers/module/modul_ordner.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QList>
@@ -29,13 +31,6 @@ struct ModulVorlage {
     QString id;    // empty when the stored template has none
     QString name;  // "Vorlage" when it has none
     QString type;  // the type inside its module; "table" when missing
-};
-
-// The outcome of a copy into the module-file folder: the copy's path, or why it failed.
-struct ModulDateiImport {
-    QString pfad;
-    QString fehler;  // empty on success
-    bool ok() const { return fehler.isEmpty(); }
 };
 
 namespace AppStateModuleOps {
@@ -88,16 +83,14 @@ void setModulePhotoCaption(AppState& s, const QString& id, int index, const QStr
 void removeModulePhoto(AppState& s, const QString& id, int index);
 
 // ---- Files -----------------------------------------------------------------------------
-// "<supportDir>/kulisso/module_files", created with its parents; throws `DateiFehler`
-// when it cannot be made. Synchronous: call it off the GUI thread.
-QString _moduleFileDir(const QString& supportDir);
+// The folder itself, the synchronous copy into it and `basisName`:
+// providers/module/modul_ordner.h.
+
 // Copies the file into the module-file folder off the GUI thread, named by the
 // milliseconds since the epoch, "_" and its base name (a free name when that is taken).
 // A symbolic link is resolved first. A failure is recorded in the crash log
 // ("module-file-import") and handed back, never replaced by the source path.
 QFuture<ModulDateiImport> importModuleFile(AppState& s, const QString& quelle);
-// The copy itself, synchronous (the worker's part of `importModuleFile`).
-ModulDateiImport kopiereInModulOrdner(const QString& supportDir, const QString& quelle);
 // Imports the file, then appends [base name, path of the copy] to the module, looked up
 // again after the copy. `fertig` (on the GUI thread, may be empty) gets the outcome; a
 // failed copy adds no row.
@@ -105,8 +98,6 @@ void addModuleFile(AppState& s, const QString& id, const QString& quelle,
                    std::function<void(const ModulDateiImport&)> fertig = {});
 // Appends [base name, path unchanged].
 void addModuleFileLink(AppState& s, const QString& id, const QString& pfad);
-// The last component of a path, split at "/" and "\".
-QString basisName(const QString& pfad);
 
 // ---- Whiteboard ------------------------------------------------------------------------
 // Lays a card of the module right of everything its department has on the whiteboard;

@@ -6,7 +6,7 @@
 // gesture that calls one operation at its end is one undo step.
 
 #include "models/tafel.h"
-#include "providers/app_state_module_ops.h"
+#include "providers/module/modul_ordner.h"
 
 #include <QByteArray>
 #include <QDateTime>
