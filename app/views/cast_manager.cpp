@@ -2,7 +2,7 @@
 
 #include "models/textbook.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "views/fenster_durchsicht.h"
 #include "views/hinweise.h"
 #include "views/icons.h"

@@ -1,7 +1,7 @@
 #include "views/papierkorb_dialog.h"
 
 #include "providers/app_state.h"
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "views/einzeilig_label.h"
 #include "views/hinweise.h"
 #include "views/id_liste.h"

@@ -25,7 +25,7 @@
 #include "views/papierkorb_dialog.h"
 #include "views/sicherung_dialog.h"
 #include "views/tab_tabelle.h"
-#include "providers/app_state_tafel_ops.h"
+#include "providers/tafel/app_state_tafel_ops.h"
 
 #include <QApplication>
 #include <QDataStream>
