@@ -7,7 +7,7 @@
 #include "views/programm/tab_tabelle.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "services/sitzung/sitzung_merken.h"
-#include "providers/sitzung_verdrahten.h"
+#include "providers/sitzung/sitzung_verdrahten.h"
 #include "services/sitzung/sync_service.h"
 #include "services/timecode/timecode_service.h"
 #include "views/programm/tab_tabelle.h"

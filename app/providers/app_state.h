@@ -21,14 +21,17 @@
 // first; every failed write is recorded and repeated with the next save.
 //
 // How the operations are laid out: the members of AppState are implemented in feature
-// files beside this one (app_state_undo.cpp, app_state_settings.cpp,
-// app_state_stand.cpp, app_state_backup.cpp, app_state_productions.cpp,
-// app_state_show_files.cpp; app_state_nahtstellen.cpp holds the members whose work a
-// later subsystem brings, each doing nothing until then). The extensions that other subsystems contribute under a
-// name of their own (AppStatePapierkorb, AppStateTextbookOps, AppStateFixtureOps,
-// AppStateScheduleOps, ...) are namespaces of free functions that take the AppState as
-// their first argument, each declared in its own header app_state_<name>.h; whatever
-// state they need lives in fields of AppState.
+// files, those of AppState itself beside this one (app_state_undo.cpp,
+// app_state_stand.cpp, app_state_productions.cpp; app_state_nahtstellen.cpp holds the
+// members whose work a later subsystem brings, each doing nothing until then), those of
+// a subsystem in its folder of providers/ (einstellungen/app_state_settings.cpp,
+// sicherung/app_state_backup.cpp, pakete/app_state_show_files.cpp, ...). The extensions
+// that other subsystems contribute under a name of their own (AppStatePapierkorb,
+// AppStateTextbookOps, AppStateFixtureOps, AppStateScheduleOps, ...) are namespaces of
+// free functions that take the AppState as their first argument, each declared in its
+// own header app_state_<name>.h in its subsystem's folder; whatever state they need lives
+// in fields of AppState. What AppState itself calls of them is declared beneath both, in
+// app_state_erweiterungen.h.
 
 #include "models/ausserhalb.h"
 #include "providers/aenderung.h"

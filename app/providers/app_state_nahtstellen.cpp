@@ -4,7 +4,7 @@
 // answers as a state without that feature would).
 
 #include "providers/app_state.h"
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "services/geteilt/shared_abgleich.h"
 
 namespace kulisso {

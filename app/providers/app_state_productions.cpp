@@ -7,7 +7,7 @@
 
 #include "models/gewerk_plaene.h"
 #include "providers/app_state.h"
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "utils/absturz/crash_log.h"
 
 #include <QDateTime>

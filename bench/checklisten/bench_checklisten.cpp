@@ -18,7 +18,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_checklist_ops.h"
+#include "providers/checkliste/app_state_checklist_ops.h"
 #include "screens/checklisten/checklisten_screen.h"
 #include "utils/checkliste/checklist_pdf.h"
 #include "utils/checkliste/geraete_check.h"

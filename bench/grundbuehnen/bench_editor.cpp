@@ -15,7 +15,7 @@
 #include "providers/app_state.h"
 #include "screens/grundbuehnen/gb_editor.h"
 #include "screens/grundbuehnen/grundbuehnen_screen.h"
-#include "providers/app_state_grundbuehne_ops.h"
+#include "providers/grundbuehne/app_state_grundbuehne_ops.h"
 #include "utils/grundbuehne/gb_painter.h"
 #include "utils/host/abschluss.h"
 

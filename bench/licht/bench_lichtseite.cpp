@@ -25,7 +25,7 @@
 #include "aufbau_produktion.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/licht/licht_seite.h"
 #include "screens/licht/licht_zugplan.h"

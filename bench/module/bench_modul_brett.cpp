@@ -12,7 +12,7 @@
 
 #include "models/custom_module.h"
 #include "providers/app_state.h"
-#include "providers/app_state_module_ops.h"
+#include "providers/module/app_state_module_ops.h"
 #include "views/anordnung/fliess_layout.h"
 #include "views/module/custom_modules.h"
 

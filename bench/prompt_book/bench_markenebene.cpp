@@ -11,7 +11,7 @@
 
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/textbook/seiten_spalte.h"
 #include "screens/textbook/textbook_screen.h"
 #include "utils/host/abschluss.h"

@@ -31,7 +31,7 @@
 #include "../auslastung.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/textbook/seiten_spalte.h"
 #include "screens/textbook/textbook_screen.h"
 #include "screens/vorstellung/vorstellung_pdf.h"

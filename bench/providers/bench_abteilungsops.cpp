@@ -10,7 +10,7 @@
 
 #include "grosse_produktion.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "utils/austausch/tabelle_lesen.h"
 #include "utils/cues/etikett_wirkung.h"
 

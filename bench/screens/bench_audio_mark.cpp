@@ -10,7 +10,7 @@
 //   run as two benchmarks they always fell on the measurement.
 
 #include "providers/app_state.h"
-#include "providers/app_state_media_lists.h"
+#include "providers/zeitplan/app_state_media_lists.h"
 #include "screens/zeitplaner/zeitplaner_screen.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "services/medien/media_player.h"

@@ -7,7 +7,7 @@
 // the first field, every label set again and the window painted. p50 and p99 in µs.
 
 #include "providers/app_state.h"
-#include "providers/app_state_schedule_ops.h"
+#include "providers/termine/app_state_schedule_ops.h"
 #include "screens/termine/schedule_screen.h"
 #include "screens/termine/termin_zeile.h"
 #include "utils/host/abschluss.h"

@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/technik/zugbuch_ansicht.h"
 #include "utils/host/abschluss.h"
 #include "utils/technik/zugbuch.h"

@@ -12,7 +12,7 @@
 
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_tafel_ops.h"
+#include "providers/tafel/app_state_tafel_ops.h"
 #include "screens/tafel/gewerk_tafel.h"
 #include "utils/tafel/tafel_zeichnen.h"
 

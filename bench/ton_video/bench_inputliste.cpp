@@ -11,7 +11,7 @@
 
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "screens/ton_video/eingangsliste.h"
 
 #include <QApplication>

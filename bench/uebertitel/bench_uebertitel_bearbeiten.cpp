@@ -7,7 +7,7 @@
 // until the editor has rebuilt.
 
 #include "providers/app_state.h"
-#include "providers/app_state_uebertitel.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/farb_feld.h"
 

@@ -14,7 +14,7 @@
 #include "gemeinsam/test_pdf.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "services/seitenbilder/seitenbilder.h"

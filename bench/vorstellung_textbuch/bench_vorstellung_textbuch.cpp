@@ -18,7 +18,7 @@
 #include "../gepaart.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
 #include "utils/host/abschluss.h"

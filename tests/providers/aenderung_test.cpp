@@ -5,11 +5,11 @@
 
 #include "hilfen.h"
 
-#include "providers/app_state_fixture_ops.h"
-#include "providers/app_state_media_list_ops.h"
-#include "providers/app_state_media_lists.h"
-#include "providers/app_state_textbook_ops.h"
-#include "providers/app_state_uebertitel.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
+#include "providers/zeitplan/app_state_media_lists.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 #include "utils/ton_video/video_ausgabe.h"
 
 #include <QSignalSpy>

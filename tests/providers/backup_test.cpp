@@ -1,7 +1,7 @@
 // Backups of the box file: at start, on the timer, pruned to the newest five.
 
 #include "hilfen.h"
-#include "providers/app_state_sicherung.h"
+#include "providers/sicherung/app_state_sicherung.h"
 #include "gemeinsam/warten.h"
 
 #include <QFile>

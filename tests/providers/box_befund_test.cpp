@@ -5,7 +5,7 @@
 
 #include "hilfen.h"
 
-#include "providers/app_state_sicherung.h"
+#include "providers/sicherung/app_state_sicherung.h"
 #include "gemeinsam/warten.h"
 
 #include <QtEndian>

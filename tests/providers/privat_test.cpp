@@ -3,7 +3,7 @@
 
 #include "hilfen.h"
 
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "gemeinsam/warten.h"
 
 #include <QDirIterator>

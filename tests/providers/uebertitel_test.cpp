@@ -4,7 +4,7 @@
 #include "hilfen.h"
 
 #include "models/textbook.h"
-#include "providers/app_state_uebertitel.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 
 namespace kulisso::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "hilfen.h"
 #include "gemeinsam/warten.h"
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "utils/dateien/datei_sicher.h"
 
 #include <QDirIterator>

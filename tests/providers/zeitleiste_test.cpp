@@ -2,7 +2,7 @@
 // one-anchor-per-cue rule, reordering, removing and what each saves and notifies.
 
 #include "hilfen.h"
-#include "providers/app_state_media_lists.h"
+#include "providers/zeitplan/app_state_media_lists.h"
 
 #include <QSignalSpy>
 

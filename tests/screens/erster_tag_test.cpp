@@ -7,7 +7,7 @@
 
 #include "gemeinsam/test_pdf.h"
 #include "proben_medien/unter_x.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/shell/main_shell.h"
 #include "views/programm/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"

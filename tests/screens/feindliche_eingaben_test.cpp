@@ -5,7 +5,7 @@
 
 #include "shell_hilfe.h"
 
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "services/pakete/produktions_ordner.h"
 #include "utils/dateien/show_paket.h"
 #include "views/dialoge/hinweise.h"

@@ -7,7 +7,7 @@
 
 #include "proben_medien/unter_x.h"
 
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "screens/produktionen/export_wahl.h"
 #include "screens/produktionen/fortschritt.h"
 #include "screens/produktionen/import_aus_show.h"

@@ -6,7 +6,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "views/rollen/cast_manager.h"
 #include "views/dialoge/hinweise.h"
 #include "gemeinsam/warten.h"

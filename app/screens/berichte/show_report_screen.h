@@ -8,7 +8,7 @@
 // the report is gone, an edit changes nothing and the screen closes as its back button
 // does.
 
-#include "providers/app_state_reports.h"
+#include "providers/berichte/app_state_reports.h"
 
 #include <QMap>
 #include <QPointer>

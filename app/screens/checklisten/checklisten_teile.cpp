@@ -4,7 +4,7 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "providers/app_state_checklist_ops.h"
+#include "providers/checkliste/app_state_checklist_ops.h"
 #include "utils/checkliste/aktive_kreise.h"
 #include "utils/cues/filters.h"
 #include "views/listen/sicht_liste.h"

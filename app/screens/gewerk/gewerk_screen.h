@@ -7,7 +7,7 @@
 //
 // Pages, savers and boards come in through gewerk_anmeldung.h.
 
-#include "providers/app_state_tafel_ops.h"
+#include "providers/tafel/app_state_tafel_ops.h"
 #include "screens/gewerk/gewerk_arten.h"
 #include "views/stil/icons.h"
 #include "views/stand_ansicht.h"

@@ -4,7 +4,7 @@
 #include "models/production.h"
 #include "models/tafel.h"
 #include "providers/app_state.h"
-#include "providers/app_state_grundbuehne_ops.h"
+#include "providers/grundbuehne/app_state_grundbuehne_ops.h"
 #include "screens/grundbuehnen/gb_editor_teile.h"
 #include "utils/grundbuehne/gb_masse.h"
 #include "utils/grundbuehne/gb_painter.h"

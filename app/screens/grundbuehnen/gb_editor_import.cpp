@@ -7,7 +7,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_grundbuehne_ops.h"
+#include "providers/grundbuehne/app_state_grundbuehne_ops.h"
 #include "utils/dateien/bild_lesen.h"
 #include "utils/dateien/speichern.h"
 #include "utils/grundbuehne/gb_masse.h"

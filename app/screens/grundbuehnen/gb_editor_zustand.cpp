@@ -1,7 +1,7 @@
 #include "screens/grundbuehnen/gb_editor_zustand.h"
 
 #include "providers/app_state.h"
-#include "providers/app_state_grundbuehne_ops.h"
+#include "providers/grundbuehne/app_state_grundbuehne_ops.h"
 
 #include <algorithm>
 #include <cmath>

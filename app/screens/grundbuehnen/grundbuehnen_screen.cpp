@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_grundbuehne_ops.h"
+#include "providers/grundbuehne/app_state_grundbuehne_ops.h"
 #include "screens/grundbuehnen/gb_editor.h"
 #include "utils/dateien/speichern.h"
 #include "utils/grundbuehne/gb_painter.h"

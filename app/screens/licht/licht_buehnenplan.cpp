@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "utils/grundbuehne/gb_masse.h"
 #include "utils/licht/buehnenplan.h"
 #include "utils/licht/buehnenplan_maler.h"

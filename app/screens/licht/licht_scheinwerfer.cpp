@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/eingabe_lesen.h"
 #include "utils/dateien/speichern.h"

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "utils/cues/filters.h"
 #include "utils/licht/verfolger_gruppen.h"
 #include "views/dialoge/app_dialog.h"

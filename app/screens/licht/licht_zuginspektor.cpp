@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/technik/feld_verlassen.h"
 #include "screens/technik/inspektor_schliessen.h"
 #include "screens/technik/zug_name_feld.h"

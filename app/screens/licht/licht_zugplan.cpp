@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "screens/licht/licht_buehnenplan.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "utils/licht/zugplan.h"
 #include "utils/technik/zuege.h"
 #include "utils/zeichnen/baender.h"

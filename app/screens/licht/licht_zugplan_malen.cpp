@@ -9,7 +9,7 @@
 #include "screens/licht/licht_zuginspektor.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "utils/licht/zugplan.h"
 #include "utils/licht/zugplan_maler.h"
 #include "utils/technik/zuege.h"

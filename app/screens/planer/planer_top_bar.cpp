@@ -4,7 +4,7 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "providers/app_state_nummern.h"
+#include "providers/cues/app_state_nummern.h"
 #include "providers/produktion_suche.h"
 #include "utils/berichte/cue_sheet_pdf.h"
 #include "utils/cues/cue_nummern.h"

@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
-#include "providers/notiz_entwurf.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
+#include "providers/proben/notiz_entwurf.h"
 #include "screens/proben/proben_chip.h"
 #include "screens/proben/proben_icons.h"
 #include "screens/proben/proben_kategorien.h"

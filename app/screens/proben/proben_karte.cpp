@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/proben/proben_foto.h"
 #include "screens/proben/proben_icons.h"
 #include "screens/proben/proben_kategorien.h"

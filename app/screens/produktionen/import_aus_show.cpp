@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/produktionen/fortschritt.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/show_paket.h"

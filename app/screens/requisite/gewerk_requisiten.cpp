@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "screens/requisite/gewerk_requisitentische.h"
 #include "utils/requisite/requisitentische.h"
 #include "views/dialoge/app_dialog.h"

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "screens/requisite/gewerk_requisiten.h"
 #include "screens/requisite/gewerk_schnellumzuege.h"
 #include "views/gewerk/ansicht_kopf.h"

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/requisite/gewerk_schnellumzuege.h"
 #include "utils/requisite/schnellumzuege.h"
 #include "views/gewerk/ansicht_kopf.h"

@@ -1,6 +1,6 @@
 #include "screens/shell/main_shell.h"
 
-#include "providers/app_state_sicherung.h"
+#include "providers/sicherung/app_state_sicherung.h"
 #include "screens/einstellungen/settings_screen.h"
 
 #include "l10n/app_localizations.h"

@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "screens/produktionen/prod_dialog.h"
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/sidebar/sidebar.h"

@@ -12,7 +12,7 @@
 #include "models/grundbuehne.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_module_ops.h"
+#include "providers/module/app_state_module_ops.h"
 #include "views/stil/icons.h"
 #include "utils/tafel/tafel_verbinder.h"
 #include "utils/tafel/tafel_zeichnen.h"

@@ -8,7 +8,7 @@
 // camera) lives here. A gesture stores its result once, at its end, through
 // AppStateTafelOps (one save, one undo step).
 
-#include "providers/app_state_tafel_ops.h"
+#include "providers/tafel/app_state_tafel_ops.h"
 #include "utils/grundbuehne/align_guides.h"
 #include "utils/tafel/tafel_ausrichten.h"
 #include "views/gewerk/grundbuehne_bild.h"

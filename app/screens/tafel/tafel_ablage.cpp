@@ -9,7 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_module_ops.h"
+#include "providers/module/app_state_module_ops.h"
 #include "models/scene.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/tafel/tafel_karten.h"

@@ -10,7 +10,7 @@
 #include "models/grundbuehne.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_module_ops.h"
+#include "providers/module/app_state_module_ops.h"
 #include "screens/gewerk/gewerk_screen.h"
 #include "screens/tafel/tafel_karten.h"
 #include "views/stil/icons.h"

@@ -9,7 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "models/custom_module.h"
 #include "providers/app_state.h"
-#include "providers/app_state_module_ops.h"
+#include "providers/module/app_state_module_ops.h"
 #include "screens/gewerk/gewerk_screen.h"
 #include "screens/tafel/tafel_karten.h"
 #include "views/dialoge/hinweise.h"

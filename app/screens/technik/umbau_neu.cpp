@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "views/dialoge/app_dialog.h"
 #include "views/stil/gewerk_farbe.h"
 #include "views/stil/icons.h"

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/technik/feld_verlassen.h"
 #include "screens/technik/technik_teile.h"
 #include "screens/technik/umbau_neu.h"

@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/technik/feld_verlassen.h"
 #include "utils/technik/zuege.h"
 #include "views/gewerk/zelle.h"

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_schedule_ops.h"
+#include "providers/termine/app_state_schedule_ops.h"
 #include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/eingabe_lesen.h"
 #include "utils/termine/kalender.h"

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_schedule_ops.h"
+#include "providers/termine/app_state_schedule_ops.h"
 #include "screens/termine/termin_dialoge.h"
 #include "views/stil/icons.h"
 #include "views/stil/theme.h"

@@ -8,7 +8,7 @@
 #include "screens/textbook/seiten_spalte_intern.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/textbook_dialogs.h"

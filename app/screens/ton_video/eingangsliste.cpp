@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "screens/ton_video/ton_video_offen.h"
 #include "utils/ton_video/inputliste.h"
 #include "views/gewerk/ansicht_kopf.h"

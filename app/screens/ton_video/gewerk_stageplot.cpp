@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "screens/ton_video/eingangsliste.h"
 #include "screens/ton_video/ton_video_offen.h"
 #include "utils/grundbuehne/gb_masse.h"

@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "screens/ton_video/ton_video_import.h"
 #include "screens/ton_video/ton_video_offen.h"
 #include "views/gewerk/gewerk_stil.h"

@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/uebersicht/uebersicht_teile.h"
 #include "utils/cues/filters.h"
 #include "utils/termine/termine.h"

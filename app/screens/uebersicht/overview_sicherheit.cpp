@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/uebersicht/overview_screen.h"
 #include "screens/uebersicht/uebersicht_teile.h"
 #include "utils/austausch/lese_fehler.h"

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_uebertitel.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 #include "utils/uebertitel/text.h"
 #include "views/stil/theme.h"
 

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/textbook.h"
 #include "providers/app_state.h"
-#include "providers/app_state_uebertitel.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_felder.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "utils/uebertitel/text.h"

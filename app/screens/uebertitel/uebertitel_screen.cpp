@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_uebertitel.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 #include "views/dialoge/leer_zustand.h"
 #include "views/anordnung/scrollende_leiste.h"
 #include "views/programm/tab_tabelle.h"

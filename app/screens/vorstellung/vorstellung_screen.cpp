@@ -2,9 +2,9 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_reports.h"
+#include "providers/berichte/app_state_reports.h"
 #include "screens/berichte/show_report_screen.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/vorstellung/vorstellung_pause.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_sections.h"

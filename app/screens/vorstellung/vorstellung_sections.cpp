@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "services/sitzung/sync_service.h"

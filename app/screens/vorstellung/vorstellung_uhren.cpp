@@ -3,7 +3,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_checklist_ops.h"
+#include "providers/checkliste/app_state_checklist_ops.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 #include "screens/vorstellung/vorstellung_screen.h"

@@ -5,8 +5,8 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_nummern.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/cues/app_state_nummern.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/zeitplaner/zeitplaner_marker.h"
 #include "screens/zeitplaner/zeitplaner_schilder.h"
 #include "utils/zeitplan/audio_mark_zeit.h"

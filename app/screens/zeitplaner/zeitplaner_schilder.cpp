@@ -1,7 +1,7 @@
 #include "screens/zeitplaner/zeitplaner_schilder.h"
 
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 
 #include <QStringList>
 

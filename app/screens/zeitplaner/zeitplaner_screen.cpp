@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_media_lists.h"
+#include "providers/zeitplan/app_state_media_lists.h"
 #include "screens/zeitplaner/zeitplaner_marker.h"
 #include "screens/zeitplaner/zeitplaner_schilder.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"

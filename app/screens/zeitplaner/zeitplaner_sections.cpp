@@ -4,7 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_media_lists.h"
+#include "providers/zeitplan/app_state_media_lists.h"
 #include "screens/proben/proben_player.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/zeitplaner/zeitplaner_screen.h"

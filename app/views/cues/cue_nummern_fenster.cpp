@@ -4,7 +4,7 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "providers/app_state_nummern.h"
+#include "providers/cues/app_state_nummern.h"
 #include "utils/cues/cue_nummern.h"
 #include "views/dialoge/app_dialog.h"
 #include "views/stil/icons.h"

@@ -6,7 +6,7 @@
 #include "models/scene.h"
 #include "models/textbook.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "views/anordnung/fliess_layout.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/stil/theme.h"

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "utils/licht/zugplan.h"
 #include "utils/zeichnen/baender.h"
 #include "views/gewerk/angaben.h"

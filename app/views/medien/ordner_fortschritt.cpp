@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "views/programm/tab_tabelle.h"
 #include "utils/dateien/groesse_lesbar.h"
 #include "views/stil/theme.h"

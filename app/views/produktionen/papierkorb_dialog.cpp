@@ -1,7 +1,7 @@
 #include "views/produktionen/papierkorb_dialog.h"
 
 #include "providers/app_state.h"
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "views/text/einzeilig_label.h"
 #include "views/dialoge/hinweise.h"
 #include "views/listen/id_liste.h"

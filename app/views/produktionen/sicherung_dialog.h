@@ -2,7 +2,7 @@
 // Taking the current show back from one of the backups: the distinct states of the
 // show in the backups (read on a worker thread while a spinner turns), one row each.
 
-#include "providers/app_state_sicherung.h"
+#include "providers/sicherung/app_state_sicherung.h"
 #include "views/dialoge/app_dialog.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_schedule_ops.h"
+#include "providers/termine/app_state_schedule_ops.h"
 #include "views/listen/id_liste.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/stil/theme.h"

@@ -10,7 +10,7 @@
 #include "main_window.h"
 #include "programm_lauf.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/einstellungen/settings_screen.h"
 #include "screens/shell/main_shell.h"
 #include "services/showcontrol/midi_in.h"

@@ -6,8 +6,8 @@
 
 #include "models/checkliste.h"
 #include "models/probe.h"
-#include "providers/app_state_checklist_ops.h"
-#include "providers/app_state_reports.h"
+#include "providers/checkliste/app_state_checklist_ops.h"
+#include "providers/berichte/app_state_reports.h"
 #include "utils/berichte/abendbericht.h"
 
 #include <QSignalSpy>

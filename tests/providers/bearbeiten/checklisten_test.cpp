@@ -5,7 +5,7 @@
 #include "bearbeiten.h"
 
 #include "models/checkliste.h"
-#include "providers/app_state_checklist_ops.h"
+#include "providers/checkliste/app_state_checklist_ops.h"
 
 namespace kulisso::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "bearbeiten.h"
 
-#include "providers/app_state_nummern.h"
+#include "providers/cues/app_state_nummern.h"
 
 #include <functional>
 

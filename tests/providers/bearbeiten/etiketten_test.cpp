@@ -4,7 +4,7 @@
 #include "bearbeiten.h"
 
 #include "gemeinsam/warten.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 
 #include <QSemaphore>
 #include <QThreadPool>

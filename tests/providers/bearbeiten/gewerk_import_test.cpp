@@ -2,8 +2,8 @@
 
 #include "bearbeiten.h"
 
-#include "providers/app_state_fixture_ops.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "utils/austausch/tabelle_lesen.h"
 
 #include <QFile>

@@ -5,9 +5,9 @@
 
 #include "bearbeiten.h"
 
-#include "providers/app_state_fixture_ops.h"
-#include "providers/app_state_media_list_ops.h"
-#include "providers/app_state_schedule_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
+#include "providers/termine/app_state_schedule_ops.h"
 #include "utils/technik/zuege.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 
 #include "bearbeiten.h"
 
-#include "providers/app_state_fixture_ops.h"
-#include "providers/app_state_grundbuehne_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
+#include "providers/grundbuehne/app_state_grundbuehne_ops.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include "bearbeiten.h"
 
 #include "models/custom_module.h"
-#include "providers/app_state_module_ops.h"
-#include "providers/app_state_tafel_ops.h"
+#include "providers/module/app_state_module_ops.h"
+#include "providers/tafel/app_state_tafel_ops.h"
 #include "gemeinsam/warten.h"
 
 #include <QDir>

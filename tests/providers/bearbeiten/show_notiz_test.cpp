@@ -4,7 +4,7 @@
 #include "bearbeiten.h"
 
 #include "models/probe.h"
-#include "providers/app_state_checklist_ops.h"
+#include "providers/checkliste/app_state_checklist_ops.h"
 #include "utils/rollen/darsteller_notizen.h"
 
 #include <QDate>

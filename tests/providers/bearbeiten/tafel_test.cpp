@@ -7,8 +7,8 @@
 
 #include "models/custom_module.h"
 #include "models/grundbuehne.h"
-#include "providers/app_state_module_ops.h"
-#include "providers/app_state_tafel_ops.h"
+#include "providers/module/app_state_module_ops.h"
+#include "providers/tafel/app_state_tafel_ops.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 
 #include "bearbeiten.h"
 
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 
 namespace kulisso::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "hilfen.h"
 
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "providers/beispiel/demo_audio.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "providers/beispiel/demo_texte.h"

@@ -4,7 +4,7 @@
 #include "services/pakete/hilfen.h"
 
 #include "providers/app_state.h"
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "providers/box_werte.h"
 #include "services/pakete/produktions_ordner.h"
 #include "utils/dateien/datei_sicher.h"

@@ -5,7 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_sicherung.h"
+#include "providers/sicherung/app_state_sicherung.h"
 #include "providers/box_werte.h"
 #include "utils/absturz/crash_log.h"
 

@@ -1,6 +1,6 @@
 // The prompt book as a list, jumps to other screens, roles and casts.
 
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "providers/bearbeiten/bearbeiten.h"
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"

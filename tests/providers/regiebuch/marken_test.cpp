@@ -1,7 +1,7 @@
 // Marks: adding with linked cues and heads-ups, refusals, removing with re-linking,
 // notes, strikes, highlights and drawings, and placing every cue of a scene.
 
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "providers/bearbeiten/bearbeiten.h"
 
 #include <algorithm>

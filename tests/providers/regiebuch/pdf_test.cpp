@@ -4,10 +4,10 @@
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
 #include "gemeinsam/werkzeug.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "providers/bearbeiten/bearbeiten.h"
 #include "providers/hilfen.h"
-#include "providers/regiebuch_pdf_daten.h"
+#include "providers/regiebuch/regiebuch_pdf_daten.h"
 #include "services/regiebuch/regiebuch_pdf.h"
 
 #include <QBuffer>

@@ -4,9 +4,9 @@
 #include "../hilfen.h"
 #include "gemeinsam/warten.h"
 #include "models/checkliste.h"
-#include "providers/app_state_checklist_ops.h"
-#include "providers/app_state_papierkorb.h"
-#include "providers/sitzung_verdrahten.h"
+#include "providers/checkliste/app_state_checklist_ops.h"
+#include "providers/pakete/app_state_papierkorb.h"
+#include "providers/sitzung/sitzung_verdrahten.h"
 #include "utils/zusammenarbeit/sitzungs_abgleich.h"
 #include "services/sitzung/sync_service.h"
 

@@ -3,7 +3,7 @@
 
 #include "providers/haus/hilfen.h"
 
-#include "providers/app_state_schedule_ops.h"
+#include "providers/termine/app_state_schedule_ops.h"
 #include "utils/termine/kalender.h"
 
 #include <QProcess>

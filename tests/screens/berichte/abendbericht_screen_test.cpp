@@ -6,7 +6,7 @@
 #include "screens/shell_hilfe.h"
 
 #include "models/show_report.h"
-#include "providers/app_state_reports.h"
+#include "providers/berichte/app_state_reports.h"
 #include "screens/berichte/show_report_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "utils/dateien/speichern.h"

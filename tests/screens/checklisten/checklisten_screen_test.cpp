@@ -5,9 +5,9 @@
 
 #include "gemeinsam/warten.h"
 #include "models/custom_module.h"
-#include "providers/app_state_checklist_ops.h"
+#include "providers/checkliste/app_state_checklist_ops.h"
 #include "providers/hilfen.h"
-#include "providers/sitzung_verdrahten.h"
+#include "providers/sitzung/sitzung_verdrahten.h"
 #include "screens/checklisten/checklisten_screen.h"
 #include "screens/checklisten/checklisten_teile.h"
 #include "screens/shell/main_shell.h"

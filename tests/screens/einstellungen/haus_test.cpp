@@ -4,7 +4,7 @@
 
 #include "es_hilfe.h"
 
-#include "providers/app_state_schedule_ops.h"
+#include "providers/termine/app_state_schedule_ops.h"
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "utils/absturz/crash_log.h"
 #include "views/knoepfe/knoepfe.h"

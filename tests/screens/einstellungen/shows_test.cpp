@@ -4,7 +4,7 @@
 
 #include "es_hilfe.h"
 
-#include "providers/app_state_papierkorb.h"
+#include "providers/pakete/app_state_papierkorb.h"
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "utils/dateien/extern_oeffnen.h"
 #include "utils/dateien/speichern.h"

@@ -3,7 +3,7 @@
 // tokens coloured the same in every run.
 
 #include "gewerk_hilfe.h"
-#include "providers/app_state_schedule_ops.h"
+#include "providers/termine/app_state_schedule_ops.h"
 #include "screens/gewerk/gewerk_kontakte.h"
 #include "views/gewerk/zelle.h"
 #include "views/stil/glyph_token.h"

@@ -4,7 +4,7 @@
 
 #include "gemeinsam/warten.h"
 #include "gewerk_hilfe.h"
-#include "providers/app_state_module_ops.h"
+#include "providers/module/app_state_module_ops.h"
 #include "screens/gewerk/gewerk_pdf_export.h"
 #include "screens/gewerk/gewerk_segment.h"
 #include "views/module/custom_modules.h"

@@ -2,7 +2,7 @@
 // shared list views, the empty note, the house templates bar, and a picture per view.
 
 #include "gewerk_hilfe.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "screens/shell_hilfe.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/haus_vorlagen.h"

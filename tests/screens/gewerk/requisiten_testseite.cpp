@@ -1,7 +1,7 @@
 #include "requisiten_testseite.h"
 
 #include "providers/app_state.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "utils/pdf/pdf_stil.h"
 #include "views/gewerk/angaben.h"

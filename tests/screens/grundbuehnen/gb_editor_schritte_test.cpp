@@ -7,7 +7,7 @@
 #include "gb_hilfe.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_grundbuehne_ops.h"
+#include "providers/grundbuehne/app_state_grundbuehne_ops.h"
 #include "screens/grundbuehnen/gb_editor_zustand.h"
 #include "utils/absturz/crash_log.h"
 

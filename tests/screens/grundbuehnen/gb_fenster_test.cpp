@@ -11,7 +11,7 @@
 #include "gemeinsam/warten.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_grundbuehne_ops.h"
+#include "providers/grundbuehne/app_state_grundbuehne_ops.h"
 #include "screens/grundbuehnen/gb_editor.h"
 #include "screens/grundbuehnen/grundbuehnen_screen.h"
 #include "utils/absturz/crash_log.h"

@@ -8,7 +8,7 @@
 #include "gemeinsam/warten.h"
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/licht/licht_buehnenplan.h"
 #include "screens/licht/licht_buehnenplan_teile.h"

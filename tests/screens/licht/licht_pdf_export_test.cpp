@@ -6,7 +6,7 @@
 #include "gemeinsam/warten.h"
 #include "l10n/app_localizations.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/licht/licht_pdf_export.h"
 #include "utils/licht/zugplan.h"
 

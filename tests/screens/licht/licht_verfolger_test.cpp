@@ -6,7 +6,7 @@
 #include "gemeinsam/warten.h"
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "providers/hilfen.h"
 #include "screens/licht/licht_verfolger.h"
 #include "utils/cues/filters.h"

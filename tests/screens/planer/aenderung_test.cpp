@@ -3,7 +3,7 @@
 // card shows it; a hidden planer gathers changes and builds once when shown.
 
 #include "providers/app_state.h"
-#include "providers/app_state_uebertitel.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 #include "gemeinsam/warten.h"
 #include "screens/planer/planer_cue_card.h"
 #include "screens/planer/planer_cue_koerper.h"

@@ -8,7 +8,7 @@
 #include "gemeinsam/cues.h"
 #include "gemeinsam/eingabe.h"
 
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "providers/produktion_suche.h"
 #include "quelm/quelm.h"
 #include "utils/zeichnen/baender.h"

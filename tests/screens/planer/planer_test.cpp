@@ -9,8 +9,8 @@
 #include "gemeinsam/warten.h"
 
 #include "../../utils/austausch/fixtures.h"
-#include "providers/app_state_media_lists.h"
-#include "providers/app_state_nummern.h"
+#include "providers/zeitplan/app_state_media_lists.h"
+#include "providers/cues/app_state_nummern.h"
 #include "providers/produktion_suche.h"
 #include "views/knoepfe/knoepfe.h"
 #include "quelm/quelm.h"

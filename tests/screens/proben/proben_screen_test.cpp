@@ -5,7 +5,7 @@
 #include "proben_hilfe.h"
 
 #include "l10n/app_localizations.h"
-#include "providers/notiz_entwurf.h"
+#include "providers/proben/notiz_entwurf.h"
 #include "screens/proben/proben_chip.h"
 #include "screens/proben/proben_eingabe.h"
 #include "screens/proben/proben_foto.h"

@@ -3,7 +3,7 @@
 
 #include "requisite_hilfe.h"
 
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/requisite/gewerk_schnellumzuege.h"
 #include "screens/requisite/gewerk_umzugsliste.h"

@@ -5,7 +5,7 @@
 
 #include "gemeinsam/eingabe.h"
 #include "screens/proben_medien/unter_x.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/requisite/gewerk_requisiten.h"
 #include "screens/requisite/gewerk_requisitentische.h"

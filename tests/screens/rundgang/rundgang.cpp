@@ -25,7 +25,7 @@
 #include "views/produktionen/papierkorb_dialog.h"
 #include "views/produktionen/sicherung_dialog.h"
 #include "views/programm/tab_tabelle.h"
-#include "providers/app_state_tafel_ops.h"
+#include "providers/tafel/app_state_tafel_ops.h"
 
 #include <QApplication>
 #include <QDataStream>

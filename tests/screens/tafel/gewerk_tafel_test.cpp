@@ -11,7 +11,7 @@
 #include "models/custom_module.h"
 #include "models/grundbuehne.h"
 #include "models/termine.h"
-#include "providers/app_state_module_ops.h"
+#include "providers/module/app_state_module_ops.h"
 #include "providers/hilfen.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/tafel/gewerk_tafel.h"

@@ -6,7 +6,7 @@
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
 
-#include "providers/app_state_schedule_ops.h"
+#include "providers/termine/app_state_schedule_ops.h"
 #include "screens/termine/schedule_screen.h"
 #include "screens/termine/termin_kalender.h"
 #include "screens/termine/termin_zeile.h"

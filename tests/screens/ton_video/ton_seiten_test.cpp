@@ -7,7 +7,7 @@
 #include "gemeinsam/pdf_lesen.h"
 #include "gemeinsam/warten.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_state_media_list_ops.h"
+#include "providers/gewerk/app_state_media_list_ops.h"
 #include "providers/hilfen.h"
 #include "screens/ton_video/eingangsliste.h"
 #include "screens/gewerk/gewerk_anmeldung.h"

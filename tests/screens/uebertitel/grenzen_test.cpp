@@ -5,7 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_uebertitel.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
 
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "gemeinsam/libretto_pdf.h"
 #include "ev_zustand.h"
 
-#include "providers/app_state_uebertitel.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 #include "utils/uebertitel/lage.h"
 #include "gemeinsam/warten.h"
 

@@ -4,7 +4,7 @@
 
 #include "ev_zustand.h"
 
-#include "providers/app_state_uebertitel.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_einlesen.h"
 #include "utils/dateien/entpacken.h"
 #include "gemeinsam/warten.h"

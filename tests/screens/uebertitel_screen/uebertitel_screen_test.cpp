@@ -6,7 +6,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "providers/app_state_uebertitel.h"
+#include "providers/uebertitel/app_state_uebertitel.h"
 #include "views/programm/tab_tabelle.h"
 #include "screens/uebertitel/uebertitel_ausgabe.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"

@@ -6,7 +6,7 @@
 #include "vs_hilfe.h"
 
 #include "screens/vorstellung/vorstellung_sections.h"
-#include "providers/sitzung_verdrahten.h"
+#include "providers/sitzung/sitzung_verdrahten.h"
 #include "services/sitzung/sync_service.h"
 #include "gemeinsam/warten.h"
 

@@ -7,7 +7,7 @@
 #include "gemeinsam/warten.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "providers/hilfen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "services/showcontrol/hilfen.h"

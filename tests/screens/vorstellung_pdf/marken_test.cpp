@@ -9,7 +9,7 @@
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
 #include "screens/vorstellung/vorstellung_vorschau.h"
 #include "screens/textbook/marken_stil.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "utils/vorstellung/stapel_ohne_ueberlappen.h"
 
 #include <QMouseEvent>

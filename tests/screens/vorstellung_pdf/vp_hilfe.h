@@ -6,7 +6,7 @@
 #include "gemeinsam/voraus_normal.h"
 #include "gemeinsam/warten.h"
 #include "models/production.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "providers/hilfen.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 

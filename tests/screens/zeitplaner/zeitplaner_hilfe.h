@@ -3,7 +3,7 @@
 // screen on a started state inside a window with a notice host.
 
 #include "gemeinsam/warten.h"
-#include "providers/app_state_media_lists.h"
+#include "providers/zeitplan/app_state_media_lists.h"
 #include "providers/hilfen.h"
 #include "screens/zeitplaner/zeitplaner_screen.h"
 #include "utils/dateien/speichern.h"

@@ -4,8 +4,8 @@
 
 #include "zeitplaner_hilfe.h"
 
-#include "providers/app_state_nummern.h"
-#include "providers/app_state_textbook_ops.h"
+#include "providers/cues/app_state_nummern.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/zeitplaner/zeitplaner_marker.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"

@@ -4,7 +4,7 @@
 
 #include "zeitplaner_hilfe.h"
 
-#include "providers/app_state_textbook_ops.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/proben_medien/unter_x.h"
 #include "screens/shell_hilfe.h"
 #include "views/programm/tab_tabelle.h"

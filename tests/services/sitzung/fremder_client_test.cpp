@@ -5,7 +5,7 @@
 #include "gemeinsam/werkzeug.h"
 #include "models/json_lesen.h"
 #include "providers/app_state.h"
-#include "providers/sitzung_verdrahten.h"
+#include "providers/sitzung/sitzung_verdrahten.h"
 #include "services/sitzung/sitzungs_leser.h"
 #include "services/sitzung/sync_service.h"
 

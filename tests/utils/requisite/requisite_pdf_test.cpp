@@ -5,7 +5,7 @@
 #include "gemeinsam/pdf_lesen.h"
 #include "l10n/app_localizations.h"
 #include "models/production.h"
-#include "providers/app_state_fixture_ops.h"
+#include "providers/gewerk/app_state_fixture_ops.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "utils/requisite/requisitentische.h"
 #include "utils/requisite/schnellumzuege.h"

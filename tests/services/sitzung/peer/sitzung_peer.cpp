@@ -16,7 +16,7 @@
 
 #include "providers/app_state.h"
 #include "services/sitzung/sitzung_merken.h"
-#include "providers/sitzung_verdrahten.h"
+#include "providers/sitzung/sitzung_verdrahten.h"
 #include "services/sitzung/sync_service.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/host/abschluss.h"

@@ -1,0 +1,24 @@
+#include "providers/regiebuch/regiebuch_pdf_daten.h"
+
+#include "providers/app_state.h"
+
+#include <algorithm>
+
+namespace kulisso {
+
+RegiebuchPdfDaten regiebuchPdfDaten(AppState& s) {
+    RegiebuchPdfDaten d;
+    if (const Production* p = s.currentProduction()) d.produktion = *p;
+    d.layout = s.tbCueLayout == u"frei" ? QStringLiteral("frei") : QStringLiteral("aussen");
+    d.notizSchrift = std::clamp(s.tbNoteFontSize, 10.0, 22.0);
+    for (const Scene& sc : d.produktion.scenes)
+        for (const Cue& c : sc.cues)
+            if (s.schildMitAnker(c.id)) d.mitAnker.insert(c.id);
+    d.texte.rolle = s.waehle(QStringLiteral("Rolle"), QStringLiteral("Role"));
+    d.texte.ab = s.waehle(QStringLiteral(" ab"), QStringLiteral(" exit"));
+    d.texte.alleAb = s.waehle(QStringLiteral("Alle ab"), QStringLiteral("All exit"));
+    d.texte.titel = s.waehle(QStringLiteral("Regiebuch"), QStringLiteral("Prompt Book"));
+    return d;
+}
+
+}  // namespace kulisso
