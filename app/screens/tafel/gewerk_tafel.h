@@ -5,7 +5,7 @@
 //
 // The board keeps no copies of the production's elements: it reads them at every build
 // and paints from them; interaction state (selection, the gesture in progress, the
-// camera) lives here. A gesture stores its result once, at its end, through
+// camera) lives here, in the part it shares with its canvas (tafel_basis.h). A gesture stores its result once, at its end, through
 // AppStateTafelOps (one save, one undo step).
 
 #include "providers/app_state_tafel_ops.h"
