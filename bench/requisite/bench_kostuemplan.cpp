@@ -10,7 +10,7 @@
 #include "../malzaehler.h"
 #include "providers/app_state.h"
 #include "providers/gewerk/app_state_fixture_ops.h"
-#include "screens/requisite/gewerk_schnellumzuege.h"
+#include "screens/requisite/schnellumzuege.h"
 #include "utils/host/abschluss.h"
 #include "utils/requisite/schnellumzuege.h"
 #include "views/stil/theme.h"

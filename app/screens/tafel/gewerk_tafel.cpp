@@ -173,7 +173,7 @@ GewerkTafel::GewerkTafel(AppState& state, QString gewerk, QColor farbe, TafelSte
         versatz_ = k->versatz;
         zoom_ = k->zoom;
     }
-    flaeche_ = new TafelFlaeche(this);
+    flaeche_ = new TafelFlaeche(this, *this);
     setAcceptDrops(true);
     leistenBauen();
     steuerung_.anhaengen(this, [this] { alsPdf(); });

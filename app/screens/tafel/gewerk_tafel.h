@@ -5,13 +5,12 @@
 //
 // The board keeps no copies of the production's elements: it reads them at every build
 // and paints from them; interaction state (selection, the gesture in progress, the
-// camera) lives here. A gesture stores its result once, at its end, through
+// camera) lives here, in the part it shares with its canvas (tafel_basis.h). A gesture stores its result once, at its end, through
 // AppStateTafelOps (one save, one undo step).
 
 #include "providers/tafel/app_state_tafel_ops.h"
-#include "utils/grundbuehne/align_guides.h"
+#include "screens/tafel/tafel_basis.h"
 #include "utils/tafel/tafel_ausrichten.h"
-#include "views/gewerk/grundbuehne_bild.h"
 #include "views/module/datei_vorschau.h"
 #include "views/stand_ansicht.h"
 
@@ -43,25 +42,6 @@ class BudgetUebersicht;
 struct CustomModule;
 class TafelFlaeche;
 
-enum class TafelWerkzeug { auswahl, notiz, text, stift, rechteck, ellipse, linie, pfeil, messen };
-
-// The name of a tool ("auswahl" ... "messen") and the element kind its drag draws
-// ("rechteck", "ellipse", "linie", "pfeil", "mass"; empty for the others).
-QString tafelWerkzeugName(TafelWerkzeug w);
-QString tafelWerkzeugArt(TafelWerkzeug w);
-
-// The smallest size a card of its kind takes (a cost card's height follows its lines);
-// with `verhaeltnis` the size first keeps that width-to-height ratio.
-QSizeF tafelBegrenzt(const TafelElement& e, QSizeF groesse, std::optional<double> verhaeltnis = std::nullopt);
-// A shape of kind `art` dragged from `start` to `ende` (board units).
-TafelElement tafelFormAus(const QString& gewerk, const QString& art, QPointF start, QPointF ende, int64_t farbe,
-                          double staerke);
-// A freehand drawing through the points.
-TafelElement tafelZeichnungAus(const QString& gewerk, const QList<QPointF>& punkte, int64_t farbe, double staerke);
-double tafelAbstandZurStrecke(QPointF p, QPointF a, QPointF b);
-// The text colour on a note of the colour: dark on light colours, light on dark ones.
-QColor tafelSchriftAuf(int64_t farbe);
-
 // A dropped or pasted file above this many bytes is asked about: link or copy.
 inline qint64 tafelGrosseDatei = 52428800;
 
@@ -79,7 +59,7 @@ const TafelPdfSeiteZeichner& tafelPdfSeiteZeichnen();
 // Sets it; an empty function brings the default back.
 void setTafelPdfSeiteZeichnen(TafelPdfSeiteZeichner zeichner);
 
-class GewerkTafel : public StandAnsicht {
+class GewerkTafel : public StandAnsicht, private TafelFlaechenSteuerung {
     Q_OBJECT
 public:
     GewerkTafel(AppState& state, QString gewerk, QColor farbe, TafelSteuerung& steuerung, QWidget* parent = nullptr);
@@ -88,11 +68,11 @@ public:
     // ---- Camera -------------------------------------------------------------------------
     QPointF versatz() const { return versatz_; }
     double zoom() const { return zoom_; }
-    void setKamera(QPointF versatz, double zoom);
-    QPointF welt(QPointF schirm) const { return (schirm - versatz_) / zoom_; }
-    QPointF schirm(QPointF welt) const { return welt * zoom_ + versatz_; }
+    void setKamera(QPointF versatz, double zoom) override;
+    using TafelFlaechenSteuerung::schirm;
+    using TafelFlaechenSteuerung::welt;
     // Zooms about a screen point at once, within 20 % and 400 %.
-    void zoomAuf(QPointF punkt, double zoom);
+    void zoomAuf(QPointF punkt, double zoom) override;
     // Travels so that the elements fit (at once to 100 % and (96, 90) on an empty board).
     void allesZeigen();
     void zeigeKasten(const QRectF& kasten);
@@ -110,14 +90,14 @@ public:
     void setFarbeNeu(int64_t farbe);
     void setStaerkeNeu(double staerke);
     std::optional<QString> bearbeitet() const { return bearbeitetId_; }
-    void bearbeiten(const QString& id);
+    void bearbeiten(const QString& id) override;
     // The selection's elements in board order.
-    QList<const TafelElement*> gewaehlte() const;
+    QList<const TafelElement*> gewaehlte() const override;
     void entfernen();
     void ausrichten(Ausrichtung a);
     void schriftAendern(int richtung);
     // The topmost connector whose route passes within 7 screen points of the board point.
-    std::optional<QString> verbinderBei(QPointF welt) const;
+    std::optional<QString> verbinderBei(QPointF welt) const override;
 
     // The export's picture: the selection (or all) framed with 24 units around, painted
     // whole at pixel ratio 2 (less above 40 megapixels); the view is left as it was.
@@ -142,7 +122,7 @@ public:
     // Shows the connector dialog instead of running it (tests); null runs it.
     static inline std::function<void(QDialog&)> verbinderDialogZeigen;
     // Opens a file or picture card's file with the system.
-    void oeffnen(const QString& pfad);
+    void oeffnen(const QString& pfad) override;
 
     // ---- Inserting ------------------------------------------------------------------------
     // A new area over 60 % of the visible canvas, its title open for typing.
@@ -155,19 +135,14 @@ public:
 
     // ---- References -------------------------------------------------------------------------
     // One choosable target of a reference card.
-    struct Ziel {
-        QString id;
-        QString titel;
-        QString gewerk;
-        QString gruppe;
-    };
+    using Ziel = TafelZiel;
     // The targets of a kind ("cue", "szene", "termin", "checkliste"), in the order shown.
     QList<Ziel> ziele(const QString& art) const;
     // Lets the user pick a target of the kind and puts its reference card in the middle.
     void verweisWaehlen(const QString& art);
     // Opens a reference card's target: the planner at the cue or scene, or the tab of
     // dates or checklists.
-    void verweisOeffnen(const QString& id);
+    void verweisOeffnen(const QString& id) override;
     // The target picker (tests replace it): the chosen id or nothing.
     // `nachGewerk`: department chips may filter the list.
     static inline std::function<std::optional<QString>(QWidget* kontext, const QList<Ziel>& ziele, bool nachGewerk)>
@@ -208,10 +183,13 @@ public:
     void naechsterTreffer();
     QList<const TafelElement*> gefunden() const;
 
-    QString gewerk() const { return gewerk_; }
+    QString gewerk() const override { return gewerk_; }
+    QColor akzent() const override { return farbe_; }
+    AppState& state() const override { return s_; }
+    QWidget* ansicht() override { return this; }
     // The card whose working body takes the keys, if any, and the widget of that body
     // with the keyboard focus (tests).
-    std::optional<QString> lebendAktiv() const { return lebendAktiv_; }
+    std::optional<QString> lebendAktiv() const override { return lebendAktiv_; }
     QWidget* lebendFokus() const;
     // Puts the card of this department's list on the board (once).
     void fachplanAnlegen();
@@ -224,21 +202,8 @@ public:
     // view less (160, 120); a failure of the dialog or of the drop is swallowed.
     void dateienWaehlen();
 
-    // What a PDF card holds: the page key (path "|" page) it shows or waits for, the
-    // loaded page and the document's page count, the render steps loaded and asked for,
-    // and whether a request brought nothing while no page was loaded.
-    struct PdfKarte {
-        QString schluessel;
-        QImage bild;
-        int seiten = 0;
-        int geladen = 0;
-        int verlangt = 0;
-        bool fehlt = false;
-    };
-    const PdfKarte* pdfKarte(const QString& id) const {
-        const auto it = pdfKarten_.constFind(id);
-        return it == pdfKarten_.constEnd() ? nullptr : &*it;
-    }
+    using PdfKarte = TafelPdfKarte;
+    using TafelFlaechenSteuerung::pdfKarte;
 
     // Remembered cameras of the run, by department (not persisted).
     static void ansichtenVergessen();
@@ -257,29 +222,27 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    friend class TafelFlaeche;
-
-    QList<const TafelElement*> elemente() const;
-    const TafelElement* elementMit(const QString& id) const;
+    QList<const TafelElement*> elemente() const override;
+    const TafelElement* elementMit(const QString& id) const override;
     QSet<QString> mitGruppe(const TafelElement& e) const;
-    void elementGetippt(const TafelElement& e, bool umschalt);
-    void neu(TafelElement e, bool bearbeiten = false);
-    void fangBerechnen();
-    void verbindenFertig();
-    std::optional<double> festesVerhaeltnis(const TafelElement& e) const;
+    void elementGetippt(const TafelElement& e, bool umschalt) override;
+    void neu(TafelElement e, bool bearbeiten = false) override;
+    void fangBerechnen() override;
+    void verbindenFertig() override;
+    std::optional<double> festesVerhaeltnis(const TafelElement& e) const override;
     void leistenBauen();
     void werkzeugleisteAuffrischen();
-    void auswahlLeisteBauen();
+    void auswahlLeisteBauen() override;
     void zoomAnzeigen();
     void editorAuffrischen();
-    void editorSchliessen();
-    void bildLaden(const QString& pfad);
+    void editorSchliessen() override;
+    void bildLaden(const QString& pfad) override;
     // Asks for the PDF card's page at the render step unless a picture of that step or
     // above is loaded or asked for under the card's file and page.
-    void pdfLaden(const TafelElement& e, int stufe);
+    void pdfLaden(const TafelElement& e, int stufe) override;
     // Whether a file card's file exists, as last tested; a test runs off the UI thread at
     // every painting and repaints only when the answer changed.
-    std::optional<bool> dateiVorhanden(const QString& pfad);
+    std::optional<bool> dateiVorhanden(const QString& pfad) override;
 
     // Module, list and cost cards hold working bodies: real widgets kept off screen at the
     // card's board size, painted from a picture taken again whenever they may have
@@ -293,17 +256,15 @@ private:
         bool veraltet = true;
     };
     LebendeKarte* lebendeKarte(const TafelElement& e, QSizeF groesse);
-    const QImage* lebendesBild(const TafelElement& e, QSizeF groesse);
+    const QImage* lebendesBild(const TafelElement& e, QSizeF groesse) override;
     void lebendAufraeumen(const QSet<QString>& da);
     // The live cards' own windows take the whiteboard's language when it changed: no
     // language change reaches a window of its own.
     void lebendSprache();
-    // The body's area in the card (below the head of module and list cards).
-    static QRectF lebendFlaeche(const TafelElement& e, QSizeF groesse);
     // Hands a mouse event at a board point to the body's widget under it; false when the
     // point lies on no body.
-    bool lebendMaus(QMouseEvent* ev, const TafelElement& e, QPointF welt);
-    void lebendBeenden();
+    bool lebendMaus(QMouseEvent* ev, const TafelElement& e, QPointF welt) override;
+    void lebendBeenden() override;
     // Where the body's top-left corner lies on the screen (global points).
     QPointF lebendAmSchirm(const TafelElement& e) const;
     // Puts the off-screen window where the body lies on the screen, so that what the
@@ -316,12 +277,12 @@ private:
     // Hands the pointer's hover to the body under the board point: the widgets left get
     // leave events, the ones entered enter events, then hover and tracked moves; with no
     // card the body last under the pointer is left.
-    void lebendHover(const TafelElement* e, QPointF welt, QPointF global);
+    void lebendHover(const TafelElement* e, QPointF welt, QPointF global) override;
     // Scrolls the view of the body under the board point that can still scroll that
     // way; false when none can (the board pans then).
-    bool lebendRad(QWheelEvent* ev, const TafelElement& e, QPointF welt);
+    bool lebendRad(QWheelEvent* ev, const TafelElement& e, QPointF welt) override;
     // The body's widget under the board point, with the point in the body's window.
-    QWidget* lebendKindBei(const TafelElement& e, QPointF welt, QPointF* innen = nullptr);
+    QWidget* lebendKindBei(const TafelElement& e, QPointF welt, QPointF* innen = nullptr) override;
     void legeLeisten();
 
     AppState& s_;
@@ -329,60 +290,14 @@ private:
     QColor farbe_;
     TafelSteuerung& steuerung_;
 
-    // Camera.
-    QPointF versatz_{96, 90};
-    double zoom_ = 1.0;
+    // The camera's travel (the camera itself, tools, selection, the gesture in progress
+    // and the pictures kept for painting lie in TafelFlaechenSteuerung).
     QVariantAnimation* fahrt_ = nullptr;
     QPointF fahrtStart_, fahrtZiel_;
     double fahrtZoomStart_ = 1, fahrtZoomZiel_ = 1;
 
-    // Tools and selection.
-    TafelWerkzeug werkzeug_ = TafelWerkzeug::auswahl;
-    int64_t farbeNeu_ = 0xFFF2D46B;
-    double staerke_ = 3;
-    QSet<QString> auswahlIds_;
-    std::optional<QString> bearbeitetId_;
-
-    // The gesture in progress.
-    enum class Geste { keine, rahmen, strich, form, schieben, verschieben, groesse, verbinden, mausSchieben, lebend };
-    Geste geste_ = Geste::keine;
-    QPointF gesteStartSchirm_;
-    QPointF letzterSchirm_;
-    bool gesteBewegt_ = false;
-    std::optional<QString> gesteElement_;  // the card a press landed on
-    QList<QPointF> strich_;
-    std::optional<QPointF> formStart_, formEnde_;
-    std::optional<QPointF> rahmenStart_, rahmenEnde_;
-    bool rahmenDazu_ = false;
-    QPointF zugVersatz_;
-    QPointF fang_;
-    QList<GuideLine> hilfslinien_;
-    std::optional<QString> groesseId_;
-    std::optional<QSizeF> groesseNeu_;
-    std::optional<QString> verbindenVon_;
-    QPointF verbindenPunkt_;
-    bool leertaste_ = false;
-    double trackpadZoom_ = 1;
-    double trackpadSkala_ = 1;
-    // Touch points by id (screen points) and the two-finger gesture.
-    QHash<int, QPointF> finger_;
-    bool zweiFinger_ = false;
-    double fingerAbstand_ = 1;
-    double fingerZoom_ = 1;
-    GrundbuehneBilder gbBilder_;
-    // The PDF cards' pages, by element id.
-    QHash<QString, PdfKarte> pdfKarten_;
-
-    // Decoded pictures by path; a path in `bilderLaden_` is being decoded.
-    QHash<QString, QImage> bilder_;
+    // A path in `bilderLaden_` is being decoded (into `bilder_`).
     QSet<QString> bilderLaden_;
-    // The kept picture of each card painted from one, by element id.
-    struct KartenBild {
-        QImage bild;
-        size_t schluessel = 0;
-    };
-    QHash<QString, KartenBild> kartenBilder_;
-    qint64 kartenBytes_ = 0;
     QHash<QString, bool> dateiDa_;
     QSet<QString> dateiPruefung_;
     QHash<QString, LebendeKarte> lebend_;
@@ -414,8 +329,6 @@ private:
     QLabel* suchZahl_ = nullptr;
     std::optional<QString> suche_;
     int trefferNr_ = 0;
-    std::optional<QPointF> mausPunkt_;
-    bool dateienUeber_ = false;
     QString editorId_;
     // What the area and selection bars were last built from.
     QStringList bereichStand_;

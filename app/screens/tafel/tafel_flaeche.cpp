@@ -49,7 +49,7 @@ QString artTitel(const AppLocalizations& l, const QString& art) {
 
 QRectF TafelFlaeche::kastenJetzt(const TafelElement& e) const {
     QRectF k = tafelKasten(e);
-    if (t_->geste_ == GewerkTafel::Geste::verschieben && t_->auswahlIds_.contains(e.id) && !e.gesperrt)
+    if (t_->geste_ == TafelFlaechenSteuerung::Geste::verschieben && t_->auswahlIds_.contains(e.id) && !e.gesperrt)
         k.translate(t_->zugVersatz_ + t_->fang_);
     if (t_->groesseId_ == e.id && t_->groesseNeu_)
         k.setSize(tafelBegrenzt(e, *t_->groesseNeu_, t_->festesVerhaeltnis(e)));
@@ -128,13 +128,13 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
             t_->bildLaden(e.datei);
         }
     } else if (art == u"grundbuehne") {
-        const Production* prod = t_->s_.currentProduction();
+        const Production* prod = t_->state().currentProduction();
         const Grundbuehne* gb = nullptr;
         if (prod)
             for (const Grundbuehne& x : prod->grundbuehnen)
                 if (x.id == e.bezug) gb = &x;
         if (gb) {
-            t_->gbBilder_.laden(*gb, t_, [t = t_] { t->flaeche_->update(); });
+            t_->gbBilder_.laden(*gb, t_->ansicht(), [this] { update(); });
             GBPreviewPainter(*gb, t_->gbBilder_.bilder(), false).paint(p, g);
             QFont f = p.font();
             f.setPointSizeF(11);
@@ -159,11 +159,11 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
     } else if (art == u"pdf") {
         // The page is asked for at the step of the card's width in device pixels; a
         // sharper picture already there stays when zooming out.
-        const QScreen* schirm = t_->screen();
+        const QScreen* schirm = screen();
         const double dpr = schirm && schirm->devicePixelRatio() > 0 ? schirm->devicePixelRatio() : 2.0;
         t_->pdfLaden(e, pdfStufeFuer(e.b * t_->zoom_ * dpr));
-        const GewerkTafel::PdfKarte& k = t_->pdfKarten_[e.id];
-        pdfKarteMalen(p, g, e, {k.bild.isNull() ? nullptr : &k.bild, k.seiten, k.fehlt && k.bild.isNull()}, t_->farbe_,
+        const TafelPdfKarte& k = t_->pdfKarten_[e.id];
+        pdfKarteMalen(p, g, e, {k.bild.isNull() ? nullptr : &k.bild, k.seiten, k.fehlt && k.bild.isNull()}, t_->akzent(),
                       AppTheme::dunkel, l);
     } else if (art == u"rechteck" || art == u"ellipse" || art == u"theaterform") {
         if (art == u"theaterform") theaterFormZeichnen(p, QRectF(QPointF(), g), e.form, farbe, e.staerke, std::nullopt);
@@ -172,7 +172,7 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
             textBlende(QRectF(QPointF(), g), e.text, farbe, 13, 600, Qt::AlignCenter, tafelGrund);
     } else if (art == u"mass") {
         formZeichnen(p, g, art, farbe, e.staerke, e.striche);
-        const auto text = massText(e, AppStateTafelOps::tafelMassstab(t_->s_, t_->gewerk_));
+        const auto text = massText(e, AppStateTafelOps::tafelMassstab(t_->state(), t_->gewerk()));
         const QString beschriftung = text.value_or(l.waehle(QStringLiteral("Maßstab setzen"), QStringLiteral("Set scale")));
         QFont f = p.font();
         f.setPointSizeF(12);
@@ -206,11 +206,11 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
         bool ueber = false;
         if (t_->mausPunkt_)
             ueber = dateiKarteKnopf(g).contains(t_->welt(*t_->mausPunkt_) - kastenJetzt(e).topLeft());
-        dateiKarteMalen(p, g, e, t_->dateiVorhanden(e.datei), t_->farbe_, ueber, AppTheme::dunkel, l);
+        dateiKarteMalen(p, g, e, t_->dateiVorhanden(e.datei), t_->akzent(), ueber, AppTheme::dunkel, l);
     } else if (art == u"verweis") {
-        verweisKarteMalen(p, g, e, verweisAnzeige(t_->s_, e, l), AppTheme::dunkel);
+        verweisKarteMalen(p, g, e, verweisAnzeige(t_->state(), e, l), AppTheme::dunkel);
     } else if (art == u"modul" || art == u"fachplan") {
-        const CustomModule* m = art == u"modul" ? AppStateModuleOps::_module(t_->s_, e.bezug) : nullptr;
+        const CustomModule* m = art == u"modul" ? AppStateModuleOps::_module(t_->state(), e.bezug) : nullptr;
         if (art == u"modul" && !m) {
             kopfKarteMalen(p, g, QColor(128, 128, 128), ic::link_off, QString(), AppTheme::dunkel);
             textIn(QRectF(QPointF(), g), l.waehle(QStringLiteral("Gibt es nicht mehr"), QStringLiteral("No longer there")),
@@ -218,7 +218,7 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
         } else {
             if (m) kopfKarteMalen(p, g, farbe, _iconFor(m->type), m->title, AppTheme::dunkel);
             else kopfKarteMalen(p, g, farbe, Icon{0xe896}, fachplanName(l, e.gewerk), AppTheme::dunkel);
-            if (const QImage* bild = t_->lebendesBild(e, g)) p.drawImage(GewerkTafel::lebendFlaeche(e, g), *bild);
+            if (const QImage* bild = t_->lebendesBild(e, g)) p.drawImage(TafelFlaechenSteuerung::lebendFlaeche(e, g), *bild);
         }
     } else if (art == u"kosten") {
         const bool dunkel = AppTheme::dunkel;
@@ -230,8 +230,8 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
         p.save();
         p.setClipPath(form);
         p.fillRect(QRectF(QPointF(), g), dunkel ? QColor(0x22, 0x25, 0x2C) : QColor(0xFA, 0xFA, 0xF8));
-        p.fillRect(QRectF(0, 0, g.width(), 3), t_->farbe_);
-        if (const QImage* bild = t_->lebendesBild(e, g)) p.drawImage(GewerkTafel::lebendFlaeche(e, g), *bild);
+        p.fillRect(QRectF(0, 0, g.width(), 3), t_->akzent());
+        if (const QImage* bild = t_->lebendesBild(e, g)) p.drawImage(TafelFlaechenSteuerung::lebendFlaeche(e, g), *bild);
         p.restore();
         p.setPen(QPen(QColor(128, 128, 128, 120), 1));
         p.setBrush(Qt::NoBrush);
@@ -317,7 +317,7 @@ bool TafelFlaeche::gepuffertMalen(QPainter& p, const TafelElement& e, QSizeF gro
                             AppTheme::dunkel, t_->bearbeitetId_ == e.id, AppLocalizations::of(this).localeName());
     for (const QList<double>& strich : e.striche)
         schluessel = qHashRange(strich.constBegin(), strich.constEnd(), schluessel);
-    GewerkTafel::KartenBild& b = t_->kartenBilder_[e.id];
+    TafelKartenBild& b = t_->kartenBilder_[e.id];
     if (b.schluessel != schluessel || b.bild.isNull()) {
         t_->kartenBytes_ -= b.bild.sizeInBytes();
         QImage bild((schirm * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -335,7 +335,7 @@ bool TafelFlaeche::gepuffertMalen(QPainter& p, const TafelElement& e, QSizeF gro
         t_->kartenBytes_ += b.bild.sizeInBytes();
         // A bound on the memory: a board zoomed far in starts over.
         if (t_->kartenBytes_ > 256ll * 1024 * 1024) {
-            const GewerkTafel::KartenBild behalten = b;
+            const TafelKartenBild behalten = b;
             t_->kartenBilder_.clear();
             t_->kartenBilder_.insert(e.id, behalten);
             t_->kartenBytes_ = behalten.bild.sizeInBytes();
@@ -373,15 +373,15 @@ void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
         }
         // Marks keep their screen size.
         if (t_->auswahlIds_.contains(e.id)) {
-            p.setPen(QPen(t_->farbe_, 1.5));
+            p.setPen(QPen(t_->akzent(), 1.5));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(s.adjusted(-2, -2, 2, 2), 6, 6);
             if (t_->auswahlIds_.size() == 1 && !e.gesperrt && t_->bearbeitetId_ != e.id) {
-                p.setBrush(t_->farbe_);
+                p.setBrush(t_->akzent());
                 p.setPen(Qt::NoPen);
                 p.drawRect(QRectF(s.bottomRight() - QPointF(14, 14), QSizeF(14, 14)));
                 p.setBrush(Qt::NoBrush);
-                p.setPen(QPen(t_->farbe_, 2));
+                p.setPen(QPen(t_->akzent(), 2));
                 p.drawEllipse(QPointF(s.right(), s.center().y()), 7, 7);
             }
         }
@@ -409,7 +409,7 @@ void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
     for (const TafelElement* e : alle) {
         if (e->art == u"bereich") continue;
         if (e->art == u"verbinder") {
-            verbinderZeichnen(p, *e, nachId, t_->auswahlIds_.contains(e->id), t_->versatz_, z, t_->farbe_);
+            verbinderZeichnen(p, *e, nachId, t_->auswahlIds_.contains(e->id), t_->versatz_, z, t_->akzent());
             if (!e->text.isEmpty() && t_->bearbeitetId_ != e->id) {
                 const QList<QPointF> weg = verbinderRoute(*e, nachId);
                 if (weg.size() >= 2) {
@@ -420,7 +420,7 @@ void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
                     QRectF r = QFontMetricsF(f).boundingRect(QRectF(0, 0, 240 * z, 1000), Qt::TextWordWrap, e->text);
                     r.adjust(-6 * z, -3 * z, 6 * z, 3 * z);
                     r.moveCenter(t_->schirm(wegMitte(weg)));
-                    p.setPen(t_->auswahlIds_.contains(e->id) ? QPen(t_->farbe_, 1.5 * z) : QPen(Qt::NoPen));
+                    p.setPen(t_->auswahlIds_.contains(e->id) ? QPen(t_->akzent(), 1.5 * z) : QPen(Qt::NoPen));
                     p.setBrush(QColor(0x16, 0x1A, 0x22, 0xE6));
                     p.drawRoundedRect(r, 4 * z, 4 * z);
                     p.setPen(tafelArgb(e->farbe));
@@ -433,18 +433,18 @@ void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
     }
     if (t_->verbindenVon_)
         if (const TafelElement* von = t_->elementMit(*t_->verbindenVon_))
-            verbindungsEntwurfZeichnen(p, tafelKasten(*von), t_->verbindenPunkt_, t_->versatz_, z, t_->farbe_);
-    if (!t_->hilfslinien_.isEmpty()) hilfslinienZeichnen(p, t_->hilfslinien_, t_->versatz_, z, t_->farbe_);
+            verbindungsEntwurfZeichnen(p, tafelKasten(*von), t_->verbindenPunkt_, t_->versatz_, z, t_->akzent());
+    if (!t_->hilfslinien_.isEmpty()) hilfslinienZeichnen(p, t_->hilfslinien_, t_->versatz_, z, t_->akzent());
     if (!t_->strich_.isEmpty() || t_->formStart_)
         entwurfZeichnen(p, t_->strich_, t_->formStart_, t_->formEnde_, tafelWerkzeugArt(t_->werkzeug_), t_->versatz_, z,
                         tafelArgb(t_->farbeNeu_), t_->staerke_);
     if (t_->rahmenStart_ && t_->rahmenEnde_)
-        rahmenZeichnen(p, *t_->rahmenStart_, *t_->rahmenEnde_, t_->versatz_, z, t_->farbe_);
+        rahmenZeichnen(p, *t_->rahmenStart_, *t_->rahmenEnde_, t_->versatz_, z, t_->akzent());
     if (t_->dateienUeber_) {
         const AppLocalizations& l = AppLocalizations::of(this);
-        QColor hauch = t_->farbe_;
+        QColor hauch = t_->akzent();
         hauch.setAlphaF(0.06);
-        p.setPen(QPen(t_->farbe_, 2));
+        p.setPen(QPen(t_->akzent(), 2));
         p.setBrush(hauch);
         const QRectF schleier = ganz.adjusted(10, 10, -10, -10);
         p.drawRoundedRect(schleier, 12, 12);

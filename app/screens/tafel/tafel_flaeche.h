@@ -1,9 +1,10 @@
 #pragma once
-// TafelFlaeche: the canvas of a GewerkTafel. It paints the board's layers
+// TafelFlaeche: the canvas of a GewerkTafel, which it reaches through
+// TafelFlaechenSteuerung (tafel_basis.h). It paints the board's layers
 // (tafel_flaeche.cpp) and takes the pointer on them (tafel_gesten.cpp); the board's
 // floating bars lie over it.
 
-#include "screens/tafel/gewerk_tafel.h"
+#include "screens/tafel/tafel_basis.h"
 
 #include <QColor>
 #include <QImage>
@@ -23,7 +24,7 @@ namespace kulisso {
 // The painted layers of the board and the pointer on them; the floating bars lie over it.
 class TafelFlaeche : public QWidget {
 public:
-    explicit TafelFlaeche(GewerkTafel* tafel) : QWidget(tafel), t_(tafel) {
+    TafelFlaeche(QWidget* tafel, TafelFlaechenSteuerung& steuerung) : QWidget(tafel), t_(&steuerung) {
         setObjectName(QStringLiteral("tafel-flaeche"));
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -74,7 +75,7 @@ private:
     // The module, list or cost card whose working body lies under the board point.
     const TafelElement* lebendBei(QPointF welt) const;
 
-    GewerkTafel* t_;
+    TafelFlaechenSteuerung* t_;
 };
 
 }  // namespace kulisso

@@ -7,6 +7,7 @@
 #include "screens/tafel/tafel_intern.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/tafel/app_state_tafel_ops.h"
 #include "screens/tafel/tafel_karten.h"
 #include "utils/tafel/tafel_links.h"
 
@@ -56,19 +57,19 @@ int TafelFlaeche::griffBei(QPointF schirmPunkt) const {
 }
 
 void TafelFlaeche::mousePressEvent(QMouseEvent* ev) {
-    GewerkTafel& t = *t_;
-    t.setFocus(Qt::MouseFocusReason);
+    TafelFlaechenSteuerung& t = *t_;
+    t.ansicht()->setFocus(Qt::MouseFocusReason);
     const QPointF sp = ev->position();
     t.gesteStartSchirm_ = t.letzterSchirm_ = sp;
     t.gesteBewegt_ = false;
     t.gesteElement_.reset();
     if (ev->button() == Qt::RightButton || ev->button() == Qt::MiddleButton) {
-        t.geste_ = GewerkTafel::Geste::mausSchieben;
+        t.geste_ = TafelFlaechenSteuerung::Geste::mausSchieben;
         return;
     }
     if (ev->button() != Qt::LeftButton) return;
     if (t.leertaste_) {
-        t.geste_ = GewerkTafel::Geste::schieben;
+        t.geste_ = TafelFlaechenSteuerung::Geste::schieben;
         setCursor(Qt::ClosedHandCursor);
         return;
     }
@@ -77,29 +78,29 @@ void TafelFlaeche::mousePressEvent(QMouseEvent* ev) {
         if (const int griff = griffBei(sp)) {
             const TafelElement* e = t.elementMit(*t.auswahlIds_.begin());
             if (griff == 1) {
-                t.geste_ = GewerkTafel::Geste::groesse;
+                t.geste_ = TafelFlaechenSteuerung::Geste::groesse;
                 t.groesseId_ = e->id;
                 t.groesseNeu_ = QSizeF(e->b, e->h);
             } else {
-                t.geste_ = GewerkTafel::Geste::verbinden;
+                t.geste_ = TafelFlaechenSteuerung::Geste::verbinden;
                 t.verbindenVon_ = e->id;
                 t.verbindenPunkt_ = QPointF(e->x + e->b, e->y + e->h / 2);
             }
             return;
         }
         const TafelElement* e = karteBei(w);
-        if (t.lebendAktiv_ && (!e || e->id != *t.lebendAktiv_)) t.lebendBeenden();
+        if (t.lebendAktiv() && (!e || e->id != *t.lebendAktiv())) t.lebendBeenden();
         if (e) {
             const QPointF innen = w - kastenJetzt(*e).topLeft();
             // The buttons of file and reference cards.
             if (e->art == u"datei" && dateiKarteKnopf(kastenJetzt(*e).size()).contains(innen)) {
-                t.geste_ = GewerkTafel::Geste::keine;
+                t.geste_ = TafelFlaechenSteuerung::Geste::keine;
                 t.oeffnen(e->datei);
                 return;
             }
             if (e->art == u"pdf" && innen.y() < kKartenKopf) {
                 const QSizeF g = kastenJetzt(*e).size();
-                const GewerkTafel::PdfKarte* k = t.pdfKarte(e->id);
+                const TafelPdfKarte* k = t.pdfKarte(e->id);
                 const int n = k ? k->seiten : 0;
                 std::optional<int64_t> neueSeite;
                 bool knopf = false;
@@ -115,43 +116,43 @@ void TafelFlaeche::mousePressEvent(QMouseEvent* ev) {
                 }
                 if (neueSeite) {
                     const int64_t seite = *neueSeite;
-                    AppStateTafelOps::tafelAendern(t.s_, e->id, [seite](TafelElement& x) { x.seite = seite; });
+                    AppStateTafelOps::tafelAendern(t.state(), e->id, [seite](TafelElement& x) { x.seite = seite; });
                 }
                 if (knopf) {
-                    t.geste_ = GewerkTafel::Geste::keine;
+                    t.geste_ = TafelFlaechenSteuerung::Geste::keine;
                     return;
                 }
             }
             if (e->art == u"verweis" && verweisKarteKnopf(kastenJetzt(*e).size()).contains(innen) &&
-                verweisAnzeige(t.s_, *e, AppLocalizations::of(this)).gefunden) {
-                t.geste_ = GewerkTafel::Geste::keine;
+                verweisAnzeige(t.state(), *e, AppLocalizations::of(this)).gefunden) {
+                t.geste_ = TafelFlaechenSteuerung::Geste::keine;
                 t.verweisOeffnen(e->id);
                 return;
             }
             // The working body of a selected module, list or cost card takes the press.
             if ((e->art == u"modul" || e->art == u"fachplan" || e->art == u"kosten") && t.auswahlIds_.size() == 1 &&
-                t.auswahlIds_.contains(e->id) && GewerkTafel::lebendFlaeche(*e, kastenJetzt(*e).size()).contains(innen) &&
+                t.auswahlIds_.contains(e->id) && TafelFlaechenSteuerung::lebendFlaeche(*e, kastenJetzt(*e).size()).contains(innen) &&
                 t.lebendMaus(ev, *e, w)) {
-                t.geste_ = GewerkTafel::Geste::lebend;
+                t.geste_ = TafelFlaechenSteuerung::Geste::lebend;
                 return;
             }
             t.gesteElement_ = e->id;
-            t.geste_ = GewerkTafel::Geste::keine;  // a tap or a move, decided by the drag
+            t.geste_ = TafelFlaechenSteuerung::Geste::keine;  // a tap or a move, decided by the drag
             return;
         }
     }
-    t.geste_ = GewerkTafel::Geste::keine;
+    t.geste_ = TafelFlaechenSteuerung::Geste::keine;
 }
 
 void TafelFlaeche::mouseMoveEvent(QMouseEvent* ev) {
-    GewerkTafel& t = *t_;
+    TafelFlaechenSteuerung& t = *t_;
     const QPointF sp = ev->position();
     const QPointF delta = sp - t.letzterSchirm_;
     const bool gedrueckt = ev->buttons() != Qt::NoButton;
     t.mausPunkt_ = sp;
-    if (t.geste_ == GewerkTafel::Geste::lebend) {
-        if (t.lebendAktiv_)
-            if (const TafelElement* e = t.elementMit(*t.lebendAktiv_)) t.lebendMaus(ev, *e, t.welt(sp));
+    if (t.geste_ == TafelFlaechenSteuerung::Geste::lebend) {
+        if (t.lebendAktiv())
+            if (const TafelElement* e = t.elementMit(*t.lebendAktiv())) t.lebendMaus(ev, *e, t.welt(sp));
         return;
     }
     if (!gedrueckt)
@@ -169,16 +170,16 @@ void TafelFlaeche::mouseMoveEvent(QMouseEvent* ev) {
     const bool umschalt = ev->modifiers() & Qt::ShiftModifier;
     // A drag begins once the pointer left its place by a few points; the way there counts.
     if (!t.gesteBewegt_) {
-        if (QLineF(sp, t.gesteStartSchirm_).length() < 3 && t.geste_ != GewerkTafel::Geste::mausSchieben &&
-            t.geste_ != GewerkTafel::Geste::schieben)
+        if (QLineF(sp, t.gesteStartSchirm_).length() < 3 && t.geste_ != TafelFlaechenSteuerung::Geste::mausSchieben &&
+            t.geste_ != TafelFlaechenSteuerung::Geste::schieben)
             return;
         t.gesteBewegt_ = true;
         const QPointF start = t.welt(t.gesteStartSchirm_);
-        if (t.geste_ == GewerkTafel::Geste::keine) {
+        if (t.geste_ == TafelFlaechenSteuerung::Geste::keine) {
             if (t.gesteElement_) {
                 const TafelElement* e = t.elementMit(*t.gesteElement_);
                 if (!e || e->gesperrt || t.bearbeitetId_ == e->id) {
-                    t.geste_ = GewerkTafel::Geste::keine;
+                    t.geste_ = TafelFlaechenSteuerung::Geste::keine;
                     t.gesteElement_.reset();
                     return;
                 }
@@ -187,18 +188,18 @@ void TafelFlaeche::mouseMoveEvent(QMouseEvent* ev) {
                     t.auswahlIds_.insert(e->id);
                 }
                 t.editorSchliessen();
-                t.geste_ = GewerkTafel::Geste::verschieben;
+                t.geste_ = TafelFlaechenSteuerung::Geste::verschieben;
                 t.zugVersatz_ = {};
                 t.fang_ = {};
                 t.auswahlLeisteBauen();
             } else if (t.werkzeug_ == TafelWerkzeug::stift) {
-                t.geste_ = GewerkTafel::Geste::strich;
+                t.geste_ = TafelFlaechenSteuerung::Geste::strich;
                 t.strich_ = {start};
             } else if (!tafelWerkzeugArt(t.werkzeug_).isEmpty()) {
-                t.geste_ = GewerkTafel::Geste::form;
+                t.geste_ = TafelFlaechenSteuerung::Geste::form;
                 t.formStart_ = t.formEnde_ = start;
             } else {
-                t.geste_ = GewerkTafel::Geste::rahmen;
+                t.geste_ = TafelFlaechenSteuerung::Geste::rahmen;
                 t.rahmenStart_ = t.rahmenEnde_ = start;
                 t.rahmenDazu_ = umschalt;
                 if (!umschalt) t.auswahlIds_.clear();
@@ -210,41 +211,41 @@ void TafelFlaeche::mouseMoveEvent(QMouseEvent* ev) {
     t.letzterSchirm_ = sp;
     const QPointF w = t.welt(sp);
     switch (t.geste_) {
-    case GewerkTafel::Geste::schieben:
-    case GewerkTafel::Geste::mausSchieben:
+    case TafelFlaechenSteuerung::Geste::schieben:
+    case TafelFlaechenSteuerung::Geste::mausSchieben:
         t.setKamera(t.versatz_ + delta, t.zoom_);
         return;
-    case GewerkTafel::Geste::verschieben:
+    case TafelFlaechenSteuerung::Geste::verschieben:
         t.zugVersatz_ += delta / t.zoom_;
         t.fangBerechnen();
         break;
-    case GewerkTafel::Geste::groesse:
+    case TafelFlaechenSteuerung::Geste::groesse:
         *t.groesseNeu_ += QSizeF(delta.x(), delta.y()) / t.zoom_;
         break;
-    case GewerkTafel::Geste::verbinden: t.verbindenPunkt_ += delta / t.zoom_; break;
-    case GewerkTafel::Geste::strich:
+    case TafelFlaechenSteuerung::Geste::verbinden: t.verbindenPunkt_ += delta / t.zoom_; break;
+    case TafelFlaechenSteuerung::Geste::strich:
         if (umschalt) t.strich_ = {t.strich_.first(), w};
         else if (QLineF(w, t.strich_.last()).length() * t.zoom_ >= 1.5) t.strich_ << w;
         break;
-    case GewerkTafel::Geste::form: t.formEnde_ = w; break;
-    case GewerkTafel::Geste::rahmen: t.rahmenEnde_ = w; break;
+    case TafelFlaechenSteuerung::Geste::form: t.formEnde_ = w; break;
+    case TafelFlaechenSteuerung::Geste::rahmen: t.rahmenEnde_ = w; break;
     default: break;
     }
     update();
 }
 
 void TafelFlaeche::mouseReleaseEvent(QMouseEvent* ev) {
-    GewerkTafel& t = *t_;
-    const GewerkTafel::Geste geste = t.geste_;
-    t.geste_ = GewerkTafel::Geste::keine;
-    if (geste == GewerkTafel::Geste::lebend) {
-        if (t.lebendAktiv_)
-            if (const TafelElement* e = t.elementMit(*t.lebendAktiv_)) t.lebendMaus(ev, *e, t.welt(ev->position()));
+    TafelFlaechenSteuerung& t = *t_;
+    const TafelFlaechenSteuerung::Geste geste = t.geste_;
+    t.geste_ = TafelFlaechenSteuerung::Geste::keine;
+    if (geste == TafelFlaechenSteuerung::Geste::lebend) {
+        if (t.lebendAktiv())
+            if (const TafelElement* e = t.elementMit(*t.lebendAktiv())) t.lebendMaus(ev, *e, t.welt(ev->position()));
         return;
     }
     const bool umschalt = ev->modifiers() & Qt::ShiftModifier;
-    if (geste == GewerkTafel::Geste::schieben) setCursor(t.leertaste_ ? Qt::OpenHandCursor : Qt::ArrowCursor);
-    if (!t.gesteBewegt_ && geste != GewerkTafel::Geste::groesse && geste != GewerkTafel::Geste::verbinden) {
+    if (geste == TafelFlaechenSteuerung::Geste::schieben) setCursor(t.leertaste_ ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    if (!t.gesteBewegt_ && geste != TafelFlaechenSteuerung::Geste::groesse && geste != TafelFlaechenSteuerung::Geste::verbinden) {
         // A tap.
         if (ev->button() != Qt::LeftButton || t.leertaste_) return;
         const QPointF w = t.welt(ev->position());
@@ -253,12 +254,12 @@ void TafelFlaeche::mouseReleaseEvent(QMouseEvent* ev) {
             return;
         }
         if (t.werkzeug_ == TafelWerkzeug::notiz) {
-            TafelElement e(t.gewerk_, QStringLiteral("notiz"));
+            TafelElement e(t.gewerk(), QStringLiteral("notiz"));
             e.x = w.x() - 90, e.y = w.y() - 20, e.b = 190, e.h = 150;
             e.farbe = t.farbeNeu_;
             t.neu(e, true);
         } else if (t.werkzeug_ == TafelWerkzeug::text) {
-            TafelElement e(t.gewerk_, QStringLiteral("text"));
+            TafelElement e(t.gewerk(), QStringLiteral("text"));
             e.x = w.x(), e.y = w.y() - 20, e.b = 260, e.h = 48;
             e.farbe = t.farbeNeu_ == 0xFFF2D46B ? 0xFFE8EAF0 : t.farbeNeu_;
             t.neu(e, true);
@@ -277,7 +278,7 @@ void TafelFlaeche::mouseReleaseEvent(QMouseEvent* ev) {
         return;
     }
     switch (geste) {
-    case GewerkTafel::Geste::verschieben: {
+    case TafelFlaechenSteuerung::Geste::verschieben: {
         const QPointF d = t.zugVersatz_ + t.fang_;
         QSet<QString> ids;
         for (const TafelElement* e : t.gewaehlte())
@@ -285,41 +286,41 @@ void TafelFlaeche::mouseReleaseEvent(QMouseEvent* ev) {
         t.zugVersatz_ = t.fang_ = {};
         t.hilfslinien_.clear();
         if (!d.isNull() && !ids.isEmpty())
-            AppStateTafelOps::tafelAendernAlle(t.s_, ids, [d](TafelElement& e) {
+            AppStateTafelOps::tafelAendernAlle(t.state(), ids, [d](TafelElement& e) {
                 e.x += d.x();
                 e.y += d.y();
             });
         break;
     }
-    case GewerkTafel::Geste::groesse: {
+    case TafelFlaechenSteuerung::Geste::groesse: {
         const QString id = *t.groesseId_;
         const QSizeF roh = *t.groesseNeu_;
         t.groesseId_.reset();
         t.groesseNeu_.reset();
         if (const TafelElement* e = t.elementMit(id)) {
             const QSizeF g = tafelBegrenzt(*e, roh, t.festesVerhaeltnis(*e));
-            AppStateTafelOps::tafelAendern(t.s_, id, [g](TafelElement& x) {
+            AppStateTafelOps::tafelAendern(t.state(), id, [g](TafelElement& x) {
                 x.b = g.width();
                 x.h = g.height();
             });
         }
         break;
     }
-    case GewerkTafel::Geste::verbinden: t.verbindenFertig(); break;
-    case GewerkTafel::Geste::strich: {
+    case TafelFlaechenSteuerung::Geste::verbinden: t.verbindenFertig(); break;
+    case TafelFlaechenSteuerung::Geste::strich: {
         const QList<QPointF> punkte = std::exchange(t.strich_, {});
-        if (punkte.size() >= 2) t.neu(tafelZeichnungAus(t.gewerk_, punkte, t.farbeNeu_, t.staerke_));
+        if (punkte.size() >= 2) t.neu(tafelZeichnungAus(t.gewerk(), punkte, t.farbeNeu_, t.staerke_));
         break;
     }
-    case GewerkTafel::Geste::form: {
+    case TafelFlaechenSteuerung::Geste::form: {
         const QPointF a = *t.formStart_, b = *t.formEnde_;
         t.formStart_.reset();
         t.formEnde_.reset();
         if (QLineF(a, b).length() * t.zoom_ >= 6)
-            t.neu(tafelFormAus(t.gewerk_, tafelWerkzeugArt(t.werkzeug_), a, b, t.farbeNeu_, t.staerke_));
+            t.neu(tafelFormAus(t.gewerk(), tafelWerkzeugArt(t.werkzeug_), a, b, t.farbeNeu_, t.staerke_));
         break;
     }
-    case GewerkTafel::Geste::rahmen: {
+    case TafelFlaechenSteuerung::Geste::rahmen: {
         const QRectF r = QRectF(*t.rahmenStart_, *t.rahmenEnde_).normalized();
         t.rahmenStart_.reset();
         t.rahmenEnde_.reset();
@@ -338,7 +339,7 @@ void TafelFlaeche::mouseReleaseEvent(QMouseEvent* ev) {
 }
 
 void TafelFlaeche::mouseDoubleClickEvent(QMouseEvent* ev) {
-    GewerkTafel& t = *t_;
+    TafelFlaechenSteuerung& t = *t_;
     if (t.werkzeug_ != TafelWerkzeug::auswahl) return;
     const TafelElement* e = karteBei(t.welt(ev->position()));
     if (!e) {
@@ -357,11 +358,11 @@ const TafelElement* TafelFlaeche::lebendBei(QPointF w) const {
     const TafelElement* e = karteBei(w);
     if (!e || (e->art != u"modul" && e->art != u"fachplan" && e->art != u"kosten")) return nullptr;
     const QRectF k = kastenJetzt(*e);
-    return GewerkTafel::lebendFlaeche(*e, k.size()).contains(w - k.topLeft()) ? e : nullptr;
+    return TafelFlaechenSteuerung::lebendFlaeche(*e, k.size()).contains(w - k.topLeft()) ? e : nullptr;
 }
 
 void TafelFlaeche::wheelEvent(QWheelEvent* ev) {
-    GewerkTafel& t = *t_;
+    TafelFlaechenSteuerung& t = *t_;
     // Over a card's working body the wheel scrolls the body while it can.
     if (!(ev->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
         if (const TafelElement* e = lebendBei(t.welt(ev->position())); e && t.lebendRad(ev, *e, t.welt(ev->position()))) {
@@ -384,7 +385,7 @@ bool TafelFlaeche::event(QEvent* e) {
     if (e->type() == QEvent::TouchBegin || e->type() == QEvent::TouchUpdate || e->type() == QEvent::TouchEnd ||
         e->type() == QEvent::TouchCancel) {
         auto* te = static_cast<QTouchEvent*>(e);
-        GewerkTafel& t = *t_;
+        TafelFlaechenSteuerung& t = *t_;
         for (const QEventPoint& punkt : te->points()) {
             const int id = punkt.id();
             if (punkt.state() == QEventPoint::Pressed) {
@@ -396,7 +397,7 @@ bool TafelFlaeche::event(QEvent* e) {
                     const QList<QPointF> f = t.finger_.values();
                     t.fingerAbstand_ = std::max(1.0, QLineF(f[0], f[1]).length());
                     t.fingerZoom_ = t.zoom_;
-                    t.geste_ = GewerkTafel::Geste::keine;
+                    t.geste_ = TafelFlaechenSteuerung::Geste::keine;
                     t.strich_.clear();
                     t.formStart_.reset();
                     t.formEnde_.reset();
@@ -453,7 +454,7 @@ bool TafelFlaeche::event(QEvent* e) {
     }
     if (e->type() == QEvent::NativeGesture) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
-        GewerkTafel& t = *t_;
+        TafelFlaechenSteuerung& t = *t_;
         // A pinch zooms from the zoom at the gesture's start by the scale gathered since.
         if (g->gestureType() == Qt::BeginNativeGesture) {
             t.trackpadZoom_ = t.zoom_;

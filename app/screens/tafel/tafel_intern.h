@@ -3,7 +3,7 @@
 // element's colour, a department's badge, the kinds that hold text, the place of a
 // card's lock badge and the picker of a reference's target.
 
-#include "screens/tafel/gewerk_tafel.h"
+#include "screens/tafel/tafel_basis.h"
 #include "views/stil/icons.h"
 
 #include <QColor>
@@ -27,7 +27,7 @@ bool hatText(const QString& art);
 QRectF schlossKasten(const QRectF& schirm);
 // The target picker: a search over the titles, department chips when asked for and
 // present twice, and a line per target under its group.
-std::optional<QString> zielWahlDialog(QWidget* kontext, const QList<GewerkTafel::Ziel>& ziele, bool nachGewerk,
+std::optional<QString> zielWahlDialog(QWidget* kontext, const QList<TafelZiel>& ziele, bool nachGewerk,
                                       QColor akzent);
 
 }  // namespace kulisso

@@ -55,7 +55,7 @@ void tafelHinweis(QWidget* kontext, const QString& text) {
 
 // ---- Working bodies of module, list and cost cards ------------------------------------------
 
-QRectF GewerkTafel::lebendFlaeche(const TafelElement& e, QSizeF g) {
+QRectF TafelFlaechenSteuerung::lebendFlaeche(const TafelElement& e, QSizeF g) {
     if (e.art == u"kosten") return QRectF(10, 12, std::max(0.0, g.width() - 20), std::max(0.0, g.height() - 22));
     return QRectF(1.5, kKartenKopf, std::max(0.0, g.width() - 3), std::max(0.0, g.height() - kKartenKopf - 1.5));
 }

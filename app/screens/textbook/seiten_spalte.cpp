@@ -10,8 +10,8 @@
 #include "providers/app_state.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/textbook/marken_stil.h"
+#include "screens/textbook/textbook_basis.h"
 #include "screens/textbook/textbook_dialogs.h"
-#include "screens/textbook/textbook_screen.h"
 #include "services/seitenbilder/seiten_dekodierer.h"
 #include "utils/regiebuch/maler.h"
 #include "utils/regiebuch/schilder.h"
@@ -37,7 +37,7 @@ constexpr double kObenRand = 22;
 
 double spMassstab(const AppState& s) { return std::clamp(s.tbMarkerScale, 0.6, 1.3); }
 
-SeitenSpalte::SeitenSpalte(TextbookScreen& screen, QWidget* parent)
+SeitenSpalte::SeitenSpalte(TextbookSteuerung& screen, QWidget* parent)
     : QWidget(parent), screen_(screen), state_(screen.state()) {
     setObjectName(QStringLiteral("tb-seiten"));
     setAcceptDrops(true);

@@ -35,7 +35,7 @@ class QPlainTextEdit;
 
 namespace kulisso {
 
-class TextbookScreen;
+class TextbookSteuerung;
 class AppState;
 class SeitenDekodierer;
 
@@ -75,7 +75,7 @@ public:
     // What the marks of a page paint (computed once until something changes).
     const QList<Gemalt>& geometrie(int seite) const { return gemalt(seite); }
 
-    explicit SeitenSpalte(TextbookScreen& screen, QWidget* parent = nullptr);
+    explicit SeitenSpalte(TextbookSteuerung& screen, QWidget* parent = nullptr);
     ~SeitenSpalte() override;
 
     // The note being edited in place: stored 600 ms after the last key and when editing
@@ -215,7 +215,7 @@ private:
     bool randGedrueckt(int seite, QPointF pos);
     void randMalen(QPainter& p, int seite, const QRectF& seitenRect);
 
-    TextbookScreen& screen_;
+    TextbookSteuerung& screen_;
     AppState& state_;
     double breite_ = 0;
     double seitenBreite_ = 50;

@@ -7,8 +7,8 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "screens/textbook/marken_stil.h"
+#include "screens/textbook/textbook_basis.h"
 #include "screens/textbook/textbook_dialogs.h"
-#include "screens/textbook/textbook_screen.h"
 #include "utils/dateien/laenge.h"
 #include "utils/regiebuch/markierungen.h"
 

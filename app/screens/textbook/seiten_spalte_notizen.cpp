@@ -10,7 +10,7 @@
 #include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/textbook/marken_stil.h"
-#include "screens/textbook/textbook_screen.h"
+#include "screens/textbook/textbook_basis.h"
 #include "views/dialoge/hinweise.h"
 #include "views/stil/icons.h"
 

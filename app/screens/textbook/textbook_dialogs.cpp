@@ -9,7 +9,7 @@
 #include "utils/cues/reihenfolge.h"
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/textbook/marken_stil.h"
-#include "screens/textbook/textbook_screen.h"
+#include "screens/textbook/textbook_basis.h"
 #include "views/dialoge/app_dialog.h"
 #include "views/cues/cue_param_fields.h"
 #include "views/dialoge/hinweise.h"
@@ -35,7 +35,7 @@ namespace {
 
 QColor tdArgb(int64_t v) { return QColor::fromRgba(uint32_t(v)); }
 
-QString tdStilLabel(TextbookScreen& t, const TextbookMarker& m) { return tbMarkerStyle(t.state(), m, &t).label; }
+QString tdStilLabel(TextbookSteuerung& t, const TextbookMarker& m) { return tbMarkerStyle(t.state(), m, &t).label; }
 
 // The marks of the current production, read anew at every use.
 QList<TextbookMarker> tdMarken(const AppState& s) {
@@ -103,7 +103,7 @@ void welcheMarken(QWidget* kontext, AppState& s, const QList<TextbookMarker>& ma
     d->open();
 }
 
-void onMarkerTap(TextbookScreen& t, const TextbookMarker& m) {
+void onMarkerTap(TextbookSteuerung& t, const TextbookMarker& m) {
     if (t.verknuepfQuelle()) return verknuepfeMit(t, m);
     if (m.type == QLatin1String("warning")) return editFreeMarkerText(t, m);
     if (m.type == QLatin1String("auftritt") || m.type == QLatin1String("standby")) return showCastDialog(t);
@@ -112,7 +112,7 @@ void onMarkerTap(TextbookScreen& t, const TextbookMarker& m) {
     else if (!m.sceneId.isEmpty()) AppStateTextbookOps::jumpToPlanerCue(t.state(), m.sceneId, QString());
 }
 
-void showLinkDialog(TextbookScreen& t, const TextbookMarker& m) {
+void showLinkDialog(TextbookSteuerung& t, const TextbookMarker& m) {
     AppState& s = t.state();
     const QList<TextbookMarker> gruppe = tdGruppeVon(s, m, tdMarken(s));
     QStringList andere;
@@ -123,7 +123,7 @@ void showLinkDialog(TextbookScreen& t, const TextbookMarker& m) {
         return;
     }
     const QString id = m.id;
-    QPointer<TextbookScreen> self(&t);
+    QPointer<TextbookSteuerung> self(&t);
     auto* d = showConfirmDeleteDialog(
         &t, ic::link_off,
         m.label + tbText(&t, QStringLiteral(" ist verknüpft mit "), QStringLiteral(" is linked with ")) + andere.join(QStringLiteral(", ")) +
@@ -135,7 +135,7 @@ void showLinkDialog(TextbookScreen& t, const TextbookMarker& m) {
     d->setObjectName(QStringLiteral("tb-entknuepfen"));
 }
 
-void verknuepfListe(TextbookScreen& t, const TextbookMarker& m) {
+void verknuepfListe(TextbookSteuerung& t, const TextbookMarker& m) {
     AppState& s = t.state();
     const Production* p = s.currentProduction();
     QList<LinkTarget> ziele;
@@ -177,7 +177,7 @@ void verknuepfListe(TextbookScreen& t, const TextbookMarker& m) {
                                  HinweisHost::kStandardDauerMs, QStringLiteral("tb-nichts-zu-verknuepfen")});
         return;
     }
-    QPointer<TextbookScreen> self(&t);
+    QPointer<TextbookSteuerung> self(&t);
     const QString id = m.id;
     auto* d = LinkPickerDialog::zeigen(&t, tbText(&t, m.label + QStringLiteral(" verknüpfen mit…"), QStringLiteral("Link ") + m.label + QStringLiteral(" with…")),
                                        ziele, [self, id](const QString& ziel) {
@@ -186,7 +186,7 @@ void verknuepfListe(TextbookScreen& t, const TextbookMarker& m) {
     d->setObjectName(QStringLiteral("tb-verknuepfen-liste"));
 }
 
-void verknuepfeMit(TextbookScreen& t, const TextbookMarker& T) {
+void verknuepfeMit(TextbookSteuerung& t, const TextbookMarker& T) {
     const auto quelleId = t.verknuepfQuelle();
     if (!quelleId) return;
     AppState& s = t.state();
@@ -212,7 +212,7 @@ void verknuepfeMit(TextbookScreen& t, const TextbookMarker& T) {
                              3000, QStringLiteral("tb-verknuepft")});
 }
 
-void addHeadsUpForGroup(TextbookScreen& t, const TextbookMarker& M) {
+void addHeadsUpForGroup(TextbookSteuerung& t, const TextbookMarker& M) {
     AppState& s = t.state();
     QList<TextbookMarker> W = tdMarken(s);
     const QList<TextbookMarker> G = tdGruppeVon(s, M, W);
@@ -265,9 +265,9 @@ void addHeadsUpForGroup(TextbookScreen& t, const TextbookMarker& M) {
     }
 }
 
-void showCastDialog(TextbookScreen& t) { t._besetzungZeigen(); }
+void showCastDialog(TextbookSteuerung& t) { t._besetzungZeigen(); }
 
-void abgangWaehlen(TextbookScreen& t, int seite, QPointF punkt, const std::optional<TextbookMarker>& vorhanden) {
+void abgangWaehlen(TextbookSteuerung& t, int seite, QPointF punkt, const std::optional<TextbookMarker>& vorhanden) {
     AppState& s = t.state();
     const Production* p = s.currentProduction();
     const QList<Role> rollen = p ? p->roles : QList<Role>();
@@ -289,7 +289,7 @@ void abgangWaehlen(TextbookScreen& t, int seite, QPointF punkt, const std::optio
     scroll->setWidgetResizable(true);
     auto* inhalt = new QWidget(scroll);
     auto* il = new QVBoxLayout(inhalt);
-    QPointer<TextbookScreen> self(&t);
+    QPointer<TextbookSteuerung> self(&t);
     const auto setzen = [self, seite, punkt, vorhanden, rollen, auswahl](bool alle) {
         if (!self) return;
         AppState& st = self->state();
@@ -367,7 +367,7 @@ void abgangWaehlen(TextbookScreen& t, int seite, QPointF punkt, const std::optio
     d->open();
 }
 
-void placeRoleMarker(TextbookScreen& t, int seite, QPointF punkt) {
+void placeRoleMarker(TextbookSteuerung& t, int seite, QPointF punkt) {
     AppState& s = t.state();
     const Production* p = s.currentProduction();
     const QList<Role> rollen = p ? p->roles : QList<Role>();
@@ -382,7 +382,7 @@ void placeRoleMarker(TextbookScreen& t, int seite, QPointF punkt) {
     auto* kopf = new QLabel(d->windowTitle(), d);
     kopf->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px; color: #43A047;"));
     l->addWidget(kopf);
-    QPointer<TextbookScreen> self(&t);
+    QPointer<TextbookSteuerung> self(&t);
     for (const Role& r : rollen) {
         QString text = r.name.isEmpty() ? QStringLiteral("(ohne Namen)") : r.name;
         if (!r.actor.trimmed().isEmpty()) text += QStringLiteral("  ·  ") + r.actor;
@@ -421,7 +421,7 @@ void placeRoleMarker(TextbookScreen& t, int seite, QPointF punkt) {
     d->open();
 }
 
-void editFreeMarkerText(TextbookScreen& t, const TextbookMarker& M) {
+void editFreeMarkerText(TextbookSteuerung& t, const TextbookMarker& M) {
     const bool achtung = M.type == QLatin1String("warning");
     const QColor akzent = achtung ? QColor(0xFF, 0x98, 0x00) : QColor(0x26, 0xA6, 0x9A);
     auto* d = tdDialog(&t, QStringLiteral("tb-marken-text"),
@@ -448,7 +448,7 @@ void editFreeMarkerText(TextbookScreen& t, const TextbookMarker& M) {
     speichern->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 4px 12px;").arg(akzent.name()));
     leiste->addWidget(speichern);
     l->addLayout(leiste);
-    QPointer<TextbookScreen> self(&t);
+    QPointer<TextbookSteuerung> self(&t);
     const auto sichern = [d, feld, self, M] {
         d->accept();
         if (!self) return;
@@ -467,8 +467,8 @@ void editFreeMarkerText(TextbookScreen& t, const TextbookMarker& M) {
     feld->setFocus();
 }
 
-void confirmDeleteMarker(TextbookScreen& t, const TextbookMarker& M) {
-    QPointer<TextbookScreen> self(&t);
+void confirmDeleteMarker(TextbookSteuerung& t, const TextbookMarker& M) {
+    QPointer<TextbookSteuerung> self(&t);
     const QString id = M.id;
     const QString label = M.label.isEmpty() ? QStringLiteral("Marker") : M.label;
     auto* d = showConfirmDeleteDialog(
@@ -483,8 +483,8 @@ void confirmDeleteMarker(TextbookScreen& t, const TextbookMarker& M) {
     d->setObjectName(QStringLiteral("tb-marke-loeschen"));
 }
 
-void badgeLoeschen(TextbookScreen& t, const QList<TextbookMarker>& K, const QString& badgeLabel) {
-    QPointer<TextbookScreen> self(&t);
+void badgeLoeschen(TextbookSteuerung& t, const QList<TextbookMarker>& K, const QString& badgeLabel) {
+    QPointer<TextbookSteuerung> self(&t);
     welcheMarken(&t, t.state(), K, true, [self, badgeLabel](const QList<TextbookMarker>& wahl) {
         if (!self || wahl.isEmpty()) return;
         AppState& s = self->state();
@@ -496,15 +496,15 @@ void badgeLoeschen(TextbookScreen& t, const QList<TextbookMarker>& K, const QStr
     });
 }
 
-void badgeVerknuepfen(TextbookScreen& t, const QList<TextbookMarker>& K) {
-    QPointer<TextbookScreen> self(&t);
+void badgeVerknuepfen(TextbookSteuerung& t, const QList<TextbookMarker>& K) {
+    QPointer<TextbookSteuerung> self(&t);
     welcheMarken(&t, t.state(), K, false, [self](const QList<TextbookMarker>& wahl) {
         if (self && !wahl.isEmpty()) showLinkDialog(*self, wahl.first());
     });
 }
 
-void badgeTippen(TextbookScreen& t, const QList<TextbookMarker>& K) {
-    QPointer<TextbookScreen> self(&t);
+void badgeTippen(TextbookSteuerung& t, const QList<TextbookMarker>& K) {
+    QPointer<TextbookSteuerung> self(&t);
     welcheMarken(&t, t.state(), K, false, [self](const QList<TextbookMarker>& wahl) {
         if (self && !wahl.isEmpty()) onMarkerTap(*self, wahl.first());
     });

@@ -29,7 +29,7 @@ class QVBoxLayout;
 namespace kulisso {
 
 class AppState;
-class TextbookScreen;
+class TextbookSteuerung;
 class CueParamControllers;
 
 namespace TextbookSections {
@@ -42,32 +42,32 @@ void welcheMarken(QWidget* kontext, AppState& s, const QList<TextbookMarker>& ma
 
 // The tap on a mark: link mode links; a heads-up opens its text, an entrance or
 // stand-by the cast, an exit its choice; a cue or scene mark jumps to the planner.
-void onMarkerTap(TextbookScreen& t, const TextbookMarker& m);
+void onMarkerTap(TextbookSteuerung& t, const TextbookMarker& m);
 // Link mode for a mark alone; for one in a group the question whether to unlink it.
-void showLinkDialog(TextbookScreen& t, const TextbookMarker& m);
+void showLinkDialog(TextbookSteuerung& t, const TextbookMarker& m);
 // The list of marks and cues to link a mark with (the picker); a notice when there is none.
-void verknuepfListe(TextbookScreen& t, const TextbookMarker& m);
+void verknuepfListe(TextbookSteuerung& t, const TextbookMarker& m);
 // Links the link source to the tapped mark (link mode).
-void verknuepfeMit(TextbookScreen& t, const TextbookMarker& getippt);
+void verknuepfeMit(TextbookSteuerung& t, const TextbookMarker& getippt);
 // Every cue of the mark's group gets a heads-up, every entrance a stand-by on its page,
 // all linked to the first one made or found.
-void addHeadsUpForGroup(TextbookScreen& t, const TextbookMarker& m);
+void addHeadsUpForGroup(TextbookSteuerung& t, const TextbookMarker& m);
 // The exit dialog for a new exit at (seite, punkt) or for an existing one.
-void abgangWaehlen(TextbookScreen& t, int seite, QPointF punkt, const std::optional<TextbookMarker>& vorhanden = std::nullopt);
+void abgangWaehlen(TextbookSteuerung& t, int seite, QPointF punkt, const std::optional<TextbookMarker>& vorhanden = std::nullopt);
 // The entrance tool: the choice of a role, then an entrance mark there.
-void placeRoleMarker(TextbookScreen& t, int seite, QPointF punkt);
-void showCastDialog(TextbookScreen& t);
+void placeRoleMarker(TextbookSteuerung& t, int seite, QPointF punkt);
+void showCastDialog(TextbookSteuerung& t);
 // The text of a heads-up or stand-by mark.
-void editFreeMarkerText(TextbookScreen& t, const TextbookMarker& m);
+void editFreeMarkerText(TextbookSteuerung& t, const TextbookMarker& m);
 // Asks, deletes, offers undo.
-void confirmDeleteMarker(TextbookScreen& t, const TextbookMarker& m);
+void confirmDeleteMarker(TextbookSteuerung& t, const TextbookMarker& m);
 // The delete of a badge standing for the marks K: the chooser (with "all"), then
 // delete and the undo notice.
-void badgeLoeschen(TextbookScreen& t, const QList<TextbookMarker>& K, const QString& badgeLabel);
+void badgeLoeschen(TextbookSteuerung& t, const QList<TextbookMarker>& K, const QString& badgeLabel);
 // The link of a badge: the chooser (without "all"), then the link action.
-void badgeVerknuepfen(TextbookScreen& t, const QList<TextbookMarker>& K);
+void badgeVerknuepfen(TextbookSteuerung& t, const QList<TextbookMarker>& K);
 // The tap on a badge: the chooser (without "all"), then the tap on the mark chosen.
-void badgeTippen(TextbookScreen& t, const QList<TextbookMarker>& K);
+void badgeTippen(TextbookSteuerung& t, const QList<TextbookMarker>& K);
 
 // The scene in force at a point of a page: the scene mark with the highest
 // page × 10000 + y × 100 not above the point's (the first in the list among equals).

@@ -82,7 +82,7 @@ QString tbSchluessel(const Production* p) { return p ? p->id + QLatin1Char('\n')
 
 void TextbookScreen::setBesetzungsDialog(BesetzungsDialog d) { tbBesetzungsDialog() = std::move(d); }
 
-TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
+TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : TextbookSteuerung(parent), state_(state) {
     setObjectName(QStringLiteral("textbook-screen"));
     setFocusPolicy(Qt::StrongFocus);
     auto* l = new QVBoxLayout(this);

@@ -9,8 +9,7 @@
 // painted and hit-tested, and pages far from the current one are blank placeholders
 // of their full height, so a long script with thousands of marks stays quick.
 
-#include "utils/regiebuch/stift.h"
-#include "views/stand_ansicht.h"
+#include "screens/textbook/textbook_basis.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -48,34 +47,34 @@ struct RegiebuchPdfErgebnis;
 // left out are named; an error in red.
 Hinweis tbExportHinweis(const QObject* kontext, const RegiebuchPdfErgebnis& erg, const QString& ziel, bool* erfolg = nullptr);
 
-class TextbookScreen : public StandAnsicht {
+class TextbookScreen : public TextbookSteuerung {
     Q_OBJECT
 public:
     explicit TextbookScreen(AppState& state, QWidget* parent = nullptr);
     ~TextbookScreen() override;
 
     // ---- View state (read by the page column and the tests)
-    int aktuelleSeite() const { return seite_; }
+    int aktuelleSeite() const override { return seite_; }
     double zoom() const { return zoom_; }
-    QString werkzeug() const { return werkzeug_; }
-    bool textmarker() const { return textmarker_; }
-    bool radierer() const { return radierer_; }
+    QString werkzeug() const override { return werkzeug_; }
+    bool textmarker() const override { return textmarker_; }
+    bool radierer() const override { return radierer_; }
     bool geladen() const { return geladen_; }
     bool laedt() const { return laedt_; }
     std::optional<QString> fehlerText() const { return fehler_; }
-    int seitenZahl() const { return int(bilder_.size()); }
-    const QList<double>& verhaeltnisse() const { return masse_; }
-    const QList<QByteArray>& bilder() const { return bilder_; }
+    int seitenZahl() const override { return int(bilder_.size()); }
+    const QList<double>& verhaeltnisse() const override { return masse_; }
+    const QList<QByteArray>& bilder() const override { return bilder_; }
     std::optional<QString> pdfPfad() const { return pfad_; }
     int ladungen() const { return ladungen_; }
-    std::optional<QString> verknuepfQuelle() const { return verknuepfQuelle_; }
-    const QSet<QString>& verborgeneTypen() const { return verborgeneTypen_; }
-    const QSet<QString>& verborgeneGewerke() const { return verborgeneGewerke_; }
-    StiftEntwurf& entwurf() { return entwurf_; }
-    int64_t hlFarbe() const { return hlFarbe_; }
-    double hlGroesse() const { return hlGroesse_; }
-    int64_t stiftFarbe() const { return stiftFarbe_; }
-    double stiftStaerke() const { return stiftStaerke_; }
+    std::optional<QString> verknuepfQuelle() const override { return verknuepfQuelle_; }
+    const QSet<QString>& verborgeneTypen() const override { return verborgeneTypen_; }
+    const QSet<QString>& verborgeneGewerke() const override { return verborgeneGewerke_; }
+    StiftEntwurf& entwurf() override { return entwurf_; }
+    int64_t hlFarbe() const override { return hlFarbe_; }
+    double hlGroesse() const override { return hlGroesse_; }
+    int64_t stiftFarbe() const override { return stiftFarbe_; }
+    double stiftStaerke() const override { return stiftStaerke_; }
     void setHlFarbe(int64_t argb);
     void setHlGroesse(double groesse);
     // A pen colour or width switches the eraser off.
@@ -84,11 +83,11 @@ public:
     // Which content shows: "laden", "fehler", "pdf", "text", "liste" or "leer".
     QString inhalt() const;
     SeitenSpalte* spalte() const { return spalte_; }
-    QScrollArea* ansicht() const { return scroll_; }
+    QScrollArea* ansicht() const override { return scroll_; }
     RegiebuchListeAnsicht* liste() const { return liste_; }
 
     // ---- Actions
-    void setWerkzeug(const QString& w);
+    void setWerkzeug(const QString& w) override;
     void setTextmarker(bool an);
     void setRadierer(bool an);
     // The zoom on the fitted page size, whole hundredths within these limits; the bar's
@@ -101,8 +100,8 @@ public:
     // The modal dialog that goes to a page counted from 1 (deletes itself on closing).
     QDialog* _showPageJumpDialog();
     SeitenChips* seitenChips() const { return chips_; }
-    void verknuepfenAbbrechen();
-    void setVerknuepfQuelle(const std::optional<QString>& markeId) ;
+    void verknuepfenAbbrechen() override;
+    void setVerknuepfQuelle(const std::optional<QString>& markeId) override;
     // The count of marks placed by "every cue of this scene", as the notice tells it.
     void _alleCuesLegen();
 
@@ -126,19 +125,19 @@ public:
     // screens. Without one the button does nothing.
     using BesetzungsDialog = std::function<void(QWidget* eltern, AppState& state, std::function<void(const QString& roleId)> zurRolle)>;
     static void setBesetzungsDialog(BesetzungsDialog d);
-    void _besetzungZeigen();
+    void _besetzungZeigen() override;
 
     // Row width for an available width and height; updates the page height estimate.
     double _regiebuchZeilenBreite(double breite, double hoehe);
-    int _seitenFenster() const;
+    int _seitenFenster() const override;
     double seitenHoeheSchaetzung() const { return hoeheSchaetzung_; }
 
     // The margin-column and cue-column widths at the current settings.
-    double notizBreite() const;
-    double cueSpalteBreite() const;
-    bool aussen() const;
+    double notizBreite() const override;
+    double cueSpalteBreite() const override;
+    bool aussen() const override;
 
-    AppState& state() { return state_; }
+    AppState& state() override { return state_; }
 
 signals:
     void seiteGewechselt(int seite);

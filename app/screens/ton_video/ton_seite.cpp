@@ -5,7 +5,7 @@
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/ton_video/eingangsliste.h"
 #include "screens/gewerk/gewerk_segment.h"
-#include "screens/ton_video/gewerk_stageplot.h"
+#include "screens/ton_video/stageplot.h"
 #include "screens/ton_video/mikro_plaene.h"
 #include "screens/ton_video/mikrofon_liste.h"
 #include "screens/ton_video/ton_video_offen.h"

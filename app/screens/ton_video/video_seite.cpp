@@ -2,7 +2,7 @@
 
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/ton_video/ton_video_offen.h"
-#include "screens/ton_video/gewerk_video_flaechen.h"
+#include "screens/ton_video/video_flaechen.h"
 #include "screens/ton_video/video_ausgaben.h"
 
 #include <QVBoxLayout>

@@ -20,8 +20,9 @@
 
 #include "models/probe.h"
 #include "models/textbook.h"
+#include "screens/vorstellung/vorstellung_pdf_basis.h"
+#include "screens/vorstellung/vorstellung_pdf_dekodierer.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
-#include "services/seitenbilder/seiten_dekodierer.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -55,74 +56,14 @@ class VorstellungGoZeile;
 class VorstellungSeitenSprung;
 class VsDekodierer;
 
-// Where the page state lives when the screen keeps it itself (document, shown page,
-// selection, page PNGs) and turns the pages: the view then reads everything through
-// these and calls them for its page buttons, taps and preview rows; it loads nothing
-// itself. Left empty, the view keeps and loads the document on its own.
-struct VorstellungPdfQuelle {
-    std::function<int()> seite;
-    std::function<int()> seitenAnzahl;
-    std::function<int()> ausgewaehlt;
-    std::function<QString()> dokPfad;
-    std::function<QByteArray(int seite)> seitenBild;            // empty while not at hand
-    std::function<double(int seite)> seitenVerhaeltnis;         // width / height
-    std::function<QList<TextbookMarker>(int seite)> markenDerSeite;  // called marks in call order
-    std::function<QList<TextbookMarker>(const QList<TextbookMarker>& marken, const TextbookMarker& marke)> linkGruppe;
-    std::function<void(int delta)> turnPage;
-    std::function<void(int seite)> goToPage;
-    std::function<void(int index)> markeWaehlen;
-    bool aktiv() const { return bool(seite); }
-};
-
-// What the screen hands the prompt-book view. Every member may be left empty.
-struct VorstellungPdfAnbindung {
-    // GO of the prompt-book view (the screen's `_goNext`; it may use `goSchritt`).
-    std::function<void()> go;
-    // One cue back (the screen's caller action "prev"; it may use `zurueckSchritt`).
-    std::function<void()> zurueck;
-    // A tap on the page or on a group's card selected a mark (the auto-switch to the
-    // time view runs here).
-    std::function<void()> nachAuswahl;
-    // The key focus goes back to the screen's key handler (after the page-jump field).
-    std::function<void()> fokusZurueck;
-
-    // The timer dock shows ("_showStopwatches", clock 1 or stopwatch 2 running).
-    std::function<bool()> dockZeigen;
-    // Clock 1 or stopwatch 2 runs (the timer sign of the collapsed strip).
-    std::function<bool()> uhrLaeuft;
-    // The header's console-status switch.
-    std::function<bool()> konsolenZeigen;
-    // The GO is locked: this computer follows the live caller as its backup.
-    std::function<bool()> goGesperrt;
-
-    // Widgets of the screen placed in the side column; the view reparents them into
-    // the arrangement shown (side column or portrait panel). `zuspiele`: the running
-    // segment's banner and the background-run rows; it hides itself when nothing runs.
-    QPointer<QWidget> timerDock;
-    QPointer<QWidget> zuspiele;
-    // One console card of a status (the screen's `_consoleCard`).
-    std::function<QWidget*(const ConsoleStatus& status, QWidget* eltern)> konsolenKarte;
-
-    // "ON THE MUSIC": the time cues of the running segment, the timeline clock, the
-    // auto-pilot switch, the guard's "fired by hand" test and a time cue's colour.
-    std::function<QList<TimeMarker>()> zeitCuesImSegment;
-    std::function<int64_t()> uhrMs;
-    std::function<bool()> autoPilot;
-    std::function<bool(const QString& cueId)> schonVonHand;
-    std::function<QColor(const TimeMarker&)> zeitCueFarbe;
-
-    // The screen's page state (see above); empty: the view keeps its own.
-    VorstellungPdfQuelle quelle;
-};
-
-class VorstellungPdf : public QWidget {
+class VorstellungPdf : public QWidget, public VorstellungPdfSteuerung {
     Q_OBJECT
 public:
     VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, QWidget* parent = nullptr);
     ~VorstellungPdf() override;
 
     AppState& state() const { return state_; }
-    const VorstellungPdfAnbindung& anbindung() const { return a_; }
+    const VorstellungPdfAnbindung& anbindung() const override { return a_; }
 
     // ---- Builds ------------------------------------------------------------------------
     // Called by the screen on each of its builds: opens the production's prompt book
@@ -140,24 +81,24 @@ public:
     // The production names a PDF and it has pages.
     bool hatSeiten() const;
     std::optional<QString> dokPfad() const;
-    int seitenAnzahl() const;
+    int seitenAnzahl() const override;
     bool laedt() const { return docLoading_; }
     // The prompt-book PDF could not be opened because a password locks it.
     bool kennwortGeschuetzt() const { return kennwortGeschuetzt_; }
     // The PNG of a page (empty while not at hand) and its width / height (0.707 when
     // not known).
-    QByteArray seitenPng(int seite) const;
-    double seitenVerhaeltnis(int seite) const;
+    QByteArray seitenPng(int seite) const override;
+    double seitenVerhaeltnis(int seite) const override;
     // The view's own document (empty while the screen keeps the pages).
     const QHash<int, QByteArray>& seitenPngs() const { return pageImages_; }
     const QHash<int, double>& seitenVerhaeltnisse() const { return pageAspects_; }
 
     // ---- Page and selection ------------------------------------------------------------
-    int seite() const;
+    int seite() const override;
     // Index into `pageMarkers()`; -1 before the first mark.
-    int ausgewaehlt() const;
+    int ausgewaehlt() const override;
     // Sets the selection and rebuilds (no clamping beyond -1 … count - 1).
-    void setzeAusgewaehlt(int index);
+    void setzeAusgewaehlt(int index) override;
     // GO's new selection: taken at once, so that the next GO walks on from it, and shown
     // from the event loop after the key that fired it (by the screen's build, or else by
     // one build of the parts for any number of GOs in between).
@@ -169,15 +110,15 @@ public:
     void zeigeSeite(int page, int selected);
 
     // The called marks of the shown page / of a page, in call order.
-    QList<TextbookMarker> pageMarkers();
-    QList<TextbookMarker> markersOfPage(int page);
+    QList<TextbookMarker> pageMarkers() override;
+    QList<TextbookMarker> markersOfPage(int page) override;
     // The link group of `mark` among `marks`, head first; the mark alone when in none.
-    QList<TextbookMarker> linkGroupOf(const QList<TextbookMarker>& marks, const TextbookMarker& mark);
+    QList<TextbookMarker> linkGroupOf(const QList<TextbookMarker>& marks, const TextbookMarker& mark) override;
 
     // Turns `delta` pages (clamped; nothing at the ends); clears the selection.
     void turnPage(int delta);
     // Shows `page` (clamped), always clearing the selection, also for the page shown.
-    void goToPage(int page);
+    void goToPage(int page) override;
     // Makes sure the PNG of `page` is held (asks the page-image service).
     void ensurePage(int page);
 
@@ -202,8 +143,8 @@ public:
     // Uniform scale times `faktor`, clamped to 1 … 4; drops any pan.
     void zoomBy(double faktor);
     void zoomZuruecksetzen();
-    const QTransform& zoom() const { return zoom_; }
-    void setzeZoom(const QTransform& t);
+    const QTransform& zoom() const override { return zoom_; }
+    void setzeZoom(const QTransform& t) override;
 
     // ---- Layout of the view ---------------------------------------------------------
     double seitenSpalteBreite() const { return sideColumnWidth_; }
@@ -214,7 +155,7 @@ public:
     double hochkantPanelHoehe(double H) const;
     void setzeHochkantTeilung(double hoehe);   // clamped like the panel height
     bool cueListeEingeklappt() const { return cueListCollapsed_; }
-    void setzeCueListeEingeklappt(bool zu);
+    void setzeCueListeEingeklappt(bool zu) override;
     bool hochkant() const { return hochkant_; }
     // The column, panel or folded strip that shows the running and the next cue.
     QWidget* cueSpalte() const;
@@ -226,11 +167,11 @@ public:
     VorstellungStreifen* streifen() const { return streifen_; }
     VorstellungGoZeile* goZeile() const { return goZeile_; }
     QWidget* konsolenSpalte() const { return konsolen_; }
-    VsDekodierer& dekodierer() const { return *dekodierer_; }
+    VsDekodierer& dekodierer() const override { return *dekodierer_; }
 
     // The page view laid the page out at `breite` logical pixels: decoding ahead
     // follows after the current frame when the neighbours of this page were not yet.
-    void seiteAusgelegt(double breite, double pixelRatio);
+    void seiteAusgelegt(double breite, double pixelRatio) override;
     double gezeigteBreite() const { return shownPageWidth_; }
     // Decodes the neighbouring pages at the shown width (once per shown page).
     void nachbarnVorladen();
@@ -330,33 +271,6 @@ private:
 };
 
 // ---- Pieces of the view ---------------------------------------------------------------
-
-// Decoded page pictures by page and device size (see SeitenDekodierer). A picture is
-// decoded at the display width rounded up to a multiple of 64, scaled on the worker to
-// the exact device size of the page box and framed there with the box's shadows and
-// rounded corners (a margin of `kRand` logical pixels, times the zoom), so that a paint
-// only copies pixels: no scaling and no shadow on the user-interface thread. Each
-// picture carries the device pixel ratio and, as its text "rand", its margin in pixels.
-// Its workers give way to GO; at most 8 pictures and 96 MB are kept.
-class VsDekodierer : public SeitenDekodierer {
-    Q_OBJECT
-public:
-    static constexpr int kRand = 28;
-
-    explicit VsDekodierer(QObject* parent = nullptr);
-    using SeitenDekodierer::bild;
-    // The picture of `seite` whose page is `geraet` device pixels (at zoom `zoom`)
-    // when ready; else null, and a decode of `png` starts at normal priority.
-    const QImage* bild(int seite, const QByteArray& png, QSize geraet, double zoom = 1.0);
-    // Starts a decode (ahead of time on the idle pool with `voraus`; nothing when
-    // decoded or under way).
-    void vorladen(int seite, const QByteArray& png, QSize geraet, double zoom = 1.0, bool voraus = true);
-    // The device pixel ratio the pictures are made for (they carry it).
-    void setzePixelRatio(double r) { dpr_ = r; }
-
-private:
-    double dpr_ = 1.0;
-};
 
 // The GO row under the page: one cue back (56 wide) and GO filling the rest, 70 high.
 class VorstellungGoZeile : public QWidget {

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "screens/vorstellung/vorstellung_pdf.h"
+#include "screens/vorstellung/vorstellung_pdf_basis.h"
 #include "views/stil/theme.h"
 
 #include <QFontMetricsF>
@@ -27,7 +27,7 @@ QString vkText(const QObject* k, const char* de, const char* en) {
 
 }  // namespace
 
-VorstellungLaufend::VorstellungLaufend(AppState& s, VorstellungPdf& pdf, QWidget* parent)
+VorstellungLaufend::VorstellungLaufend(AppState& s, VorstellungPdfSteuerung& pdf, QWidget* parent)
     : QWidget(parent), state_(s), pdf_(pdf) {
     setObjectName(QStringLiteral("vs-laufend"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

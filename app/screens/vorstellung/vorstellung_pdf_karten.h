@@ -17,7 +17,7 @@
 namespace kulisso {
 
 class AppState;
-class VorstellungPdf;
+class VorstellungPdfSteuerung;
 
 class VorstellungLaufend : public QWidget {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
         QRectF rect;
     };
 
-    VorstellungLaufend(AppState& s, VorstellungPdf& pdf, QWidget* parent = nullptr);
+    VorstellungLaufend(AppState& s, VorstellungPdfSteuerung& pdf, QWidget* parent = nullptr);
     void aufbauen();
 
     Art art() const { return art_; }
@@ -55,7 +55,7 @@ private:
     void karteMalen(QPainter& p, const Karte& k) const;
 
     AppState& state_;
-    VorstellungPdf& pdf_;
+    VorstellungPdfSteuerung& pdf_;
     Art art_ = Art::NochNichts;
     QList<Karte> karten_;
     QRectF gruppe_;

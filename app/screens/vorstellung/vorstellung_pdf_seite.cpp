@@ -4,7 +4,8 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
-#include "screens/vorstellung/vorstellung_pdf.h"
+#include "screens/vorstellung/vorstellung_pdf_basis.h"
+#include "screens/vorstellung/vorstellung_pdf_dekodierer.h"
 #include "utils/ansicht/masse.h"
 #include "utils/ansicht/notiz_spalte.h"
 #include "utils/regiebuch/maler.h"
@@ -51,7 +52,7 @@ void vsWeichSchatten(QPainter& p, const QRectF& r, double radius, const QColor& 
 
 }  // namespace
 
-VorstellungSeite::VorstellungSeite(AppState& s, VorstellungPdf& pdf, QWidget* parent)
+VorstellungSeite::VorstellungSeite(AppState& s, VorstellungPdfSteuerung& pdf, QWidget* parent)
     : QWidget(parent), state_(s), pdf_(pdf) {
     setObjectName(QStringLiteral("vs-seite"));
     setMouseTracking(true);

@@ -29,7 +29,7 @@ class QTimer;
 namespace kulisso {
 
 class AppState;
-class VorstellungPdf;
+class VorstellungPdfSteuerung;
 
 class VorstellungSeite : public QWidget {
     Q_OBJECT
@@ -82,7 +82,7 @@ public:
         QList<TextbookZeichnung> zeichnungen;
     };
 
-    VorstellungSeite(AppState& s, VorstellungPdf& pdf, QWidget* parent = nullptr);
+    VorstellungSeite(AppState& s, VorstellungPdfSteuerung& pdf, QWidget* parent = nullptr);
 
     // Reads the page's marks, notes, strikes and drawings and lays them out.
     void aufbauen();
@@ -129,7 +129,7 @@ private:
     void schwenken(QPointF delta);
 
     AppState& state_;
-    VorstellungPdf& pdf_;
+    VorstellungPdfSteuerung& pdf_;
     Layout layout_;
     int gemalt_ = 0;
     bool zieht_ = false;

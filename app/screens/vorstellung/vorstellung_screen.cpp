@@ -77,7 +77,7 @@ inline bool vsListenMarke(const TextbookMarker& m, bool mitPdf) {
 // ---------------------------------------------------------------- Start and end
 
 VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
-    : StandAnsicht(parent),
+    : VorstellungSteuerung(parent),
       state_(state),
       stelle_(std::make_shared<VorstellungStelleSpeicher>()),
       _nieDoppelt(wandJetztUtc),
@@ -166,6 +166,8 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { stelle_->abschliessen(); });
 }
+
+SyncService* VorstellungScreen::sitzung() const { return sitzung_; }
 
 VorstellungScreen::~VorstellungScreen() {
     *lebt_ = false;

@@ -20,7 +20,7 @@
 #include "utils/vorstellung/nie_doppelt.h"
 #include "utils/vorstellung/uhr_takt.h"
 #include "utils/vorstellung/vorstellung_uhr.h"
-#include "views/stand_ansicht.h"
+#include "screens/vorstellung/vorstellung_basis.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -64,29 +64,7 @@ class VsZuspiele;
 class VsUhrDock;
 class VorstellungPdf;
 
-// One entry of the call list: one cue, or a block of cues called together. Ids only;
-// its texts are read when a row is drawn (`ansageTexte`), so a list of thousands of
-// entries is cheap to make. Never kept past a notify.
-struct AnsageEintrag {
-    QString szeneId;
-    QStringList cueIds;   // not empty; the first one leads
-    QString notiz;
-
-    bool enthaelt(const QString& cueId) const { return !cueId.isEmpty() && cueIds.contains(cueId); }
-};
-
-// What a row of the call list shows of its entry.
-struct AnsageTexte {
-    QString szeneTitel;
-    QString nummern;      // display numbers joined by " · "
-    QString titel;        // the non-empty titles joined by " · "
-    QString gewerk;       // of the first cue
-    QString position;     // script position of the first cue
-    QString ersterTitel;  // title of the first cue
-    bool verankert = false;  // first cue is audio/video and anchored on the timeline
-};
-
-class VorstellungScreen : public StandAnsicht {
+class VorstellungScreen : public VorstellungSteuerung {
     Q_OBJECT
 public:
     explicit VorstellungScreen(AppState& state, QWidget* parent = nullptr);
@@ -101,7 +79,11 @@ public:
     // Replaces where the resume position is kept (the crash test's child).
     void setStelleSpeicher(std::shared_ptr<VorstellungStelleSpeicher> speicher);
 
-    AppState& state() const { return state_; }
+    AppState& state() const override { return state_; }
+    bool konsolenStatusZeigen() const override { return _showConsoleStatus; }
+    bool stoppuhrenZeigen() const override { return _showStopwatches; }
+    int absturzAmStart() const override { return absturzAmStart_; }
+    SyncService* sitzung() const override;
 
     // ---- Page state (kept by the prompt-book view) ----------------------------------
     VorstellungPdf* pdf() const { return pdf_; }
@@ -113,13 +95,13 @@ public:
     QList<TextbookMarker> markenDerSeite(int seite) const;
     // The link group of `marke` among `marken`, head first.
     QList<TextbookMarker> linkGruppe(const QList<TextbookMarker>& marken, const TextbookMarker& marke) const;
-    QString letzterCue() const { return _lastFiredCueId.value_or(QString()); }
-    bool folgt() const { return _following; }
+    QString letzterCue() const override { return _lastFiredCueId.value_or(QString()); }
+    bool folgt() const override { return _following; }
     // "textbuch", "zeit" or "liste": what is on show.
-    QString effektiveAnsicht() const;
+    QString effektiveAnsicht() const override;
     QString ansicht() const { return _view; }
     // Whether GO reaches the consoles ("scEnabled" and "scLive").
-    bool feuertAnPulte() const;
+    bool feuertAnPulte() const override;
 
     // ---- Actions ----------------------------------------------------------------
     void performCallerAction(const QString& aktion);
@@ -128,64 +110,61 @@ public:
     void goToPage(int seite);
     // A click on a mark of the page: selects it (nothing fires).
     void markeWaehlen(int index);
-    void listenGo();
-    void listenPosition(int index);
-    void zumAnfang();
-    void signaleStopp();
-    void addLiveNote();
+    void listenGo() override;
+    void listenPosition(int index) override;
+    void zumAnfang() override;
+    void signaleStopp() override;
+    void addLiveNote() override;
     // Opens the evening report of today over the whole screen, until its back button.
-    void _openReportEditor();
+    void _openReportEditor() override;
     ShowReportScreen* berichtSeite() const;
-    void setAnsicht(const QString& ansicht);
-    void setAutoPilot(bool an);
-    bool autoPilot() const { return _autoPilot; }
-    void setAutoSwitch(bool an);
-    bool autoSwitch() const { return _autoSwitchToZeit; }
-    void setKonsolenStatus(bool an);
-    void setStoppuhrenZeigen(bool an);
+    void setAnsicht(const QString& ansicht) override;
+    void setAutoPilot(bool an) override;
+    bool autoPilot() const override { return _autoPilot; }
+    void setAutoSwitch(bool an) override;
+    bool autoSwitch() const override { return _autoSwitchToZeit; }
+    void setKonsolenStatus(bool an) override;
+    void setStoppuhrenZeigen(bool an) override;
 
     // ---- The call list -----------------------------------------------------------
     QList<AnsageEintrag> buildCallList() const;
-    AnsageTexte ansageTexte(const AnsageEintrag& e) const;
+    AnsageTexte ansageTexte(const AnsageEintrag& e) const override;
     int listIndex() const { return _listIndex; }
     // What the time-code card keeps clear of in the view on show: the running and the
     // next cue with GO.
-    QList<QWidget*> tcFreiHalten() const;
+    QList<QWidget*> tcFreiHalten() const override;
     // Where the call list stands for its GO: the entry at the list position runs when it
     // holds the fired cue and the next GO fires the one after it; otherwise the list
     // position is the entry the next GO fires and the entry running is the one that
     // holds the fired cue (none before the first GO).
-    struct ListenStand {
-        int laeuft = -1;     // -1: no entry holds the fired cue
-        int naechster = -1;  // -1: the last entry runs, GO fires nothing
-    };
-    ListenStand listenStand(const QList<AnsageEintrag>& liste) const;
+    using ListenStand = VorstellungListenStand;
+    ListenStand listenStand(const QList<AnsageEintrag>& liste) const override;
     std::optional<AnsageEintrag> currentEntry() const;
 
     // ---- Clocks -------------------------------------------------------------------
-    qint64 sw1Ms() const { return sw1_.ms(); }
-    bool sw1Laeuft() const { return sw1_.laeuft(); }
-    qint64 hdr1Ms() const { return hdr1_.ms(); }
-    bool hdr1Laeuft() const { return hdr1_.laeuft(); }
-    qint64 sw2Ms() const { return sw2_.ms(); }
-    bool sw2Laeuft() const { return sw2_.laeuft(); }
-    qint64 ziel1Ms() const { return _ziel1Ms; }
-    qint64 ziel2Ms() const { return _ziel2Ms; }
-    void swToggle();
-    void swReset();
-    void setElapsed1(qint64 ms, bool natuerlich = false);
-    void hdr1Toggle();
-    void hdr1Reset();
-    void hdr1Runde();
+    qint64 sw1Ms() const override { return sw1_.ms(); }
+    bool sw1Laeuft() const override { return sw1_.laeuft(); }
+    qint64 hdr1Ms() const override { return hdr1_.ms(); }
+    bool hdr1Laeuft() const override { return hdr1_.laeuft(); }
+    qint64 sw2Ms() const override { return sw2_.ms(); }
+    bool sw2Laeuft() const override { return sw2_.laeuft(); }
+    qint64 ziel1Ms() const override { return _ziel1Ms; }
+    qint64 ziel2Ms() const override { return _ziel2Ms; }
+    void swToggle() override;
+    void swReset() override;
+    void setElapsed1(qint64 ms, bool natuerlich = false) override;
+    void hdr1Toggle() override;
+    void hdr1Reset() override;
+    void hdr1Runde() override;
     void setzeZiel1(qint64 ms);
-    void sw2Toggle();
-    void sw2Reset();
-    void sw2Runde();
+    void sw2Toggle() override;
+    void sw2Reset() override;
+    void sw2Runde() override;
     void setzeZiel2(qint64 ms);
     // The interval dialog for clock 1 or stopwatch 2.
-    void pausenFensterZeigen(int uhr);
-    const QList<qint64>& hdr1Runden() const { return _hdr1Laps; }
-    const QList<qint64>& sw2Runden() const { return _sw2Laps; }
+    void pausenFensterZeigen(int uhr) override;
+    const QList<qint64>& hdr1Runden() const override { return _hdr1Laps; }
+    const QList<qint64>& sw2Runden() const override { return _sw2Laps; }
     // One tick of each clock now (the 100 ms timers call these; tests call them by hand).
     void taktSw1();
     void taktHdr1();
@@ -196,16 +175,16 @@ public:
 
     // ---- Time view and segments ----------------------------------------------------
     qint64 totalTimelineMs() const;
-    QString laufendesSegment() const { return _runningSegmentId.value_or(QString()); }
-    void stopRunningSegment();
-    const NebenherLaeufe& nebenher() const { return *_nebenher; }
-    void nebenherStoppen(const QString& segmentId);
+    QString laufendesSegment() const override { return _runningSegmentId.value_or(QString()); }
+    void stopRunningSegment() override;
+    const NebenherLaeufe& nebenher() const override { return *_nebenher; }
+    void nebenherStoppen(const QString& segmentId) override;
 
     // ---- Resume ----------------------------------------------------------------
-    std::optional<QString> resumeAngebot() const { return _resumeCueId; }
-    void weitermachen();
-    void vonVorn();
-    void liveUebernehmen();
+    std::optional<QString> resumeAngebot() const override { return _resumeCueId; }
+    void weitermachen() override;
+    void vonVorn() override;
+    void liveUebernehmen() override;
 
     // ---- Parts for the tests ----------------------------------------------------
     VsKopf* kopf() const { return kopf_; }
@@ -231,13 +210,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    friend class VsKopf;
     void indexHalten(bool an);
-    friend class VsListenAnsicht;
-    friend class VsZeitAnsicht;
-    friend class VsBanner;
-    friend class VsUhrDock;
-    friend class VsZuspiele;
 
     // What a key does here; none when the key is passed on.
     enum class TastenWirkung { keine, verbraucht };
@@ -281,9 +254,9 @@ private:
     std::optional<Segment> segmentForCue(const QString& cueId) const;
 public:
     // The cue markers inside the running segment, by time.
-    QList<TimeMarker> zeitCuesImSegment() const;
-    std::optional<qint64> laufendesSegmentEnde() const;
-    qint64 laufendesSegmentDauer() const;
+    QList<TimeMarker> zeitCuesImSegment() const override;
+    std::optional<qint64> laufendesSegmentEnde() const override;
+    qint64 laufendesSegmentDauer() const override;
 private:
     void alsNebenherMerken(const QString& neuesSegment);
     void nebenherTaktStarten();
@@ -346,7 +319,7 @@ private:
     };
     mutable QHash<QString, ListenOrt> listeOrte_;
     mutable bool listeIdsDoppelt_ = false;  // some cue id stood twice in the production
-    const Cue* listenCue(const QString& cueId) const;
+    const Cue* listenCue(const QString& cueId) const override;
     // After a build whose changes are fields of some cues only: the list still matches
     // the production when none of those cues moved in what the list is derived from.
     void listeNachCueFeldern(const Aenderung& a);

@@ -3,8 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
+#include "screens/vorstellung/vorstellung_basis.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
-#include "screens/vorstellung/vorstellung_screen.h"
 #include "services/sitzung/sync_service.h"
 #include "services/timecode/timecode_service.h"
 #include "utils/vorstellung/nebenher_laeufe.h"
@@ -170,7 +170,7 @@ void VsKnopf::malen(QPainter& p) {
 
 // ---------------------------------------------------------------- Header
 
-VsKopf::VsKopf(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
+VsKopf::VsKopf(VorstellungSteuerung& vs) : QWidget(&vs), vs_(vs) {
     setObjectName(QStringLiteral("vs-kopf"));
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(12, 6, 12, 6);
@@ -204,14 +204,14 @@ VsKopf::VsKopf(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
     zeile->addWidget(autoPilot_);
     zeile->addWidget(notStopp_);
     zeile->addStretch(1);
-    konsole_ = new VsKnopf(ic::hearing, QString(), [this] { vs_.setKonsolenStatus(!vs_._showConsoleStatus); }, this);
+    konsole_ = new VsKnopf(ic::hearing, QString(), [this] { vs_.setKonsolenStatus(!vs_.konsolenStatusZeigen()); }, this);
     konsole_->setObjectName(QStringLiteral("vs-konsole"));
     liveNotiz_ = new VsKnopf(ic::edit_note, QString(), [this] { vs_.addLiveNote(); }, this);
     liveNotiz_->setObjectName(QStringLiteral("vs-live-notiz-knopf"));
     bericht_ = new VsKnopf(ic::description, QString(), [this] { vs_._openReportEditor(); }, this);
     bericht_->setObjectName(QStringLiteral("vs-bericht"));
     tourAnchor(QStringLiteral("reportBtn"))->anheften(bericht_);
-    stoppuhren_ = new VsKnopf(ic::timer, QString(), [this] { vs_.setStoppuhrenZeigen(!vs_._showStopwatches); }, this);
+    stoppuhren_ = new VsKnopf(ic::timer, QString(), [this] { vs_.setStoppuhrenZeigen(!vs_.stoppuhrenZeigen()); }, this);
     stoppuhren_->setObjectName(QStringLiteral("vs-stoppuhren"));
     trenner1_ = vsTrenner(this);
     textbuch_ = new VsKnopf(ic::menu_book, QString(), [this] { vs_.setAnsicht(QStringLiteral("textbuch")); }, this);
@@ -279,16 +279,16 @@ void VsKopf::aufbauen(const QString& untertitel) {
                      an ? farbe : th.textLeise, an ? std::optional<QColor>(mitDeckkraft(farbe, 0.6)) : std::nullopt);
     };
     konsole_->setVisible(s.scReceive);
-    schalter(konsole_, vs_._showConsoleStatus, QColor(0x37, 0x8A, 0xDD));
-    konsole_->setToolTip(vs_._showConsoleStatus ? vsW(this, "Pult-Status ausblenden", "Hide console status")
+    schalter(konsole_, vs_.konsolenStatusZeigen(), QColor(0x37, 0x8A, 0xDD));
+    konsole_->setToolTip(vs_.konsolenStatusZeigen() ? vsW(this, "Pult-Status ausblenden", "Hide console status")
                                                 : vsW(this, "Pult-Status einblenden", "Show console status"));
     liveNotiz_->setFarben(QColor(0, 0, 0, 0), mitDeckkraft(th.akzent, 0.12), kVsAmber);
     liveNotiz_->setToolTip(vsW(this, "Live-Notiz zum aktuellen Cue (Taste N)", "Live note on the current cue (key N)"));
     bericht_->setFarben(QColor(0, 0, 0, 0), QColor(0, 0, 0, 0), th.textLeise);
     bericht_->setToolTip(vsW(this, "Abendbericht erstellen (Vorstellungsprotokoll als PDF)",
                              "Create the show report (performance log as a PDF)"));
-    schalter(stoppuhren_, vs_._showStopwatches, kVsBlau);
-    stoppuhren_->setToolTip(vs_._showStopwatches ? vsW(this, "Stoppuhren ausblenden", "Hide stopwatches")
+    schalter(stoppuhren_, vs_.stoppuhrenZeigen(), kVsBlau);
+    stoppuhren_->setToolTip(vs_.stoppuhrenZeigen() ? vsW(this, "Stoppuhren ausblenden", "Hide stopwatches")
                                                  : vsW(this, "Stoppuhren einblenden", "Show stopwatches"));
     for (QWidget* w : std::initializer_list<QWidget*>{trenner1_, textbuch_, zeit_, autoSwitch_, trenner2_})
         w->setVisible(zeitDaten);
@@ -320,7 +320,7 @@ void VsKopf::setSeitenSprung(QWidget* sprung) {
 
 // ---------------------------------------------------------------- Console bar
 
-VsKonsolenLeiste::VsKonsolenLeiste(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
+VsKonsolenLeiste::VsKonsolenLeiste(VorstellungSteuerung& vs) : QWidget(&vs), vs_(vs) {
     setObjectName(QStringLiteral("vs-konsolen-leiste"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(12, 6, 12, 8);
@@ -507,12 +507,12 @@ void VsUhrChip::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
 }
 
-VsUhrDock::VsUhrDock(VorstellungScreen& vs, QWidget* parent) : QWidget(parent), vs_(vs) {
+VsUhrDock::VsUhrDock(VorstellungSteuerung& vs, QWidget* parent) : QWidget(parent), vs_(vs) {
     setObjectName(QStringLiteral("vs-uhr-dock"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
-    VorstellungScreen* s = &vs;
+    VorstellungSteuerung* s = &vs;
     chip1_ = new VsUhrChip({QColor(0x4C, 0xAF, 0x50), QStringLiteral("1"), [s] { return s->hdr1Ms(); },
                             [s] { return s->hdr1Laeuft(); }, [s] { return s->ziel1Ms(); },
                             [s]() -> const QList<qint64>& { return s->hdr1Runden(); }, [s] { s->hdr1Toggle(); },
@@ -536,7 +536,7 @@ void VsUhrDock::zeigen() {
 
 // ---------------------------------------------------------------- Call list rows
 
-VsListenZeilen::VsListenZeilen(VorstellungScreen& vs, QWidget* parent) : QAbstractScrollArea(parent), vs_(vs) {
+VsListenZeilen::VsListenZeilen(VorstellungSteuerung& vs, QWidget* parent) : QAbstractScrollArea(parent), vs_(vs) {
     setObjectName(QStringLiteral("vs-liste-zeilen"));
     setFocusPolicy(Qt::NoFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);
@@ -734,7 +734,7 @@ void VsListenZeilen::leaveEvent(QEvent* e) {
 
 // ---------------------------------------------------------------- Call-list view
 
-VsListenAnsicht::VsListenAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
+VsListenAnsicht::VsListenAnsicht(VorstellungSteuerung& vs) : QWidget(&vs), vs_(vs) {
     setObjectName(QStringLiteral("vs-liste"));
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(12, 8, 12, 8);
@@ -803,7 +803,7 @@ void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) 
     if (liste_.isEmpty()) return;
     // The large panel shows what runs, "NÄCHSTER" what the next GO fires: the same
     // reading of the list position as GO's own.
-    const VorstellungScreen::ListenStand stand = vs_.listenStand(liste_);
+    const VorstellungListenStand stand = vs_.listenStand(liste_);
     if (stand.laeuft >= 0) {
         const AnsageEintrag& eintrag = liste_.at(stand.laeuft);
         const AnsageTexte e = vs_.ansageTexte(eintrag);
@@ -829,7 +829,7 @@ void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) 
     position_->setVisible(!position_->text().isEmpty());
     titel_->setVisible(!titel_->text().isEmpty());
     notiz_->setVisible(!notiz_->text().isEmpty());
-    dock_->setVisible(vs_._showStopwatches || vs_.sw2Laeuft() || vs_.hdr1Laeuft());
+    dock_->setVisible(vs_.stoppuhrenZeigen() || vs_.sw2Laeuft() || vs_.hdr1Laeuft());
     if (dock_->isVisible()) dock_->zeigen();
     if (auto* kopf = findChild<QLabel*>(QStringLiteral("vs-naechster-kopf"))) kopf->setText(vsW(this, "NÄCHSTER", "NEXT"));
     if (stand.naechster >= 0) {
@@ -968,7 +968,7 @@ void VsListenAnsicht::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- Banners
 
-VsBanner::VsBanner(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
+VsBanner::VsBanner(VorstellungSteuerung& vs) : QWidget(&vs), vs_(vs) {
     setObjectName(QStringLiteral("vs-banner"));
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(14, 8, 14, 8);
@@ -1008,7 +1008,7 @@ bool keinAndererFaehrt(const SyncService& dienst) {
 }  // namespace
 
 void VsBanner::aufbauen() {
-    SyncService* dienst = vs_.sitzung_;
+    SyncService* dienst = vs_.sitzung();
     if (vs_.folgt() && dienst) {
         backup_ = true;
         farbe_ = QColor(0xC6, 0x28, 0x28, 245);
@@ -1035,7 +1035,7 @@ void VsBanner::aufbauen() {
         const QString cueId = *vs_.resumeAngebot();
         const std::optional<CueOrt> ort = vs_.state().findCue(cueId);
         const QString label = ort ? ort->cue->displayNum() : cueId;
-        if (vs_.absturzAmStart_ > 0) {
+        if (vs_.absturzAmStart() > 0) {
             farbe_ = QColor(0x8A, 0x5A, 0x00, 245);
             zeichen_->setText(iconText(ic::warning));
             text_->setText(vsW(this, "Kulisso ist zuletzt bei ", "Kulisso crashed at ") + label +
@@ -1066,7 +1066,7 @@ void VsBanner::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- Time-code card
 
-VsTcKarte::VsTcKarte(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
+VsTcKarte::VsTcKarte(VorstellungSteuerung& vs) : QWidget(&vs), vs_(vs) {
     setObjectName(QStringLiteral("vs-tc-karte"));
     setFixedSize(244, 96);
     setCursor(Qt::SizeAllCursor);

@@ -31,7 +31,7 @@ class QVBoxLayout;
 
 namespace kulisso {
 
-class VorstellungScreen;
+class VorstellungSteuerung;
 struct AnsageEintrag;
 struct ConsoleStatus;
 
@@ -83,7 +83,7 @@ private:
 class VsKopf : public QWidget {
     Q_OBJECT
 public:
-    explicit VsKopf(VorstellungScreen& vs);
+    explicit VsKopf(VorstellungSteuerung& vs);
     void aufbauen(const QString& untertitel);
     // The prompt-book view's page jump, shown while the prompt book is on show.
     void setSeitenSprung(QWidget* sprung);
@@ -103,7 +103,7 @@ public:
     QLabel* untertitel() const { return untertitel_; }
 
 private:
-    VorstellungScreen& vs_;
+    VorstellungSteuerung& vs_;
     QLabel* titel_;
     QLabel* untertitel_;
     QWidget* seitenSprung_;
@@ -128,12 +128,12 @@ private:
 class VsKonsolenLeiste : public QWidget {
     Q_OBJECT
 public:
-    explicit VsKonsolenLeiste(VorstellungScreen& vs);
+    explicit VsKonsolenLeiste(VorstellungSteuerung& vs);
     void aufbauen();
     int karten() const;
 
 private:
-    VorstellungScreen& vs_;
+    VorstellungSteuerung& vs_;
     QWidget* warten_;
     QLabel* wartenText_;
     QWidget* karten_;
@@ -174,13 +174,13 @@ private:
 class VsUhrDock : public QWidget {
     Q_OBJECT
 public:
-    explicit VsUhrDock(VorstellungScreen& vs, QWidget* parent = nullptr);
+    explicit VsUhrDock(VorstellungSteuerung& vs, QWidget* parent = nullptr);
     void zeigen();
     VsUhrChip* chip1() const { return chip1_; }
     VsUhrChip* chip2() const { return chip2_; }
 
 private:
-    VorstellungScreen& vs_;
+    VorstellungSteuerung& vs_;
     VsUhrChip* chip1_;
     VsUhrChip* chip2_;
 };
@@ -213,7 +213,7 @@ class VsListenZeilen : public QAbstractScrollArea {
     Q_OBJECT
 public:
     static constexpr int kZeilenHoehe = 44;
-    explicit VsListenZeilen(VorstellungScreen& vs, QWidget* parent = nullptr);
+    explicit VsListenZeilen(VorstellungSteuerung& vs, QWidget* parent = nullptr);
     void setzen(const QList<AnsageEintrag>* eintraege, int position);
     void zeigeZeile(int index);
 
@@ -244,7 +244,7 @@ private:
         QString titelZeile;
         QString notizZeile;
     };
-    VorstellungScreen& vs_;
+    VorstellungSteuerung& vs_;
     const QList<AnsageEintrag>* eintraege_ = nullptr;
     int position_ = 0;
     int hover_ = -1;
@@ -256,7 +256,7 @@ private:
 class VsListenAnsicht : public QWidget {
     Q_OBJECT
 public:
-    explicit VsListenAnsicht(VorstellungScreen& vs);
+    explicit VsListenAnsicht(VorstellungSteuerung& vs);
     void aufbauen(const QList<AnsageEintrag>& liste, int position);
     VsKnopf* go() const { return go_; }
     QLabel* nummern() const { return nummern_; }
@@ -270,7 +270,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    VorstellungScreen& vs_;
+    VorstellungSteuerung& vs_;
     QList<AnsageEintrag> liste_;
     QColor farbe_;
     QColor farbeGemalt_;  // the panel's colour as last asked to paint
@@ -294,7 +294,7 @@ private:
 class VsZeitAnsicht : public QWidget {
     Q_OBJECT
 public:
-    explicit VsZeitAnsicht(VorstellungScreen& vs);
+    explicit VsZeitAnsicht(VorstellungSteuerung& vs);
     // A build of the screen: markers and total are read once here.
     void aufbauen();
     // A change of the clock position.
@@ -316,7 +316,7 @@ protected:
 
 private:
     void legen();
-    VorstellungScreen& vs_;
+    VorstellungSteuerung& vs_;
     struct Marke {
         QString id;
         qint64 ms = 0;
@@ -357,7 +357,7 @@ private:
 class VsBanner : public QWidget {
     Q_OBJECT
 public:
-    explicit VsBanner(VorstellungScreen& vs);
+    explicit VsBanner(VorstellungSteuerung& vs);
     // Shows the resume banner, the backup banner or nothing.
     void aufbauen();
     bool istBackup() const { return backup_; }
@@ -369,7 +369,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    VorstellungScreen& vs_;
+    VorstellungSteuerung& vs_;
     QColor farbe_;
     bool backup_ = false;
     QLabel* zeichen_;
@@ -383,13 +383,13 @@ private:
 class VsZuspiele : public QWidget {
     Q_OBJECT
 public:
-    explicit VsZuspiele(VorstellungScreen& vs);
+    explicit VsZuspiele(VorstellungSteuerung& vs);
     void zeigen();
     QString bannerText() const;
     int laeufe() const;
 
 private:
-    VorstellungScreen& vs_;
+    VorstellungSteuerung& vs_;
     QWidget* banner_;
     QLabel* bannerText_;
     QLabel* bannerRest_;
@@ -401,7 +401,7 @@ private:
 class VsTcKarte : public QWidget {
     Q_OBJECT
 public:
-    explicit VsTcKarte(VorstellungScreen& vs);
+    explicit VsTcKarte(VorstellungSteuerung& vs);
     void aufbauen();
     void legen();
 
@@ -413,7 +413,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    VorstellungScreen& vs_;
+    VorstellungSteuerung& vs_;
     QList<QPointer<QWidget>> beobachtet_;  // what is kept free; their moves place the card again
     bool legenGeplant_ = false;
     std::optional<QPointF> ort_;

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "screens/vorstellung/vorstellung_pdf.h"
+#include "screens/vorstellung/vorstellung_pdf_basis.h"
 #include "utils/vorstellung/uhr_texte.h"
 #include "views/stil/theme.h"
 
@@ -71,7 +71,7 @@ QList<MusikZeile> vsMusikZeilen(AppState& s, const QList<TimeMarker>& zeitCues, 
 
 // ---- NEXT ------------------------------------------------------------------------------------
 
-VorstellungVorschau::VorstellungVorschau(AppState& s, VorstellungPdf& pdf, QWidget* parent)
+VorstellungVorschau::VorstellungVorschau(AppState& s, VorstellungPdfSteuerung& pdf, QWidget* parent)
     : QWidget(parent), state_(s), pdf_(pdf) {
     setObjectName(QStringLiteral("vs-vorschau"));
     setFocusPolicy(Qt::NoFocus);

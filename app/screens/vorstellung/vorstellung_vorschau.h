@@ -22,7 +22,7 @@
 namespace kulisso {
 
 class AppState;
-class VorstellungPdf;
+class VorstellungPdfSteuerung;
 
 // A coming mark and its 0-based page.
 struct KommendeMarke {
@@ -59,7 +59,7 @@ public:
         bool operator==(const Zeile& o) const;
     };
 
-    VorstellungVorschau(AppState& s, VorstellungPdf& pdf, QWidget* parent = nullptr);
+    VorstellungVorschau(AppState& s, VorstellungPdfSteuerung& pdf, QWidget* parent = nullptr);
 
     // Reads the coming marks and the music cues anew and repaints.
     void aufbauen();
@@ -92,7 +92,7 @@ private:
     void malen(QPainter& p) const;
 
     AppState& state_;
-    VorstellungPdf& pdf_;
+    VorstellungPdfSteuerung& pdf_;
     QList<Zeile> zeilen_;
     QList<MusikZeile> musik_;
     QList<TimeMarker> zeitCues_;
@@ -112,7 +112,7 @@ private:
 class VorstellungStreifen : public QWidget {
     Q_OBJECT
 public:
-    VorstellungStreifen(AppState& s, VorstellungPdf& pdf, QWidget* parent = nullptr);
+    VorstellungStreifen(AppState& s, VorstellungPdfSteuerung& pdf, QWidget* parent = nullptr);
     void aufbauen();
     // Whether GO shows green (show control on and the output armed).
     bool goGruen() const;
@@ -123,7 +123,7 @@ public:
 
 private:
     AppState& state_;
-    VorstellungPdf& pdf_;
+    VorstellungPdfSteuerung& pdf_;
     QWidget* auf_ = nullptr;
     QWidget* uhr_ = nullptr;
     QWidget* zurueck_ = nullptr;

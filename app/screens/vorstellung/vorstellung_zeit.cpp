@@ -4,8 +4,8 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
+#include "screens/vorstellung/vorstellung_basis.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
-#include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "utils/vorstellung/nebenher_laeufe.h"
 #include "utils/vorstellung/uhr_texte.h"
@@ -145,7 +145,7 @@ private:
     VsZeitAnsicht& z_;
 };
 
-VsZeitAnsicht::VsZeitAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
+VsZeitAnsicht::VsZeitAnsicht(VorstellungSteuerung& vs) : QWidget(&vs), vs_(vs) {
     setObjectName(QStringLiteral("vs-zeit"));
     uhrBereich_ = new QWidget(this);
     uhrBereich_->setObjectName(QStringLiteral("vs-zeit-uhr-bereich"));
@@ -284,7 +284,7 @@ void VsZeitAnsicht::aufbauen() {
     hinweis_->setText(vzW(this, "Stille Uhr, es wird KEIN Ton abgespielt · Leertaste = Start/Pause · Stopp beendet das Segment",
                           "Silent clock: NO audio is played · Space = start/pause · Stop ends the segment"));
     gesamt_->setText(vzW(this, "gesamt ", "total ") + _fmtClock(total_));
-    dock_->setVisible(vs_._showStopwatches || vs_.sw2Laeuft() || vs_.hdr1Laeuft());
+    dock_->setVisible(vs_.stoppuhrenZeigen() || vs_.sw2Laeuft() || vs_.hdr1Laeuft());
     marken_->updateGeometry();
     marken_->adjustSize();
     legen();
@@ -474,7 +474,7 @@ private:
 
 }  // namespace
 
-VsZuspiele::VsZuspiele(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
+VsZuspiele::VsZuspiele(VorstellungSteuerung& vs) : QWidget(&vs), vs_(vs) {
     setObjectName(QStringLiteral("vs-zuspiele"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

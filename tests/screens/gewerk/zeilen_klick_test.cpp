@@ -6,8 +6,8 @@
 
 #include "gemeinsam/warten.h"
 #include "screens/gewerk/ansicht_fenster.h"
-#include "screens/requisite/gewerk_requisiten.h"
-#include "screens/requisite/gewerk_umzugsliste.h"
+#include "screens/requisite/requisiten.h"
+#include "screens/requisite/umzugsliste.h"
 #include "screens/licht/licht_scheinwerfer.h"
 #include "screens/licht/licht_verfolger.h"
 #include "screens/technik/buehnenbild_ansicht.h"

@@ -5,8 +5,9 @@
 
 #include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
-#include "screens/requisite/gewerk_schnellumzuege.h"
-#include "screens/requisite/gewerk_umzugsliste.h"
+#include "screens/requisite/requisite_seiten.h"
+#include "screens/requisite/schnellumzuege.h"
+#include "screens/requisite/umzugsliste.h"
 #include "utils/requisite/schnellumzuege.h"
 #include "views/ansicht_hilfe.h"
 #include "views/gewerk/angaben.h"

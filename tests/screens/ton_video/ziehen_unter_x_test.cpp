@@ -9,7 +9,7 @@
 #include "gemeinsam/eingabe.h"
 #include "gemeinsam/warten.h"
 #include "screens/gewerk/ansicht_fenster.h"
-#include "screens/ton_video/gewerk_stageplot.h"
+#include "screens/ton_video/stageplot.h"
 #include "screens/ton_video/mikrofon_liste.h"
 #include "screens/proben_medien/unter_x.h"
 #include "views/ansicht_hilfe.h"

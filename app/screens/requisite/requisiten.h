@@ -168,13 +168,6 @@ private:
     QPointer<QWidget> inhalt_;
 };
 
-// The props page: "Requisitenliste" and "Requisitentische".
-class _RequisitenSeite : public _AnsichtenSeite {
-    Q_OBJECT
-public:
-    _RequisitenSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent = nullptr);
-};
-
 // A short notice over `kontext` (2 s unless told).
 void requisitHinweis(QWidget* kontext, const QString& text, const QString& schluessel, bool fehler = false,
                      int dauerMs = 2000);

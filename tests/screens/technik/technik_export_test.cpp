@@ -3,7 +3,7 @@
 // that document under its name, in the file the dialog names.
 
 #include "gemeinsam/pdf_lesen.h"
-#include "gewerk_hilfe.h"
+#include "screens/gewerk/gewerk_hilfe.h"
 #include "screens/technik/technik_seite.h"
 #include "screens/technik/zugbuch_ansicht.h"
 #include "views/programm/tour_anker.h"

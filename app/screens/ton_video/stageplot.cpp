@@ -1,4 +1,4 @@
-#include "screens/ton_video/gewerk_stageplot.h"
+#include "screens/ton_video/stageplot.h"
 
 #include "l10n/app_localizations.h"
 #include "models/production.h"

@@ -1,11 +1,11 @@
-#include "screens/requisite/gewerk_schnellumzuege.h"
+#include "screens/requisite/schnellumzuege.h"
 
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/gewerk/app_state_fixture_ops.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
-#include "screens/requisite/gewerk_umzugsliste.h"
+#include "screens/requisite/umzugsliste.h"
 #include "views/gewerk/ansicht_kopf.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/listen_teile.h"

@@ -1,10 +1,9 @@
-#include "screens/requisite/gewerk_umzugsliste.h"
+#include "screens/requisite/umzugsliste.h"
 
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/gewerk/app_state_fixture_ops.h"
-#include "screens/requisite/gewerk_schnellumzuege.h"
 #include "utils/requisite/schnellumzuege.h"
 #include "views/gewerk/ansicht_kopf.h"
 #include "views/gewerk/listen_teile.h"
@@ -608,22 +607,6 @@ void _UmzugslisteView::aufbauen() {
     leer_->setVisible(reihenfolge_.isEmpty());
     erste_->setVisible(!p->roles.isEmpty());
     if (!p->roles.isEmpty()) erste_->zeigen();
-}
-
-// ---- The page ------------------------------------------------------------------------------
-
-_SonstigeSeite::_SonstigeSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent)
-    : _AnsichtenSeite(QStringLiteral("sonstige"), ansicht,
-                      {{QStringLiteral("liste"), QStringLiteral("Umzugsliste"), QStringLiteral("Change list"),
-                        QStringLiteral("listeUmzuege"), {}},
-                       {QStringLiteral("kostuemplan"), QStringLiteral("Kostümplan"), QStringLiteral("Costume plot"),
-                        QStringLiteral("listeKostuemplan"), QStringLiteral("schnellumzuege")}},
-                      [&state](const QString& a, QWidget* p) -> QWidget* {
-                          if (a == u"kostuemplan") return new _SchnellumzuegeView(state, p);
-                          return new _UmzugslisteView(state, p);
-                      },
-                      parent) {
-    setObjectName(QStringLiteral("sonstige-seite"));
 }
 
 }  // namespace kulisso

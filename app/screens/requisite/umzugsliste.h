@@ -5,7 +5,6 @@
 // from the production after every change and keep their cells by the change's id.
 
 #include "screens/gewerk/gewerk_anmeldung.h"
-#include "screens/requisite/gewerk_requisiten.h"
 #include "views/stand_ansicht.h"
 
 #include <QHash>
@@ -108,13 +107,6 @@ private:
     _ErsteKostueme* erste_;
     QHash<QString, QPointer<_UmzugListenZeile>> zeilen_;
     QStringList reihenfolge_;
-};
-
-// The costume page: "Umzugsliste" and "Kostümplan".
-class _SonstigeSeite : public _AnsichtenSeite {
-    Q_OBJECT
-public:
-    _SonstigeSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent = nullptr);
 };
 
 }  // namespace kulisso

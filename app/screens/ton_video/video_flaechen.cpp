@@ -1,4 +1,4 @@
-#include "screens/ton_video/gewerk_video_flaechen.h"
+#include "screens/ton_video/video_flaechen.h"
 
 #include "l10n/app_localizations.h"
 #include "screens/ton_video/ton_video_offen.h"

@@ -5,7 +5,7 @@
 // beside. A tile dragged onto another place box moves the prop there. Also the prop
 // window in which a new prop, or a new place with its first prop, is entered.
 
-#include "screens/requisite/gewerk_schnellumzuege.h"
+#include "screens/requisite/schnellumzuege.h"
 #include "utils/requisite/requisitentische.h"
 #include "views/stand_ansicht.h"
 

@@ -1,10 +1,9 @@
-#include "screens/requisite/gewerk_requisiten.h"
+#include "screens/requisite/requisiten.h"
 
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/gewerk/app_state_media_list_ops.h"
-#include "screens/requisite/gewerk_requisitentische.h"
 #include "utils/requisite/requisitentische.h"
 #include "views/dialoge/app_dialog.h"
 #include "views/cues/cue_detail_fields.h"
@@ -744,20 +743,6 @@ void _AnsichtenSeite::zeigen() {
     }
     inhalt_ = bauen_(ansicht, this);
     static_cast<QVBoxLayout*>(layout())->addWidget(inhalt_, 1);
-}
-
-_RequisitenSeite::_RequisitenSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent)
-    : _AnsichtenSeite(QStringLiteral("requisiten"), ansicht,
-                      {{QStringLiteral("liste"), QStringLiteral("Requisitenliste"), QStringLiteral("Props list"),
-                        QStringLiteral("listeRequisiten"), {}},
-                       {QStringLiteral("tische"), QStringLiteral("Requisitentische"), QStringLiteral("Prop tables"),
-                        QStringLiteral("listeRequisitenTische"), QStringLiteral("requisitentische")}},
-                      [&state](const QString& a, QWidget* p) -> QWidget* {
-                          if (a == u"tische") return new _RequisitenTischeView(state, p);
-                          return new _RequisitenView(state, p);
-                      },
-                      parent) {
-    setObjectName(QStringLiteral("requisiten-seite"));
 }
 
 }  // namespace kulisso
