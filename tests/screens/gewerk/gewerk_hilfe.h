@@ -5,7 +5,7 @@
 
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
-#include "requisiten_testseite.h"
+#include "stellvertreter_seite.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_screen.h"
 #include "screens/gewerk/gewerk_segment.h"
@@ -44,7 +44,7 @@ protected:
         state = starte();
         ASSERT_NE(state->currentProduction(), nullptr);
         gewerkEingebautAnmelden();
-        requisitenTestseiteAnmelden(gespeichert);
+        stellvertreterSeiteAnmelden(gespeichert);
         gewerkBrettAnmelden("tafel", [this](AppState&, const QString& g, const QColor&, TafelSteuerung& st, QWidget* p) -> QWidget* {
             return new TestTafel(g, st, &tafelExporte, p);
         });

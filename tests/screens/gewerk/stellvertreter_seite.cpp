@@ -1,4 +1,4 @@
-#include "requisiten_testseite.h"
+#include "stellvertreter_seite.h"
 
 #include "providers/app_state.h"
 #include "providers/gewerk/app_state_media_list_ops.h"
@@ -140,7 +140,7 @@ QByteArray tischePdf(const QString& produktion, const QStringList& namen) {
 
 }  // namespace
 
-void requisitenTestseiteAnmelden(QStringList& gespeichert) {
+void stellvertreterSeiteAnmelden(QStringList& gespeichert) {
     gewerkSeiteAnmelden("requisiten", [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
         return new RequisitenTestseite(s, w, p);
     });
