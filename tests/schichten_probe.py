@@ -20,6 +20,8 @@ def kopie(oben: pathlib.Path, ziel: pathlib.Path):
                 neu = ziel / pfad.relative_to(oben)
                 neu.parent.mkdir(parents=True, exist_ok=True)
                 shutil.copyfile(pfad, neu)
+    (ziel / "docs").mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(oben / "docs" / "architecture.md", ziel / "docs" / "architecture.md")
 
 
 def erste(ordner: pathlib.Path, endung: str) -> pathlib.Path:
@@ -82,14 +84,36 @@ def main() -> int:
         dazu(datei, "screens/termine/" + erste(baum / "app/screens/termine", ".h").name)
         return ["utils includes screens"]
 
+    def neuer_ordner(baum):
+        # A folder the guide's tables do not name.
+        (baum / "app/views/sonstiges").mkdir()
+        (baum / "app/views/sonstiges/etwas.h").write_text("#pragma once\n")
+        return ["app/views/sonstiges/", "does not name"]
+
+    def genannt_aber_fort(baum):
+        shutil.rmtree(baum / "app/services/timecode")
+        return ["services/timecode/", "does not have"]
+
+    def zu_viele_oben(baum):
+        # The files at the top of providers/ up to one more than allowed, and one file at
+        # the top of utils/, which holds folders only.
+        oben_dateien = [p for p in (baum / "app/providers").iterdir() if p.is_file()]
+        for i in range(16 - len(oben_dateien)):
+            (baum / f"app/providers/zusatz_{i}.h").write_text("#pragma once\n")
+        (baum / "app/utils/lose.h").write_text("#pragma once\n")
+        return ["app/providers/: 16 files", "app/utils/: 1 files"]
+
     fall("unchanged", lambda baum: [], None)
     fall("cycle between two folders of one layer", zwischen_ordnern, True)
     fall("cycle inside a folder", im_ordner, True)
     fall("cycle through three folders", ueber_drei, True)
     fall("include up a layer", nach_oben, True)
+    fall("folder the guide does not name", neuer_ordner, True)
+    fall("folder the guide names that is gone", genannt_aber_fort, True)
+    fall("files at the top of a sorted layer", zu_viele_oben, True)
     for f in fehler:
         print(f)
-    print(f"{5 - len(fehler)} passed, {len(fehler)} failed" if fehler else "5 cases of the layer check hold")
+    print(f"{8 - len(fehler)} passed, {len(fehler)} failed" if fehler else "8 cases of the layer check hold")
     return 1 if fehler else 0
 
 
