@@ -2,6 +2,7 @@
 
 #include "models/json_schreiber.h"
 #include "quelm/crypto/crc32.h"
+#include "utils/host/hintergrund.h"
 
 #include <QByteArray>
 
@@ -357,6 +358,12 @@ void SpeicherSchreiber::lauf() {
             m_warteschlange.pop_front();
             m_schreibtGerade = true;
         }
+        // A write may take a moment longer, a GO may not: with every core busy the
+        // encoding, the append and the backup copy give the GUI thread the core first.
+        // Lowered by weight, not to idle, the writer still gets its share on a full
+        // machine, so a save and the quit waiting for it end. Asked again before each
+        // order, as tests that wait for the writer may turn lowering off meanwhile.
+        alsHintergrundThread();
         SchreibBericht b = ausfuehren(a);
         if (a.danach) a.danach();
         a = SchreibAuftrag();  // the copies go here, not on the GUI thread

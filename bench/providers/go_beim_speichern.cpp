@@ -22,6 +22,14 @@
 // GOs begin 2.5 s after the edits stopped, when what they left waiting on timers has
 // run, and the first 30 GOs of each phase are not counted. "erlaubt_us" is the goal's
 // p99 from the floor's. The separate entries stay.
+//
+// What the slowest GOs wait for (timestamps of the main thread's schedstat at the post
+// and at the GO's start): the main thread did not run at all meanwhile, it stood in the
+// run queue the whole time (12-16 ms with a busy loop on every core); an edit costs it
+// about 40 us and a save's hand-over 150 us, and neither fell into those GOs. With a
+// loop on every core that wait is the machine's, and the floor's p99 has it too; with
+// one core left free the writer's encoding took that core, which is why the writer runs
+// at a lowered weight.
 
 #include "grosse_produktion.h"
 #include "providers/app_state.h"

@@ -5,6 +5,7 @@
 #include "hilfen.h"
 #include "gemeinsam/warten.h"
 #include "providers/speicher_schreiber.h"
+#include "utils/host/hintergrund.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -19,6 +20,9 @@
 #include <thread>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -341,6 +345,57 @@ TEST(SpeicherSchreiberTest, ReihenfolgeBleibtUndNeuereWerteUeberholen) {
     EXPECT_TRUE(std::adjacent_find(gesehen.begin(), gesehen.end()) == gesehen.end());
 }
 
+// The nice value and scheduling policy of the process's thread `tid`, from its stat
+// line (fields 19 and 41); nullopt when it cannot be read.
+std::optional<std::pair<int, int>> gewichtUndPolitik(long tid) {
+    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray zeile = f.readAll();
+    // The name in parentheses may hold spaces; the fields are counted after it, from 3.
+    const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
+    if (felder.size() < 39) return std::nullopt;
+    return std::pair{felder[19 - 3].toInt(), felder[41 - 3].toInt()};
+}
+
+long eigeneTid() { return long(::syscall(SYS_gettid)); }
+
+// Lowering background threads on for a test, whatever the run set before.
+struct SenkenAn {
+    const bool alt = setHintergrundSenken(true);
+    ~SenkenAn() { setHintergrundSenken(alt); }
+};
+
+// The writer's work gives way to the thread that hands it over (the GUI thread with its
+// GO): it runs at a lower weight than the caller, read from outside while it still
+// stands, and the caller keeps its own.
+TEST(SpeicherSchreiberTest, SchreibtMitGeringeremGewichtAlsDerAufrufer) {
+    const SenkenAn senken;
+    QTemporaryDir ordner;
+    QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+    store.init(ordner.path());
+    auto box = store.openBox(QStringLiteral("gewicht"));
+    const auto aufrufer = gewichtUndPolitik(eigeneTid());
+    ASSERT_TRUE(aufrufer);
+    std::atomic<long> schreiberTid = 0;
+    SpeicherSchreiber schreiber({});
+    SchreibAuftrag a;
+    a.box = box;
+    a.eintraege.append({QStringLiteral("k"), QuelmValue(qint64(1))});
+    a.danach = [&] { schreiberTid = eigeneTid(); };
+    schreiber.schreiben(std::move(a));
+    schreiber.warteBisLeer();
+    ASSERT_NE(schreiberTid.load(), 0);
+    ASSERT_NE(schreiberTid.load(), eigeneTid());
+    const auto beimSchreiben = gewichtUndPolitik(schreiberTid);
+    ASSERT_TRUE(beimSchreiben);
+    EXPECT_GE(beimSchreiben->first, std::max(aufrufer->first + 1, 10));
+    // Lowered by weight only, never to the idle class, so that it still gets a share of
+    // a full machine.
+    EXPECT_EQ(beimSchreiben->second, SCHED_OTHER);
+    EXPECT_EQ(gewichtUndPolitik(eigeneTid()), aufrufer);
+    EXPECT_EQ(box->get("k").toInt(), 1);
+}
+
 // Quitting stops the writer after what it holds; a view that saves while it goes after
 // that writes on its own thread, and nothing is lost or left waiting.
 TEST(SpeicherSchreiberTest, AngehaltenSchreibtErstDenRestDannDerAufruferSelbst) {
@@ -632,6 +687,73 @@ TEST_F(Schreiber, BoxVorDemSchreiberBleibtLesbarUndGleich) {
     s->_save();
     s->flushPendingSave();
     EXPECT_TRUE(s->box()->get("productions").getIf<QuelmText>()->utf8() == geschrieben);
+}
+
+// With every core busy with loops at normal priority, the lowered writer still gets its
+// share: a save of large productions handed over under that load finishes, the quit
+// handed another one ends, and the box opened again holds the last one whole.
+TEST_F(Schreiber, UnterVollerLastEndetDasSpeichernUndDasBeenden) {
+    const SenkenAn senken;
+    constexpr int kSzenen = 200, kCues = 25;
+    const auto titel = [](int runde, int sz, int c) { return QStringLiteral("Runde %1, %2.%3").arg(runde).arg(sz).arg(c); };
+    const auto fuellen = [&](Production& p, int runde) {
+        p.scenes.clear();
+        for (int sz = 0; sz < kSzenen; ++sz) {
+            Scene szene;
+            szene.title = QStringLiteral("Szene %1").arg(sz);
+            for (int c = 0; c < kCues; ++c)
+                szene.cues.append(Cue{.num = QString::number(c + 1), .title = titel(runde, sz, c)});
+            p.scenes.append(szene);
+        }
+    };
+    QString aktuell;
+    {
+        auto s = starte();
+        s->newProduction(QStringLiteral("Zwei"));
+        for (Production& p : s->productions) fuellen(p, 0);
+        aktuell = s->currentProd;
+
+        std::atomic_bool halt = false;
+        std::vector<std::thread> schleifen;
+        for (int i = 0; i < std::max(1, QThread::idealThreadCount()); ++i)
+            schleifen.emplace_back([&halt] {
+                volatile unsigned long n = 0;
+                while (!halt.load(std::memory_order_relaxed)) n = n + 1;
+            });
+        struct Halt {
+            std::atomic_bool& halt;
+            std::vector<std::thread>& schleifen;
+            ~Halt() {
+                halt = true;
+                for (std::thread& t : schleifen) t.join();
+            }
+        } halten{halt, schleifen};
+
+        s->_save();
+        std::optional<bool> gespeichert;
+        s->nachDemSpeichern([&](bool ok) { gespeichert = ok; });
+        ASSERT_TRUE(warteBis([&] { return gespeichert.has_value(); }));
+        EXPECT_TRUE(*gespeichert);
+        // The quit comes while the next save is still with the writer.
+        for (Production& p : s->productions) fuellen(p, 1);
+        s->_save();
+        s->_persistNow();
+        QElapsedTimer uhr;
+        uhr.start();
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+        EXPECT_LT(uhr.elapsed(), 30000 * kFristFaktor);
+    }
+    auto s = starte();
+    ASSERT_EQ(s->productions.size(), 2);
+    EXPECT_EQ(s->currentProd, aktuell);
+    for (const Production& p : s->productions) {
+        ASSERT_EQ(p.scenes.size(), kSzenen);
+        for (int sz = 0; sz < kSzenen; sz += kSzenen - 1) {
+            ASSERT_EQ(p.scenes[sz].cues.size(), kCues);
+            EXPECT_EQ(p.scenes[sz].cues[kCues - 1].title, titel(1, sz, kCues - 1));
+        }
+    }
 }
 
 TEST_F(Schreiber, VollePlatteWirdImGuiThreadEinmalGemeldetUndNachgeholt) {

@@ -4,6 +4,7 @@
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/show_paket.h"
 #include "utils/host/abschluss.h"
+#include "utils/host/hintergrund.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,6 +96,9 @@ auto einreihen(F arbeit) -> QFuture<decltype(arbeit())> {
     QFuture<T> zukunft = versprechen->future();
     versprechen->start();
     ordnerArbeiter()->start([versprechen, arbeit = std::move(arbeit)]() mutable {
+        // A show file written after an edit may wait, a GO may not: the worker gives the
+        // GUI thread the core first (by weight, so that a full machine still runs it out).
+        alsHintergrundThread();
         try {
             if constexpr (std::is_void_v<T>)
                 arbeit();

@@ -1,7 +1,10 @@
 #pragma once
 // Threads doing heavy work that may take a moment longer (pages drawn and decoded for
-// the performance view) give way to the rest of the program: a GO, its key and its
-// sockets must not wait for a core while such work fills every one of them.
+// the performance view, the store's writer with its encoding and backup copies, the
+// production folders' worker) give way to the rest of the program: a GO, its key and
+// its sockets must not wait for a core while such work fills every one of them. They
+// are lowered by weight, not put in the idle class: on a machine whose every core is
+// busy they still get a share, so a save ends and the quit that waits for it too.
 
 namespace kulisso {
 

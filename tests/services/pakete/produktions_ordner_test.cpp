@@ -2,13 +2,16 @@
 
 #include "services/pakete/produktions_ordner.h"
 #include "utils/dateien/dateiname.h"
+#include "utils/host/hintergrund.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -210,6 +213,30 @@ TEST_F(Ordner, EndgueltigLoeschenNurImPapierkorb) {
     EXPECT_EQ(dateienUnter(basis()), (QStringList{"Papierkorb/Alt/x", "Papierkorb/Verweis", "Show/x", "draussen/x"}));
     o.endgueltigLoeschenJetzt(b("Papierkorb/Alt"));
     EXPECT_EQ(dateienUnter(basis()), (QStringList{"Papierkorb/Verweis", "Show/x", "draussen/x"}));
+}
+
+// The folder worker writes show files while a show runs; it gives way to the thread
+// that queued the job (the GUI thread with its GO): a lower weight than the caller's,
+// the caller's own untouched, and never the idle class, which a full machine starves.
+TEST_F(Ordner, ArbeiterLaeuftMitGeringeremGewichtAlsDerAufrufer) {
+    const bool alt = setHintergrundSenken(true);
+    const auto gewicht = [] {
+        errno = 0;
+        return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+    };
+    const int aufrufer = gewicht();
+    int imArbeiter = -100, politik = -1;
+    ProduktionsOrdner o(basis());
+    auto geschrieben = o.schreibenAus(b("Show"), [&] {
+        imArbeiter = gewicht();
+        politik = ::sched_getscheduler(0);
+        return Json{{"id", "p"}};
+    });
+    EXPECT_EQ(geschrieben.result(), QStringList{});
+    setHintergrundSenken(alt);
+    EXPECT_GE(imArbeiter, std::max(aufrufer + 1, 10));
+    EXPECT_EQ(politik, SCHED_OTHER);
+    EXPECT_EQ(gewicht(), aufrufer);
 }
 
 TEST_F(Ordner, AuftraegeLaufenNacheinanderUndFehlerBleibenBeimAuftrag) {
