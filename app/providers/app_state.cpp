@@ -66,8 +66,10 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     m_etikettArbeiter = std::make_unique<QThreadPool>();
     m_etikettArbeiter->setMaxThreadCount(1);
     m_etikettArbeiter->setObjectName(QStringLiteral("etikett-pruefen"));
-    // Reading the other productions after the first frame yields to whatever the user
-    // does meanwhile.
+    // Reading the other productions after the first frame: below the other threads
+    // where the platform ranks ordinary threads, never idle, since an access that needs
+    // them waits for this worker once it has begun, and a busy machine could starve an
+    // idle one for as long as it stays busy.
     m_leseArbeiter = std::make_unique<QThreadPool>();
     m_leseArbeiter->setMaxThreadCount(1);
     m_leseArbeiter->setThreadPriority(QThread::LowPriority);

@@ -1266,8 +1266,6 @@ private:
     QList<std::pair<QString, QuelmValue>> m_nachzuholen;
     bool m_persistFehlgeschlagen = false;
     bool m_speicherFehlerGemeldet = false;
-    // Whether the box held productions when it was opened, and whether their list could
-    // not be read.
     bool m_erstesBildAbwarten = false;
     bool m_erstesBildGezeigt = false;
     bool m_startLaeuft = false;  // inside `_starten`
@@ -1281,6 +1279,8 @@ private:
     QStringList m_etikettFolgenOffen;
     // The start's pass over the tag effects of the productions given; whether it changed any.
     bool _etikettFolgenBeimLaden(QList<Production*> produktionen);
+    // Whether the box held productions when it was opened, and whether their list could
+    // not be read.
     bool m_boxHatteProduktionen = false;
     bool m_produktionenUnlesbar = false;
     // Who waits for the outcome of a store write: the order to wait for, and the answer.

@@ -241,11 +241,23 @@ TEST_F(Lebenslauf, AktuelleProduktionZuerstUndDieAnderenOhneVerlustDanach) {
 }
 
 // A save before the others have arrived, whether their worker has started or waits for
-// the first frame, keeps each of them as stored: started again, every other production
-// is there unchanged, and the edit of the current one with them.
+// the first frame, and a store write that comes before anything else has asked for the
+// whole list, keeps each of them as stored: started again, every other production is
+// there unchanged, and the edit of the current one with them.
 TEST_F(Lebenslauf, SpeichernVorDerAnkunftBehaeltDieAnderenUnveraendert) {
-    for (const bool mitFenster : {false, true}) {
-        SCOPED_TRACE(mitFenster ? "Arbeiter wartet auf das erste Bild" : "Arbeiter gestartet");
+    enum class Schreiben { NachEinerAenderung, Sofort };
+    struct Fall {
+        const char* name;
+        bool mitFenster;
+        Schreiben schreiben;
+    };
+    const Fall faelle[] = {
+        {"Arbeiter gestartet", false, Schreiben::NachEinerAenderung},
+        {"Arbeiter wartet auf das erste Bild", true, Schreiben::NachEinerAenderung},
+        {"Schreiben vor jedem anderen Zugriff", true, Schreiben::Sofort},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
         QTemporaryDir wo;
         Production a, b, c;
         a.name = QStringLiteral("A");
@@ -262,11 +274,16 @@ TEST_F(Lebenslauf, SpeichernVorDerAnkunftBehaeltDieAnderenUnveraendert) {
                        {QStringLiteral("termintypenImHaus"), true}},
                       wo.path());
         {
-            auto s = mitFenster ? starteMitFenster(m_fs, wo.path()) : starte(wo.path());
+            auto s = f.mitFenster ? starteMitFenster(m_fs, wo.path()) : starte(wo.path());
             ASSERT_TRUE(s->productions.unterwegs());
-            s->currentProduction()->name = QStringLiteral("B2");
-            s->_save();
-            s->flushPendingSave();
+            if (f.schreiben == Schreiben::NachEinerAenderung) {
+                s->currentProduction()->name = QStringLiteral("B2");
+                s->_save();
+                s->flushPendingSave();
+            } else {
+                s->_persistNow();
+                s->_schreiberAbwarten();
+            }
             EXPECT_TRUE(s->vorDemBeenden());
             s->dispose();
         }
@@ -275,7 +292,7 @@ TEST_F(Lebenslauf, SpeichernVorDerAnkunftBehaeltDieAnderenUnveraendert) {
         const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
         ASSERT_EQ(gespeichert.size(), 3u);
         EXPECT_EQ(gespeichert[0], liste[0]);
-        EXPECT_EQ(gespeichert[1]["name"], "B2");
+        EXPECT_EQ(gespeichert[1]["name"], f.schreiben == Schreiben::Sofort ? "B" : "B2");
         EXPECT_EQ(gespeichert[2], liste[2]);
         EXPECT_EQ(s->productions[0].toJson(), liste[0]);
         EXPECT_EQ(s->productions[2].toJson(), liste[2]);
