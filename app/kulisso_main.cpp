@@ -71,6 +71,8 @@ public:
     // instead when the state cannot start.
     void zustandStarten() {
         auto* state = new AppState({}, {}, this);
+        // What the first screen does not show waits for its first frame.
+        state->setErstesBildAbwarten(true);
         std::exception_ptr fehler;
         try {
             state->init();

@@ -12,6 +12,7 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/technik/zugplan_vorgabe.h"
 #include "utils/dateien/datei_sicher.h"
+#include "models/json_liste.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,6 +63,14 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     m_etikettArbeiter = std::make_unique<QThreadPool>();
     m_etikettArbeiter->setMaxThreadCount(1);
     m_etikettArbeiter->setObjectName(QStringLiteral("etikett-pruefen"));
+    // Reading the other productions after the first frame: below the other threads
+    // where the platform ranks ordinary threads, never idle, since an access that needs
+    // them waits for this worker once it has begun, and a busy machine could starve an
+    // idle one for as long as it stays busy.
+    m_leseArbeiter = std::make_unique<QThreadPool>();
+    m_leseArbeiter->setMaxThreadCount(1);
+    m_leseArbeiter->setThreadPriority(QThread::LowPriority);
+    m_leseArbeiter->setObjectName(QStringLiteral("produktionen-lesen"));
     connect(&autoBackupTimer, &QTimer::timeout, this, [this] { _backupImHintergrund(); });
     _abgleichEinrichten();
     _sitzungEinrichten();
@@ -112,12 +121,26 @@ void AppState::init() {
     _starten();
     // A box the store has just created.
     machePrivat(supportDir + QStringLiteral("/kulisso.quelm"));
-    _backupsAussortieren(m_boxHatteProduktionen && !m_produktionenUnlesbar);
+    // With productions still to be read, only they tell whether the list can be read.
+    if (productions.unterwegs()) m_aussortierenOffen = true;
+    else _backupsAussortieren(m_boxHatteProduktionen && !m_produktionenUnlesbar);
     // A start whose backup failed (a full disk) goes on, and says so.
     _sicherungVermerken(startSicherung, true);
 }
 
 void AppState::_starten() {
+    // The productions read on the worker are taken in after the start, not inside one
+    // of its waits for the writer (which let events through).
+    struct Start {
+        AppState& s;
+        explicit Start(AppState& st) : s(st) { s.m_startLaeuft = true; }
+        ~Start() {
+            s.m_startLaeuft = false;
+            if (std::exchange(s.m_restBereit, false))
+                QMetaObject::invokeMethod(&s, [st = &s] { st->productions.nachholen(); }, Qt::QueuedConnection);
+        }
+    } start(*this);
+
     // 4. The box.
     m_store = std::make_unique<QuelmImpl>(m_dateisystem ? m_dateisystem : FileSystem::platform());
     m_store->init(supportDir);
@@ -240,12 +263,167 @@ void AppState::_uebernahmeAlterDaten() {
 
 // ---- Loading --------------------------------------------------------------------
 
+namespace {
+
+// One stored production read on the worker: the production, or the element kept as it
+// was read, or the error that made the whole text unreadable.
+struct SpaeterGelesen {
+    std::optional<Production> produktion;
+    std::optional<Json> roh;
+    std::exception_ptr fehler;
+    bool textFehler = false;  // the element is no JSON: the list as a whole cannot be read
+};
+
+}  // namespace
+
+bool AppState::_aktuelleZuerstLaden(const QuelmValue& gespeichert) {
+    // Only a first load, of a list whose elements and their ids can be told apart
+    // without reading them, with more than one production.
+    productions.nachholen();
+    if (!productions.isEmpty()) return false;
+    const QuelmText* t = gespeichert.getIf<QuelmText>();
+    if (!t) return false;
+    const QByteArray text = t->utf8();
+    const std::optional<QList<JsonListenElement>> elemente = jsonListeTeilen(text.constData(), text.constData() + text.size());
+    if (!elemente || elemente->size() < 2) return false;
+    const QByteArray gesucht = boxText(*_box, "currentProd", {}).toUtf8();
+    if (gesucht.isEmpty()) return false;
+    qsizetype k = -1;
+    for (qsizetype i = 0; i < elemente->size(); ++i) {
+        const JsonListenElement& e = elemente->at(i);
+        if (e.idUnklar) return false;
+        if (k < 0 && e.id == gesucht) k = i;
+    }
+    if (k < 0) return false;
+    // The current production now, as the whole list would have read it; anything else
+    // (no object, an error) goes the way of the whole list.
+    Production aktuell;
+    try {
+        const JsonListenElement& e = elemente->at(k);
+        const Json j = Json::parse(text.constData() + e.anfang, text.constData() + e.ende);
+        if (!j.is_object()) return false;
+        aktuell = Production::fromJson(j);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (aktuell.id.toUtf8() != gesucht) return false;
+
+    // The list in its final size and order: the others wait in their places, by id.
+    QList<Production> liste(elemente->size());
+    for (qsizetype i = 0; i < elemente->size(); ++i)
+        if (i != k) liste[i].id = QString::fromUtf8(elemente->at(i).id);
+    liste[k] = std::move(aktuell);
+    QList<bool> da(elemente->size(), false);
+    da[k] = true;
+
+    // Reading the others, in their order without the current one.
+    const auto lesen = [text, elemente = *elemente, k] {
+        QList<SpaeterGelesen> r;
+        r.reserve(elemente.size() - 1);
+        for (qsizetype i = 0; i < elemente.size(); ++i) {
+            if (i == k) continue;
+            SpaeterGelesen g;
+            Json element;
+            try {
+                element = Json::parse(text.constData() + elemente[i].anfang, text.constData() + elemente[i].ende);
+            } catch (...) {
+                g.fehler = std::current_exception();
+                g.textFehler = true;
+                r.append(std::move(g));
+                continue;
+            }
+            try {
+                if (!element.is_object()) throw JsonTypFehler("Production", "Objekt erwartet, " + jsonTypName(element).toStdString() + " gefunden");
+                g.produktion = Production::fromJson(element);
+            } catch (...) {
+                g.fehler = std::current_exception();
+                g.roh = std::move(element);
+            }
+            r.append(std::move(g));
+        }
+        return r;
+    };
+    // The worker starts once the first screen is up (`_restLesenStarten`); an access
+    // that needs the others before reads them itself.
+    struct Rest {
+        QFuture<QList<SpaeterGelesen>> future;
+        bool gestartet = false;
+    };
+    const auto rest = std::make_shared<Rest>();
+    m_restLesenStarten = [this, rest, lesen] {
+        rest->future = QtConcurrent::run(m_leseArbeiter.get(), lesen);
+        rest->gestartet = true;
+        zustellen(rest->future, this, [this](const QFuture<QList<SpaeterGelesen>>&) {
+            if (m_startLaeuft) m_restBereit = true;
+            else productions.nachholen();
+        });
+    };
+    productions.setUnterwegs(std::move(liste), std::move(da), [this, rest, lesen, k, gespeichert](QList<Production>& liste) {
+        m_restLesenStarten = {};
+        QList<SpaeterGelesen> r = rest->gestartet ? rest->future.takeResult() : lesen();
+        if (std::any_of(r.begin(), r.end(), [](const SpaeterGelesen& g) { return g.textFehler; })) {
+            // As a text that cannot be read: kept beside under a key of its own. The
+            // current production, read and perhaps edited since, stays alone, the
+            // places of the others erased around it.
+            for (const SpaeterGelesen& g : std::as_const(r))
+                if (g.textFehler) CrashLog::record(g.fehler, std::nullopt, QStringLiteral("laden"));
+            m_produktionenUnlesbar = true;
+            _put(QStringLiteral("productionsUnlesbar_") + QString::number(QDateTime::currentMSecsSinceEpoch()), gespeichert);
+            liste.remove(k + 1, liste.size() - k - 1);
+            liste.remove(0, k);
+            if (std::exchange(m_aussortierenOffen, false)) _backupsAussortieren(false);
+            return;
+        }
+        // Each one read into a place of its own. Those before the current one close up
+        // towards it and those after it towards it, so that the places of the ones that
+        // could not be read are left at the ends, where erasing moves nothing else.
+        qsizetype vorn = k;
+        for (qsizetype j = k - 1; j >= 0; --j)
+            if (r[j].produktion) liste[--vorn] = std::move(*r[j].produktion);
+        qsizetype hinten = k + 1;
+        for (qsizetype j = k; j < r.size(); ++j)
+            if (r[j].produktion) liste[hinten++] = std::move(*r[j].produktion);
+        for (SpaeterGelesen& g : r)
+            if (!g.produktion) {
+                CrashLog::record(g.fehler, std::nullopt, QStringLiteral("laden"));
+                unreadableProductions.append(std::move(*g.roh));
+            }
+        if (hinten < liste.size()) liste.remove(hinten, liste.size() - hinten);
+        if (vorn > 0) liste.remove(0, vorn);
+        const qsizetype hier = k - vorn;  // the current production's place now
+        // The start's pass over their tag effects, which the current one had or has
+        // still to have.
+        QList<Production*> neu;
+        for (qsizetype j = 0; j < liste.size(); ++j)
+            if (j != hier) {
+                neu.append(&liste[j]);
+                // Their folders, as the start names every production's.
+                if (_ordnerBereit) AppStatePapierkorb::_ordnerVormerken(*this, liste[j].id, 4000);
+            }
+        if (std::exchange(m_aussortierenOffen, false)) _backupsAussortieren(m_boxHatteProduktionen);
+        if (m_erstesBildAbwarten && !m_erstesBildGezeigt) {
+            for (const Production* p : std::as_const(neu)) m_etikettFolgenOffen.append(p->id);
+        } else if (_etikettFolgenBeimLaden(neu)) {
+            // Other productions than the current one: no step to undo.
+            _save(true);
+        }
+    });
+    // Without a window to wait for, or once it has shown its first frame, the worker
+    // starts at once.
+    if (!m_erstesBildAbwarten || m_erstesBildGezeigt) _restLesenStarten();
+    return true;
+}
+
+void AppState::_restLesenStarten() {
+    if (auto starten = std::exchange(m_restLesenStarten, {})) starten();
+}
+
 void AppState::_load() {
     BoxImpl& b = *_box;
 
     // 1. Productions; an element that cannot be read is kept as it was.
     const QuelmValue gespeichert = b.get("productions");
-    if (!gespeichert.isNull()) {
+    if (!gespeichert.isNull() && !_aktuelleZuerstLaden(gespeichert)) {
         Json liste = Json::array();
         try {
             const QuelmText* t = gespeichert.getIf<QuelmText>();
@@ -382,8 +560,13 @@ void AppState::_load() {
     arbeitsRolle = boxText(b, "arbeitsRolle", {});
 
     // 13. Current production.
-    currentProd = boxText(b, "currentProd", productions.first().id);
-    if (!productionById(currentProd)) currentProd = productions.first().id;
+    if (productions.unterwegs()) {
+        // The stored current production, read before the others.
+        currentProd = productions.gelesene().first()->id;
+    } else {
+        currentProd = boxText(b, "currentProd", productions.first().id);
+        if (!productionById(currentProd)) currentProd = productions.first().id;
+    }
 
     // 14. Selection: the first scene and its last cue.
     const Production* cur = currentProduction();
@@ -392,14 +575,48 @@ void AppState::_load() {
         if (!cur->scenes.first().cues.isEmpty()) currentCueId = cur->scenes.first().cues.last().id;
     }
 
-    // 15. Tag effects.
-    bool geaendert = false;
-    for (Production& p : productions)
-        if (AppStateFixtureOps::etikettFolgenIn(*this, p)) geaendert = true;
-    if (geaendert) _save();
+    // 15. Tag effects: after the first frame where a window waits for it; the
+    //     productions still on their way as they are taken in.
+    if (m_erstesBildAbwarten && !m_erstesBildGezeigt) {
+        m_etikettFolgenOffen.clear();
+        for (const Production* p : productions.gelesene()) m_etikettFolgenOffen.append(p->id);
+    } else if (_etikettFolgenBeimLaden(productions.gelesene())) {
+        _save();
+    }
 
     // 16.
     _undoAusgangsstand();
+}
+
+bool AppState::_etikettFolgenBeimLaden(QList<Production*> produktionen) {
+    bool geaendert = false;
+    for (Production* p : produktionen)
+        if (AppStateFixtureOps::etikettFolgenIn(*this, *p)) geaendert = true;
+    return geaendert;
+}
+
+void AppState::nachDemErstenBild() {
+    m_erstesBildGezeigt = true;
+    // The other productions are read now, beside the pass below.
+    _restLesenStarten();
+    // Those read at the start, as the start would have passed them (not one made or
+    // loaded since, which its own operation has brought in line).
+    const QStringList offen = std::exchange(m_etikettFolgenOffen, {});
+    QList<Production*> gelesen;
+    for (Production* p : productions.gelesene())
+        if (offen.contains(p->id)) gelesen.append(p);
+    if (gelesen.isEmpty() || !_etikettFolgenBeimLaden(gelesen)) return;
+    // As at the start: the pass is no step to undo. Before any edit it becomes part of
+    // the starting point; after one it is saved with the next step.
+    const Production* p = currentProduction();
+    const bool ohneSchritt = p && undoStack.size() == 1 && undoStack.first().id == p->id && redoStack.isEmpty() &&
+                             !undoTimer.isActive() && m_undoUnterwegs == 0;
+    _save(ohneSchritt);
+    if (ohneSchritt) {
+        undoStack.clear();
+        _undoAusgangsstand();
+    }
+    notifyListeners();
 }
 
 void AppState::_loadGlobals() {
@@ -894,6 +1111,8 @@ void AppState::persistAndNotify() {
 // ---- Selection and lookups -------------------------------------------------------
 
 Production* AppState::currentProduction() {
+    // Among those read so far first: the current one is read before the others.
+    if (Production* p = productions.gelesenFinden(currentProd)) return p;
     if (productions.isEmpty()) return nullptr;
     for (Production& p : productions)
         if (p.id == currentProd) return &p;
@@ -905,6 +1124,10 @@ const Production* AppState::currentProduction() const {
 }
 
 Production* AppState::productionById(const QString& id) {
+    // The current production is found without waiting for the others (the first with
+    // its id is the one read first).
+    if (productions.unterwegs() && id == currentProd)
+        if (Production* p = productions.gelesenFinden(id)) return p;
     for (Production& p : productions)
         if (p.id == id) return &p;
     return nullptr;
@@ -997,7 +1220,9 @@ void AppState::dispose() {
 }
 
 void AppState::_aufVorgabenSetzen() {
-    productions.clear();
+    // Those still waiting to be read belong to the data being replaced.
+    m_restLesenStarten = {};
+    productions.verwerfen();
     unreadableProductions.clear();
     currentProd.clear();
     currentSceneId.reset();

@@ -36,6 +36,7 @@
 #include "models/ausserhalb.h"
 #include "providers/aenderung.h"
 #include "models/production.h"
+#include "providers/produktionen.h"
 #include "utils/austausch/cue_import.h"
 #include "utils/dateien/show_paket.h"
 #include "quelm/quelm.h"
@@ -260,6 +261,13 @@ public:
     // Start-up: support folder, takeover of older installations, backup, box, loading,
     // theme and language. Throws when the box cannot be opened.
     void init();
+    // For a start with a window: the pass that brings the plans following tag effects
+    // in line with every cue, and the worker that reads the productions other than the
+    // current one, wait for `nachDemErstenBild` instead of running in `init` (set
+    // before `init`). Without it, `init` runs the pass as ever and starts the worker.
+    void setErstesBildAbwarten(bool an) { m_erstesBildAbwarten = an; }
+    // The window has shown its first frame: what the start left for after it runs now.
+    void nachDemErstenBild();
     // Stops every timer of the object and closes the box. Writes nothing; call
     // `vorDemBeenden()` first.
     void dispose();
@@ -351,6 +359,11 @@ public:
     // writes that failed before) to the writer and returns.
     void _persistNow();
     void _load();
+    // Reads the stored current production alone and the others on a worker (see
+    // `Produktionen`); false when the list is to be read whole, as before.
+    bool _aktuelleZuerstLaden(const QuelmValue& gespeichert);
+    // Starts the worker that reads the other productions, once.
+    void _restLesenStarten();
     void _loadGlobals();
     void _migrateSchema(int fromVersion);
     // The state line of the crash log.
@@ -996,7 +1009,7 @@ public:
     QString supportDir;
 
     // Productions and selection
-    QList<Production> productions;
+    Produktionen productions;
     QList<Json> unreadableProductions;  // stored elements that could not be read, kept as read
     QString currentProd;
     std::optional<QString> currentSceneId;
@@ -1256,6 +1269,19 @@ private:
     QList<std::pair<QString, QuelmValue>> m_nachzuholen;
     bool m_persistFehlgeschlagen = false;
     bool m_speicherFehlerGemeldet = false;
+    bool m_erstesBildAbwarten = false;
+    bool m_erstesBildGezeigt = false;
+    bool m_startLaeuft = false;  // inside `_starten`
+    bool m_restBereit = false;   // the worker finished while the start ran
+    // Starts reading the other productions (empty once started or read); the worker.
+    std::function<void()> m_restLesenStarten;
+    std::unique_ptr<QThreadPool> m_leseArbeiter;
+    // The start's sorting out of old backups waits for the productions still to be read.
+    bool m_aussortierenOffen = false;
+    // The productions read at the start whose pass over the tag effects is still to run.
+    QStringList m_etikettFolgenOffen;
+    // The start's pass over the tag effects of the productions given; whether it changed any.
+    bool _etikettFolgenBeimLaden(QList<Production*> produktionen);
     // Whether the box held productions when it was opened, and whether their list could
     // not be read.
     bool m_boxHatteProduktionen = false;

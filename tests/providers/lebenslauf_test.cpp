@@ -5,6 +5,7 @@
 #include "gemeinsam/warten.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -128,6 +129,372 @@ TEST_F(Lebenslauf, UnlesbareProduktionBleibtUnveraendertGespeichert) {
     EXPECT_EQ(gespeichert[0]["name"], "A2");
     EXPECT_EQ(gespeichert[1]["name"], "C");
     EXPECT_EQ(gespeichert[2], kaputt);  // after the readable ones, unchanged
+}
+
+// A state as the program starts it with a window: what the first screen does not show
+// waits for its first frame (`nachDemErstenBild`), which the test calls when it wants.
+std::unique_ptr<AppState> starteMitFenster(std::shared_ptr<ZaehlendesDateisystem>& fs, const QString& wo) {
+    fs = std::make_shared<ZaehlendesDateisystem>();
+    auto s = std::make_unique<AppState>(wo, fs);
+    s->setErstesBildAbwarten(true);
+    s->init();
+    return s;
+}
+
+// Runs an event loop of its own, as a modal dialog's exec does, until `bedingung` holds.
+template <class F>
+bool schleifeBis(F bedingung) {
+    QEventLoop schleife;
+    QTimer wecker;
+    QObject::connect(&wecker, &QTimer::timeout, &schleife, [&] {
+        if (bedingung()) schleife.quit();
+    });
+    wecker.start(kWeckerMs);
+    QTimer::singleShot(30000 * kFristFaktor, &schleife, &QEventLoop::quit);
+    schleife.exec();
+    return bedingung();
+}
+
+// At the start only the current production is read; the others wait in their places
+// and are filled in there by a worker, or at the first access that needs the whole list
+// (read on the spot when the worker has not started). An edit made before they arrive
+// is kept, the current production stays where it was (an address taken before their
+// arrival, across an event loop of its own as a dialog runs, still leads to it), every
+// production stands in its stored place and an unreadable element, before or after the
+// current one, is kept aside as before.
+TEST_F(Lebenslauf, AktuelleProduktionZuerstUndDieAnderenOhneVerlustDanach) {
+    enum class Weg { Zugriff, Ereignisschleife, Dialogschleife, VorDemErstenBild };
+    struct Fall {
+        Weg weg;
+        const char* name;
+        bool kaputtVorn;  // the unreadable element before the current production or after it
+        const char* kaputt;  // each its own error: the log tells one error once a run
+    };
+    const Fall faelle[] = {
+        {Weg::Zugriff, "Zugriff", true, R"({"id":"x-1","name":"K","scenes":5})"},
+        {Weg::Zugriff, "Zugriff, kaputt hinten", false, R"({"id":"x-2","name":"K","roles":5})"},
+        {Weg::Ereignisschleife, "Ereignisschleife", true, R"({"id":"x-3","name":"K","fixtures":5})"},
+        {Weg::Dialogschleife, "Dialogschleife", true, R"({"id":"x-4","name":"K","zuege":5})"},
+        {Weg::VorDemErstenBild, "vor dem ersten Bild", true, R"({"id":"x-5","name":"K","umbauten":5})"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir wo;
+        Production a, b, c;
+        a.name = QStringLiteral("A");
+        b.name = QStringLiteral("B");
+        b.scenes.append(szeneMitCues(QStringLiteral("Eins"), 3));
+        c.name = QStringLiteral("C");
+        c.scenes.append(szeneMitCues(QStringLiteral("Zwei"), 2));
+        const Json kaputt = Json::parse(f.kaputt);
+        const Json liste = f.kaputtVorn ? Json::array({a.toJson(), kaputt, b.toJson(), c.toJson()})
+                                        : Json::array({a.toJson(), b.toJson(), c.toJson(), kaputt});
+        // A store past its one-time steps, which read every production.
+        boxVorbelegen({{QStringLiteral("productions"), QString::fromStdString(liste.dump())},
+                       {QStringLiteral("currentProd"), b.id},
+                       {QStringLiteral("schemaVersion"), 4},
+                       {QStringLiteral("termintypenImHaus"), true}},
+                      wo.path());
+        const qsizetype protokolliert = protokoll().count(QStringLiteral("(laden)"));
+
+        auto s = f.weg == Weg::VorDemErstenBild ? starteMitFenster(m_fs, wo.path()) : starte(wo.path());
+        ASSERT_TRUE(s->productions.unterwegs());
+        ASSERT_EQ(s->productions.gelesene().size(), 1);
+        EXPECT_EQ(s->currentProd, b.id);
+        EXPECT_EQ(s->currentSceneId, b.scenes[0].id);
+        // An edit of the current production before the others are there, through an
+        // address kept until after they have come.
+        Production* aktuell = s->currentProduction();
+        s->updateCue(b.scenes[0].id, b.scenes[0].cues[1].id, CueAenderung{.title = QStringLiteral("Früh")});
+        aktuell->name = QStringLiteral("B2");
+
+        if (f.weg == Weg::Ereignisschleife) ASSERT_TRUE(warteBis([&] { return !s->productions.unterwegs(); }));
+        if (f.weg == Weg::Dialogschleife) ASSERT_TRUE(schleifeBis([&] { return !s->productions.unterwegs(); }));
+        ASSERT_EQ(s->productions.size(), 3);
+        EXPECT_FALSE(s->productions.unterwegs());
+        EXPECT_EQ(s->currentProduction(), aktuell);
+        EXPECT_EQ(aktuell->name, u"B2");
+        EXPECT_EQ(aktuell->scenes[0].cues[1].title, u"Früh");
+        EXPECT_EQ(s->productions[0].name, u"A");
+        EXPECT_EQ(&s->productions[1], aktuell);
+        EXPECT_EQ(s->productions[2].name, u"C");
+        EXPECT_EQ(s->productions[2].scenes[0].cues.size(), 2);
+        ASSERT_EQ(s->unreadableProductions.size(), 1);
+        EXPECT_EQ(s->unreadableProductions[0], kaputt);
+        EXPECT_EQ(protokoll().count(QStringLiteral("(laden)")), protokolliert + 1);
+        // The worker's own report, coming after an access took its result, changes nothing.
+        if (f.weg == Weg::Zugriff) ASSERT_TRUE(warteBis([&] { return s->productions.size() == 3; }, 50));
+
+        aktuell->name = QStringLiteral("B3");
+        s->_save();
+        s->flushPendingSave();
+        const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
+        ASSERT_EQ(gespeichert.size(), 4u);
+        EXPECT_EQ(gespeichert[0]["name"], "A");
+        EXPECT_EQ(gespeichert[1]["name"], "B3");
+        EXPECT_EQ(gespeichert[1]["scenes"][0]["cues"][1]["title"], "Früh");
+        EXPECT_EQ(gespeichert[2]["name"], "C");
+        EXPECT_EQ(gespeichert[3], kaputt);
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+}
+
+// A save before the others have arrived, whether their worker has started or waits for
+// the first frame, and a store write that comes before anything else has asked for the
+// whole list, keeps each of them as stored: started again, every other production is
+// there unchanged, and the edit of the current one with them.
+TEST_F(Lebenslauf, SpeichernVorDerAnkunftBehaeltDieAnderenUnveraendert) {
+    enum class Schreiben { NachEinerAenderung, Sofort };
+    struct Fall {
+        const char* name;
+        bool mitFenster;
+        Schreiben schreiben;
+    };
+    const Fall faelle[] = {
+        {"Arbeiter gestartet", false, Schreiben::NachEinerAenderung},
+        {"Arbeiter wartet auf das erste Bild", true, Schreiben::NachEinerAenderung},
+        {"Schreiben vor jedem anderen Zugriff", true, Schreiben::Sofort},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir wo;
+        Production a, b, c;
+        a.name = QStringLiteral("A");
+        a.scenes.append(szeneMitCues(QStringLiteral("Vorspiel"), 4));
+        a.roles.append(Role{.name = QStringLiteral("Gretchen")});
+        b.name = QStringLiteral("B");
+        b.scenes.append(szeneMitCues(QStringLiteral("Eins"), 3));
+        c.name = QStringLiteral("C");
+        c.scenes.append(szeneMitCues(QStringLiteral("Zwei"), 2));
+        const Json liste = Json::array({a.toJson(), b.toJson(), c.toJson()});
+        boxVorbelegen({{QStringLiteral("productions"), QString::fromStdString(liste.dump())},
+                       {QStringLiteral("currentProd"), b.id},
+                       {QStringLiteral("schemaVersion"), 4},
+                       {QStringLiteral("termintypenImHaus"), true}},
+                      wo.path());
+        {
+            auto s = f.mitFenster ? starteMitFenster(m_fs, wo.path()) : starte(wo.path());
+            ASSERT_TRUE(s->productions.unterwegs());
+            if (f.schreiben == Schreiben::NachEinerAenderung) {
+                s->currentProduction()->name = QStringLiteral("B2");
+                s->_save();
+                s->flushPendingSave();
+            } else {
+                s->_persistNow();
+                s->_schreiberAbwarten();
+            }
+            EXPECT_TRUE(s->vorDemBeenden());
+            s->dispose();
+        }
+        auto s = starte(wo.path());
+        ASSERT_EQ(s->productions.size(), 3);
+        const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
+        ASSERT_EQ(gespeichert.size(), 3u);
+        EXPECT_EQ(gespeichert[0], liste[0]);
+        EXPECT_EQ(gespeichert[1]["name"], f.schreiben == Schreiben::Sofort ? "B" : "B2");
+        EXPECT_EQ(gespeichert[2], liste[2]);
+        EXPECT_EQ(s->productions[0].toJson(), liste[0]);
+        EXPECT_EQ(s->productions[2].toJson(), liste[2]);
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+}
+
+// Right after the start, before the others have arrived: switching to one of them shows
+// it whole, and a walk over every production meets every cue of every one.
+TEST_F(Lebenslauf, ZugriffVorDerAnkunftSiehtDieAnderenGanz) {
+    enum class Zugriff { Wechseln, AlleCues };
+    for (const Zugriff zugriff : {Zugriff::Wechseln, Zugriff::AlleCues}) {
+        SCOPED_TRACE(zugriff == Zugriff::Wechseln ? "Wechseln" : "alle Cues");
+        QTemporaryDir wo;
+        Production a, b, c;
+        a.name = QStringLiteral("A");
+        a.scenes.append(szeneMitCues(QStringLiteral("Vorspiel"), 4));
+        b.name = QStringLiteral("B");
+        b.scenes.append(szeneMitCues(QStringLiteral("Eins"), 3));
+        c.name = QStringLiteral("C");
+        c.scenes.append(szeneMitCues(QStringLiteral("Zwei"), 2));
+        c.scenes.append(szeneMitCues(QStringLiteral("Drei"), 5));
+        boxVorbelegen({{QStringLiteral("productions"), QString::fromStdString(Json::array({a.toJson(), b.toJson(), c.toJson()}).dump())},
+                       {QStringLiteral("currentProd"), b.id},
+                       {QStringLiteral("schemaVersion"), 4},
+                       {QStringLiteral("termintypenImHaus"), true}},
+                      wo.path());
+        auto s = starteMitFenster(m_fs, wo.path());
+        ASSERT_TRUE(s->productions.unterwegs());
+        if (zugriff == Zugriff::Wechseln) {
+            s->switchProduction(c.id);
+            const Production* p = s->currentProduction();
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->id, c.id);
+            EXPECT_EQ(p->name, u"C");
+            ASSERT_EQ(p->scenes.size(), 2);
+            EXPECT_EQ(p->scenes[1].cues.size(), 5);
+            EXPECT_EQ(s->currentSceneId, c.scenes[0].id);
+        } else {
+            QStringList gefunden;
+            for (const Production& p : std::as_const(s->productions))
+                for (const Scene& sz : p.scenes)
+                    for (const Cue& q : sz.cues) gefunden.append(q.id);
+            QStringList erwartet;
+            for (const Production* p : {&a, &b, &c})
+                for (const Scene& sz : p->scenes)
+                    for (const Cue& q : sz.cues) erwartet.append(q.id);
+            EXPECT_EQ(gefunden, erwartet);
+        }
+        EXPECT_FALSE(s->productions.unterwegs());
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+}
+
+// The pass over the tag effects reaches the other productions too, whether they arrive
+// before the first frame (read at an access) or after it (from the worker the frame
+// starts): the plan entry their tag makes is there, saved, and no step to undo.
+TEST_F(Lebenslauf, EtikettFolgenErreichenDieAnderenProduktionen) {
+    for (const bool vorDemBild : {true, false}) {
+        SCOPED_TRACE(vorDemBild ? "vor dem ersten Bild" : "nach dem ersten Bild");
+        QTemporaryDir wo;
+        Production a, b;
+        a.name = QStringLiteral("A");
+        b.name = QStringLiteral("B");
+        // Stored with its tag but without the follow-spot entry the tag makes.
+        b.scenes = {Scene{.id = QStringLiteral("s1"), .title = QStringLiteral("Eins")}};
+        b.scenes[0].cues = {Cue{.id = QStringLiteral("q1"), .num = QStringLiteral("1"), .gewerk = QStringLiteral("licht")}};
+        b.scenes[0].cues[0].tagValues.insert(QStringLiteral("tech"), {QStringLiteral("follow")});
+        boxVorbelegen({{QStringLiteral("productions"), QString::fromStdString(Json::array({a.toJson(), b.toJson()}).dump())},
+                       {QStringLiteral("currentProd"), a.id},
+                       {QStringLiteral("schemaVersion"), 4},
+                       {QStringLiteral("termintypenImHaus"), true}},
+                      wo.path());
+        auto s = starteMitFenster(m_fs, wo.path());
+        ASSERT_TRUE(s->productions.unterwegs());
+        if (vorDemBild) {
+            ASSERT_EQ(s->productions.size(), 2);
+            EXPECT_TRUE(s->productions[1].verfolgerplan.isEmpty());
+        }
+        s->nachDemErstenBild();
+        ASSERT_TRUE(warteBis([&] { return !s->productions.unterwegs(); }));
+        const Production* p = s->productionById(b.id);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->verfolgerplan.size(), 1);
+        EXPECT_EQ(p->verfolgerplan[0].id, u"tag-q1");
+        EXPECT_FALSE(s->canUndo());
+        s->flushPendingSave();
+        const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
+        EXPECT_EQ(gespeichert[1]["verfolgerplan"].size(), 1u);
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+}
+
+// A stored list whose other element is no JSON counts as unreadable, as it did when the
+// whole list was read at once: kept aside under a key of its own. The current
+// production, read before, stays alone, where it was.
+TEST_F(Lebenslauf, SpaeterGelesenesKeinJsonLegtDieListeBeiseite) {
+    Production a, b;
+    a.name = QStringLiteral("A");
+    b.name = QStringLiteral("B");
+    const QString text = QStringLiteral("[") + QString::fromStdString(a.toJson().dump()) +
+                         QStringLiteral(",{\"id\":\"x\",\"name\":tru},") + QString::fromStdString(b.toJson().dump()) +
+                         QStringLiteral("]");
+    // A store past its one-time steps, which read every production.
+    boxVorbelegen({{QStringLiteral("productions"), text}, {QStringLiteral("currentProd"), b.id},
+                   {QStringLiteral("schemaVersion"), 4}, {QStringLiteral("termintypenImHaus"), true}});
+    auto s = starte();
+    ASSERT_TRUE(s->productions.unterwegs());
+    Production* aktuell = s->currentProduction();
+    ASSERT_EQ(s->productions.size(), 1);
+    EXPECT_EQ(&s->productions[0], aktuell);
+    EXPECT_EQ(aktuell->name, u"B");
+    EXPECT_TRUE(s->unreadableProductions.isEmpty());
+    const auto beiseite = [&s] {
+        for (const QuelmKey& k : s->box()->keys())
+            if (k.toString().startsWith(QStringLiteral("productionsUnlesbar_"))) return k.toString();
+        return QString();
+    };
+    ASSERT_TRUE(warteBis([&] { return !beiseite().isEmpty(); }));
+    EXPECT_EQ(s->box()->get(beiseite()).toString(), text);
+    EXPECT_TRUE(protokoll().contains(QStringLiteral("(laden)")));
+}
+
+// The start sorts out old backups only once it knows whether the list can be read: an
+// element no JSON found among the productions read after the start counts as it did
+// when the whole list was read at once, and the last backup that holds productions,
+// older than the copies of the damaged box, stays.
+TEST_F(Lebenslauf, SpaeterGelesenesKeinJsonLaesstDieLetzteGuteSicherungStehen) {
+    Production a, b;
+    a.name = QStringLiteral("A");
+    b.name = QStringLiteral("B");
+    // A good box, its file as the oldest backup.
+    QTemporaryDir gut;
+    boxVorbelegen({{QStringLiteral("productions"), QString::fromStdString(Json::array({a.toJson(), b.toJson()}).dump())}},
+                  gut.path());
+    const QString text = QStringLiteral("[") + QString::fromStdString(a.toJson().dump()) +
+                         QStringLiteral(",{\"id\":\"x\",\"name\":tru},") + QString::fromStdString(b.toJson().dump()) +
+                         QStringLiteral("]");
+    boxVorbelegen({{QStringLiteral("productions"), text}, {QStringLiteral("currentProd"), a.id},
+                   {QStringLiteral("schemaVersion"), 4}, {QStringLiteral("termintypenImHaus"), true}});
+    const QString sicherungen = ordner() + QStringLiteral("/backups");
+    ASSERT_TRUE(QDir().mkpath(sicherungen));
+    const QDateTime damals = QDateTime::currentDateTime().addDays(-30);
+    const auto ablegen = [&](const QString& von, int nr) {
+        const QString ziel = sicherungen + QStringLiteral("/kulisso_2020-01-%1T00-00-00.quelm").arg(nr + 1, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QFile::copy(von, ziel));
+        QFile f(ziel);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(damals.addDays(nr), QFileDevice::FileModificationTime));
+        return;
+    };
+    const QString guteSicherung = sicherungen + QStringLiteral("/kulisso_2020-01-01T00-00-00.quelm");
+    ablegen(gut.path() + QStringLiteral("/kulisso.quelm"), 0);
+    for (int i = 1; i <= AppState::kBackupsBehalten; ++i) ablegen(ordner() + QStringLiteral("/kulisso.quelm"), i);
+
+    auto s = starte();
+    ASSERT_EQ(s->productions.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(guteSicherung));
+    EXPECT_TRUE(s->vorDemBeenden());
+    s->dispose();
+}
+
+// The start's pass over the tag effects of every cue waits for the first frame when
+// the window asks for it, and then does what it did in `init`: the plan entry is made,
+// saved, and no step to undo.
+TEST_F(Lebenslauf, EtikettFolgenDesStartsWartenAufDasErsteBild) {
+    for (const bool abwarten : {true, false}) {
+        SCOPED_TRACE(abwarten ? "mit Fenster" : "ohne Fenster");
+        QTemporaryDir wo;
+        {
+            auto s = starte(wo.path());
+            Production& p = *s->currentProduction();
+            p.scenes = {Scene{.id = QStringLiteral("s1"), .title = QStringLiteral("Eins")}};
+            p.scenes[0].cues = {Cue{.id = QStringLiteral("q1"), .num = QStringLiteral("1"), .gewerk = QStringLiteral("licht")}};
+            // Stored with its tag but without the follow-spot entry the tag makes.
+            p.scenes[0].cues[0].tagValues.insert(QStringLiteral("tech"), {QStringLiteral("follow")});
+            s->_save();
+            EXPECT_TRUE(s->vorDemBeenden());
+            s->dispose();
+        }
+        m_fs = std::make_shared<ZaehlendesDateisystem>();
+        auto s = std::make_unique<AppState>(wo.path(), m_fs);
+        s->setErstesBildAbwarten(abwarten);
+        s->init();
+        if (abwarten) {
+            EXPECT_TRUE(s->currentProduction()->verfolgerplan.isEmpty());
+            s->nachDemErstenBild();
+        }
+        ASSERT_EQ(s->currentProduction()->verfolgerplan.size(), 1);
+        EXPECT_EQ(s->currentProduction()->verfolgerplan[0].id, u"tag-q1");
+        EXPECT_FALSE(s->canUndo());
+        s->flushPendingSave();
+        const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
+        EXPECT_EQ(gespeichert[0]["verfolgerplan"].size(), 1u);
+        s->nachDemErstenBild();  // once only
+        EXPECT_EQ(s->currentProduction()->verfolgerplan.size(), 1);
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
 }
 
 TEST_F(Lebenslauf, ProduktionslisteDieKeinJsonIstWirdBeiseitegelegt) {

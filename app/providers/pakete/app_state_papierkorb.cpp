@@ -132,7 +132,8 @@ void _ordnerEinrichten(AppState& s) {
     }
     s._ordnerBereit = true;
     s._ordnerTimer.setSingleShot(true);
-    for (const Production& p : s.productions) _ordnerVormerken(s, p.id, 4000);
+    // Productions still on their way are named as they are taken in.
+    for (const Production* p : s.productions.gelesene()) _ordnerVormerken(s, p->id, 4000);
 }
 
 ProduktionsOrdner* _dienst(AppState& s) {

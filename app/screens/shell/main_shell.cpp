@@ -1241,6 +1241,7 @@ void MainShell::showEvent(QShowEvent* e) {
 void MainShell::nachDemErstenBild() {
     if (erstesBildGelaufen_) return;
     erstesBildGelaufen_ = true;
+    state_.nachDemErstenBild();
     _maybeShowWelcome();
     updateHinweisZeigen();
     unlesbareShowsMelden();
