@@ -36,7 +36,7 @@
 #include "models/ausserhalb.h"
 #include "providers/aenderung.h"
 #include "models/production.h"
-#include "providers/produktionen.h"
+#include "models/produktionen.h"
 #include "utils/austausch/cue_import.h"
 #include "utils/dateien/show_paket.h"
 #include "quelm/quelm.h"
