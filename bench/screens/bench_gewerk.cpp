@@ -13,7 +13,7 @@
 #include "../malzaehler.h"
 #include "../providers/grosse_produktion.h"
 #include "providers/app_state.h"
-#include "requisiten_testseite.h"
+#include "stellvertreter_seite.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_kontakte.h"
 #include "screens/gewerk/gewerk_screen.h"
@@ -100,7 +100,7 @@ struct Umgebung {
         state->activeGewerk = QStringLiteral("requisiten");
         state->notifyListeners();
         gewerkEingebautAnmelden();
-        test::requisitenTestseiteAnmelden(gespeichert);
+        test::stellvertreterSeiteAnmelden(gespeichert);
         fenster = std::make_unique<QWidget>();
         fenster->resize(1280, 800);
         auto* l = new QVBoxLayout(fenster.get());
