@@ -160,6 +160,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", QFile::encodeName(heim + QStringLiteral("/.local/share")));
     qputenv("XDG_STATE_HOME", QFile::encodeName(heim + QStringLiteral("/.local/state")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(heim + QStringLiteral("/.cache")));
+    // The runtime folder of the build's own, private as it must be.
+    const QString laufzeit = eigen.filePath(QStringLiteral("laufzeit"));
+    if (!QDir().mkpath(laufzeit) || !QFile::setPermissions(laufzeit, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return 1;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(laufzeit));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     KulissoAnwendung qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kulisso"));
