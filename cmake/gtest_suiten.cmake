@@ -2,7 +2,10 @@
 # tests/CMakeLists.txt): lists the program's cases and adds "Suite" running
 # --gtest_filter=Suite.* for each suite. Run after every build of the program.
 #   cmake -D PROGRAMM=… -D AUSGABE=… -D ORDNER=… -D FRIST=… [-D SPERRE=…] [-D UMGEBUNG=…]
-#         [-D UMGEBUNG_AENDERN=…] [-D JACK_SUITEN=A|B…] [-D LAUFZEITEN=…] -P gtest_suiten.cmake
+#         [-D UMGEBUNG_AENDERN=…] [-D JACK_SUITEN=A|B…] [-D LAUFZEITEN=…] [-D TESTLISTE=…]
+#         -P gtest_suiten.cmake
+# TESTLISTE names a variable the written file sets to the names of the tests it adds, as
+# gtest_discover_tests does (tests/CMakeLists.txt sets their home from it).
 # SPERRE is a resource every suite of the program holds; the suites named in JACK_SUITEN
 # also hold "jackd".
 # LAUFZEITEN is a table of seconds per test as measured on two busy cores ("12.5
@@ -46,6 +49,7 @@ endforeach()
 # Adds the test `test` running the cases `filter` with the properties every test of the
 # program has, and COST `kosten` where the table knows the suite.
 function(test_schreiben test filter kosten sperren)
+  set(namen ${namen} "${test}" PARENT_SCOPE)
   string(APPEND text "add_test([==[${test}]==] [==[${PROGRAMM}]==] [==[--gtest_filter=${filter}]==])\n"
                      "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${ORDNER}]==]"
                      " TIMEOUT ${FRIST} ENVIRONMENT [==[${UMGEBUNG}]==]"
@@ -61,6 +65,7 @@ function(test_schreiben test filter kosten sperren)
 endfunction()
 
 set(text "")
+set(namen "")
 foreach(suite IN LISTS suiten)
   # Programs of different folders have suites of the same name; the program tells apart.
   # No space in the name: ctest keeps the durations it orders by in lines split at spaces.
@@ -110,4 +115,8 @@ foreach(suite IN LISTS suiten)
     test_schreiben("${test}#${nummer}" "${filter_${t}}" "${teil_kosten}" "${sperren}")
   endforeach()
 endforeach()
+if(TESTLISTE)
+  list(JOIN namen "]==] [==[" namen)
+  string(APPEND text "set([==[${TESTLISTE}]==] [==[${namen}]==])\n")
+endif()
 file(WRITE "${AUSGABE}" "${text}")

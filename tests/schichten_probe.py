@@ -41,8 +41,10 @@ def main() -> int:
     oben = pathlib.Path(sys.argv[1]).resolve()
     skript = oben / "scripts" / "schichten"
     fehler = []
+    faelle = []
 
     def fall(name, einbauen, erwartet):
+        faelle.append(name)
         with tempfile.TemporaryDirectory() as tmp:
             baum = pathlib.Path(tmp)
             kopie(oben, baum)
@@ -84,6 +86,22 @@ def main() -> int:
         dazu(datei, "screens/termine/" + erste(baum / "app/screens/termine", ".h").name)
         return ["utils includes screens"]
 
+    def relativ_nach_oben(baum):
+        # Written from the including file's folder, the upward include names no layer at
+        # its start.
+        datei = erste(baum / "app/views/licht", ".cpp")
+        dazu(datei, "../../screens/licht/licht_zugplan.h")
+        return [f"{datei.relative_to(baum).as_posix()}:1: views includes screens"]
+
+    def relativ_im_kreis(baum):
+        # The same cycle between two folders, each include written relative: both name the
+        # units as the includes from the top of app/ do.
+        licht, technik = baum / "app/screens/licht", baum / "app/screens/technik"
+        a, b = licht / "licht_zugplan.h", technik / "zuege_ansicht.h"
+        dazu(a, "../technik/zuege_ansicht.h")
+        dazu(b, "./../licht/licht_zugplan.h")
+        return ["include cycle: app/screens/licht/licht_zugplan, app/screens/technik/zuege_ansicht "]
+
     def neuer_ordner(baum):
         # A folder the guide's tables do not name.
         (baum / "app/views/sonstiges").mkdir()
@@ -108,12 +126,15 @@ def main() -> int:
     fall("cycle inside a folder", im_ordner, True)
     fall("cycle through three folders", ueber_drei, True)
     fall("include up a layer", nach_oben, True)
+    fall("include up a layer, written relative", relativ_nach_oben, True)
+    fall("cycle between two folders, written relative", relativ_im_kreis, True)
     fall("folder the guide does not name", neuer_ordner, True)
     fall("folder the guide names that is gone", genannt_aber_fort, True)
     fall("files at the top of a sorted layer", zu_viele_oben, True)
     for f in fehler:
         print(f)
-    print(f"{8 - len(fehler)} passed, {len(fehler)} failed" if fehler else "8 cases of the layer check hold")
+    print(f"{len(faelle) - len(fehler)} passed, {len(fehler)} failed" if fehler
+          else f"{len(faelle)} cases of the layer check hold")
     return 1 if fehler else 0
 
 

@@ -148,10 +148,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     // A run of its own: support folder, preferences and instance socket in a temporary
-    // folder, German, no greeting of a first start.
+    // folder, German, no greeting of a first start. The home too: the productions folder
+    // (~/Kulisso) follows from it, and the example production and the new one of the
+    // pictures must not land among the productions of whoever builds.
     QTemporaryDir eigen;
     if (!eigen.isValid()) return 1;
     qputenv("KULISSO_DATEN", QFile::encodeName(eigen.filePath(QStringLiteral("daten"))));
+    const QString heim = eigen.filePath(QStringLiteral("heim"));
+    qputenv("HOME", QFile::encodeName(heim));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(heim + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(heim + QStringLiteral("/.local/share")));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(heim + QStringLiteral("/.local/state")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(heim + QStringLiteral("/.cache")));
+    // The runtime folder of the build's own, private as it must be.
+    const QString laufzeit = eigen.filePath(QStringLiteral("laufzeit"));
+    if (!QDir().mkpath(laufzeit) || !QFile::setPermissions(laufzeit, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return 1;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(laufzeit));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     KulissoAnwendung qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kulisso"));

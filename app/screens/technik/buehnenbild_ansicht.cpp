@@ -45,12 +45,16 @@ QColor bbTechnikFarbe() { return gewerkQFarbe(QStringLiteral("technik")); }
 
 // The columns of a piece and of the heading above them: handle, place, piece, where,
 // rigging, height, load, note, delete. The place is as wide as the view allows; the load
-// holds its field and the kilograms it was read as, the note gives it the room.
+// holds its field and the kilograms it was read as, the note gives it the room. The
+// rigging's share is never narrower than its heading's one word ("ABHÄNGUNG"), header
+// and rows alike whichever language they were made in.
 constexpr int kBbGriffBreite = 18;
 constexpr int kBbLoeschenBreite = 24;  // the delete button at icon size 16
 QList<ListenSpalte> bbSpalten(int ortBreite) {
-    return {ListenSpalte::fest(kBbGriffBreite), ListenSpalte::fest(ortBreite), ListenSpalte::teil(4), ListenSpalte::teil(3), ListenSpalte::teil(2),
-            ListenSpalte::teil(2),              ListenSpalte::teil(3),         ListenSpalte::teil(2), ListenSpalte::fest(kBbLoeschenBreite)};
+    static const int abhaengung = _colLabelWortBreite({QStringLiteral("ABHÄNGUNG"), QStringLiteral("RIGGING")});
+    return {ListenSpalte::fest(kBbGriffBreite), ListenSpalte::fest(ortBreite), ListenSpalte::teil(4), ListenSpalte::teil(3),
+            ListenSpalte::teil(2, abhaengung),  ListenSpalte::teil(2),         ListenSpalte::teil(3), ListenSpalte::teil(2),
+            ListenSpalte::fest(kBbLoeschenBreite)};
 }
 
 QLabel* bbLabel(QWidget* parent, int px = 13, QFont::Weight gewicht = QFont::Normal) {

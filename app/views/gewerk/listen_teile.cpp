@@ -15,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QtMath>
 #include <QGraphicsOpacityEffect>
@@ -25,6 +26,7 @@
 #include <QScrollArea>
 #include <QStyle>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -153,30 +155,32 @@ PillButton* _addButton(const QString& label, std::function<void()> aktion, QWidg
 
 namespace {
 
-// A column's heading: as much of its text as the column's width takes, cut with an
-// ellipsis as it is painted (its text stays whole for whoever reads it). It says so
-// with the property "kuerzt".
-class SpaltenKopf : public ThemaLabel {
-public:
-    SpaltenKopf(const QString& text) : ThemaLabel(text, 0xFF5C5B56, 0xFF888780) { setProperty("kuerzt", true); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QRect r = contentsRect();
-        const QString gezeigt = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
-        style()->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(),
-                              gezeigt, foregroundRole());
-    }
-};
+QFont colLabelSchrift() {
+    QFont f = schrift(11, QFont::Bold);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    return f;
+}
 
 }  // namespace
 
+int _colLabelWortBreite(const QStringList& koepfe) {
+    const QFontMetrics fm(colLabelSchrift());
+    int breite = 0;
+    for (const QString& kopf : koepfe)
+        for (const QString& wort : kopf.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            breite = std::max(breite, fm.horizontalAdvance(wort));
+    // The label's own rounding of the letter spacing.
+    return breite + 2;
+}
+
 QLabel* _colLabel(const QString& text, int flex, QBoxLayout* zeile) {
-    auto* l = new SpaltenKopf(text);
-    QFont f = schrift(11, QFont::Bold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    l->setFont(f);
+    // A heading takes its column's width, never more, so that it stands over the cells
+    // below it; where its text is wider it breaks between words onto a second line, so
+    // it is never cut. A single word wider than its column is cut and is a fault of the
+    // column's width.
+    auto* l = new ThemaLabel(text, 0xFF5C5B56, 0xFF888780);
+    l->setFont(colLabelSchrift());
+    l->setWordWrap(true);
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     l->setMinimumWidth(0);
     if (zeile) zeile->addWidget(l, flex);

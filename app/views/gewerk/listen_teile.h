@@ -44,6 +44,10 @@ PillButton* _addButton(const QString& label, std::function<void()> aktion, QWidg
 // bold and grey, added to the heading row `zeile` with the stretch factor `flex`, the
 // same factor the list's data rows give that column.
 QLabel* _colLabel(const QString& text, int flex, QBoxLayout* zeile);
+// The width the widest single word of the headings `koepfe` (a column's heading in every
+// language) takes in the heading font: the least width of a column whose share could
+// leave less, so that its heading breaks between words but never cuts one.
+int _colLabelWortBreite(const QStringList& koepfe);
 
 // The small delete button (size 16) with the tooltip and the action (run at once).
 DeleteButton* _deleteBtn(const QString& tooltip, std::function<void()> aktion, QWidget* parent = nullptr);

@@ -12,10 +12,11 @@
 namespace kulisso {
 
 struct ListenSpalte {
-    int breite = 0;  // fixed width in pixels, or 0 for a share
-    int anteil = 0;  // the share of the width the fixed columns leave
-    static constexpr ListenSpalte fest(int px) { return {px, 0}; }
-    static constexpr ListenSpalte teil(int n) { return {0, n}; }
+    int breite = 0;      // fixed width in pixels, or 0 for a share
+    int anteil = 0;      // the share of the width the fixed columns leave
+    int mindestens = 0;  // a share column is never narrower (the longest word of its heading)
+    static constexpr ListenSpalte fest(int px) { return {px, 0, 0}; }
+    static constexpr ListenSpalte teil(int n, int mindestensPx = 0) { return {0, n, mindestensPx}; }
 };
 
 class SpaltenLayout : public QLayout {
@@ -37,11 +38,16 @@ public:
     QLayoutItem* takeAt(int index) override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
+    // A heading that breaks onto a second line in a narrow column makes the row taller.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int breite) const override;
     void setGeometry(const QRect& rect) override;
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
 
 private:
     QSize groesse(bool minimal) const;
+    // The width of every column in a row `innen` wide (margins taken off).
+    QList<int> breiten(int innen) const;
     QList<ListenSpalte> spalten_;
     QList<QLayoutItem*> items_;
 };

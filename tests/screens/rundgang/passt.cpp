@@ -48,11 +48,8 @@ std::optional<ZuEng> labelPruefen(QLabel* l) {
         const int mehr = l->fontMetrics().horizontalAdvance(l->toolTip()) - l->fontMetrics().horizontalAdvance(l->text());
         if (auto z = gekuerztPruefen(l, l->toolTip(), l->minimumSizeHint().width() + mehr)) return z;
     }
-    // A label that cuts its text with an ellipsis as it paints it fits any width.
-    const bool kuerzt = l->property("kuerzt").toBool();
     QSize noetig = l->minimumSizeHint();
     if (l->wordWrap()) noetig.setHeight(l->heightForWidth(l->width()));
-    if (kuerzt) noetig.setWidth(0);
     if (!zuKlein(l->size(), noetig)) return std::nullopt;
     return ZuEng{{}, wer(l), l->text(), l->size(), noetig};
 }

@@ -4,9 +4,10 @@
 // as long as no one types in them, and the program's painted controls judged by their own
 // size hint. A text the program shortened with "…" must fit as well, and counts as cut
 // where its row had room for the whole text (a painted chip, a label whose tooltip holds
-// the whole); a list's cell not being edited must show its text from the start. Controls
-// that cut their text while they paint it to the room their column has (column heads,
-// combo boxes, one-line painted labels) are not measured.
+// the whole); a list's cell not being edited must show its text from the start. A list's
+// column heading is a label like any other: one that cuts its text is too narrow (a
+// heading breaks between words instead). Controls that cut their text while they paint
+// it to the room they have (combo boxes, one-line painted labels) are not measured.
 
 #include <QList>
 #include <QSize>

@@ -186,6 +186,13 @@ void kostenkarteZeigen(GewerkScreen* gs, AppState& state, const QString& weg, QW
     halt(weg, fenster2);
 }
 
+// The window at another size, once its layouts have followed.
+void fensterGroesse(QWidget& fenster, QSize groesse) {
+    fenster.resize(groesse);
+    EXPECT_TRUE(warteBis([&] { return fenster.size() == groesse; })) << "the window keeps " << fenster.width() << " × " << fenster.height();
+    rundgangRuhe();
+}
+
 void gewerkeGehen(MainShell& shell, AppState& state, QWidget& fenster, const RundgangHalt& halt) {
     auto* gs = seiteAls<GewerkScreen>(shell, tabs::gewerk);
     ASSERT_NE(gs, nullptr);
@@ -194,6 +201,19 @@ void gewerkeGehen(MainShell& shell, AppState& state, QWidget& fenster, const Run
     if (const Production* p = state.currentProduction())
         for (const Section& s : p->customSections)
             if (!keys.contains(s.gewerk)) keys.append(s.gewerk);
+    // The views of each department at the size the window opens at as well: wide enough,
+    // the lists show more columns, each with a smaller share of the row.
+    const QSize klein = fenster.size();
+    fensterGroesse(fenster, QSize(kStartBreite, kStartHoehe));
+    for (const QString& key : keys) {
+        state.setActiveGewerk(key);
+        rundgangRuhe();
+        const QString weg = QStringLiteral("Gewerk ") + key + QStringLiteral(" (%1 × %2)").arg(kStartBreite).arg(kStartHoehe);
+        halt(weg, {&fenster});
+        QSet<QObject*> besucht;
+        if (QWidget* seite = gs->seite()) ansichtenGehen(seite, weg, halt, fenster, besucht);
+    }
+    fensterGroesse(fenster, klein);
     for (const QString& key : keys) {
         state.setActiveGewerk(key);
         rundgangRuhe();

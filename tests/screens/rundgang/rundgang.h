@@ -1,6 +1,6 @@
 #pragma once
 // A walk through the program as a user sees it: the real shell at the smallest window
-// size the host allows, every tab, every sub-view of a tab (department pages and their
+// size the host allows (the department pages also at the size the window opens at), every tab, every sub-view of a tab (department pages and their
 // views, the department modes, settings categories, the ground-plan editor, the show
 // report) and the dialogs the screens open. At each stop the walk calls back with a name
 // for the stop and the top-level windows shown, so any check of what is on screen (the
@@ -19,6 +19,9 @@ namespace kulisso::test {
 // The smallest size of the main window (host/main_window.cpp).
 inline constexpr int kKleinsteBreite = 1000;
 inline constexpr int kKleinsteHoehe = 680;
+// The size the main window opens at: the department lists show their wide columns.
+inline constexpr int kStartBreite = 1280;
+inline constexpr int kStartHoehe = 800;
 
 using RundgangHalt = std::function<void(const QString& halt, const QList<QWidget*>& fenster)>;
 

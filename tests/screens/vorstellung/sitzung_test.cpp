@@ -10,6 +10,11 @@
 #include "services/sitzung/sync_service.h"
 #include "gemeinsam/warten.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 using namespace kulisso;
@@ -125,6 +130,83 @@ TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
     vsB_->listenGo();
     ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() == 3; }));
     EXPECT_EQ(vsAdressen(dump).last(), u"/q/c3");
+}
+
+// The backup's prompt-book GO and the GO of the folded cue-list strip are locked as its
+// list GO is: they say so, they are painted dark with a lock and never in the green of
+// a GO that fires, and a press fires nothing; taking over frees both, and the prompt
+// book's GO then reaches the console.
+TEST_F(VsSitzung, PromptBookGoAndFoldedStripAreLockedOnTheBackup) {
+    OscDump dump(false);
+    konsole(dump);
+    prod().textbookMarkers = {vsMarke("m1", "cue", 0, 0.2, "c1"), vsMarke("m2", "cue", 0, 0.5, "c2")};
+    oeffnen(1);
+    ASSERT_NO_FATAL_FAILURE(zweiterRechnerFolgt());
+    // The second computer has the same prompt book.
+    const QString buchB = AppStateTextbookOps::_textbookDir(*stateB_) + QStringLiteral("/buch.pdf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(buchB).absolutePath()));
+    ASSERT_TRUE(QFile::copy(AppStateTextbookOps::_textbookDir(state()) + QStringLiteral("/buch.pdf"), buchB));
+    stateB_->notifyListeners();
+    vsB_->setAnsicht(QStringLiteral("textbuch"));
+    ASSERT_TRUE(warteBis([&] { return vsB_->seitenAnzahl() == 1; }));
+
+    // Green as a GO that fires to the consoles: pixels far greener than red and blue.
+    const auto gruen = [](QWidget* w) {
+        const QImage bild = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int n = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QColor c = bild.pixelColor(x, y);
+                if (c.green() - c.red() > 60 && c.green() - c.blue() > 60) ++n;
+            }
+        return n;
+    };
+    const auto knopf = [&](const char* name) { return vsB_->pdf()->findChild<QWidget*>(QString::fromLatin1(name)); };
+    // The GO beside the page in a landscape window; in a portrait one the strip the cue
+    // list folds into.
+    struct Go {
+        const char* name;
+        QSize fenster;
+        bool eingeklappt;
+        const char* gesperrt;  // what it says while locked
+    };
+    const Go gos[] = {{"vs-go", QSize(1280, 800), false, "gesperrt · Backup folgt dem Live-Caller"},
+                      {"vs-go-schmal", QSize(800, 1280), true, "gesperrt · Backup"}};
+    const auto zeigen = [&](const Go& g) {
+        fensterB_->resize(g.fenster);
+        vsB_->pdf()->setzeCueListeEingeklappt(g.eingeklappt);
+    };
+    for (const Go& g : gos) {
+        SCOPED_TRACE(g.name);
+        zeigen(g);
+        QWidget* go = knopf(g.name);
+        ASSERT_NE(go, nullptr);
+        ASSERT_TRUE(warteBis([&] { return go->isVisible(); }));
+        EXPECT_EQ(go->accessibleDescription(), QString::fromUtf8(g.gesperrt));
+        EXPECT_EQ(gruen(go), 0);
+        // A press moves nothing on the backup.
+        const int vorher = vsB_->ausgewaehlt();
+        QTest::mouseClick(go, Qt::LeftButton);
+        EXPECT_EQ(vsB_->ausgewaehlt(), vorher);
+        EXPECT_EQ(vsB_->letzterCue(), QString());
+    }
+
+    // Taken over: both are free, green, and the prompt book's GO fires its first mark.
+    gast_->claimLiveCaller();
+    ASSERT_TRUE(warteBis([&] { return !vsB_->folgt() && vs().folgt(); }));
+    for (const Go& g : {gos[1], gos[0]}) {
+        SCOPED_TRACE(g.name);
+        zeigen(g);
+        QWidget* go = knopf(g.name);
+        ASSERT_TRUE(warteBis([&] { return go->isVisible(); }));
+        EXPECT_TRUE(warteBis([&] { return !go->accessibleDescription().startsWith(QStringLiteral("gesperrt")); }))
+            << go->accessibleDescription().toStdString();
+        EXPECT_GT(gruen(go), 0);
+    }
+    QTest::mouseClick(knopf("vs-go"), Qt::LeftButton);
+    EXPECT_EQ(vsB_->letzterCue(), u"c1");
+    ASSERT_TRUE(warteBis([&] { return vsAdressen(dump) == QStringList{QStringLiteral("/q/c1")}; }))
+        << vsAdressen(dump).join(',').toStdString();
 }
 
 // The guest took the GO, the host took it back, then the host left: the guest hosts now,

@@ -9,6 +9,7 @@
 #include "utils/ton_video/stageplot.h"
 #include "views/ansicht_hilfe.h"
 #include "views/gewerk/listen_teile.h"
+#include "views/gewerk/spalten_layout.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/stand_ansicht.h"
 #include "gemeinsam/warten.h"
@@ -130,6 +131,89 @@ TEST_F(GewerkTeileAnsicht, KnoepfeUndSpaltenkoepfe) {
     EXPECT_EQ(nr->text(), QStringLiteral("NR"));
     EXPECT_EQ(name->width(), 3 * nr->width());
     EXPECT_TRUE(name->font().bold());
+}
+
+// A heading narrower than its text breaks between its words and the row gives it the
+// height of both lines, in a row of stretch factors as in one of column descriptions;
+// a column whose share would leave less than its heading's longest word keeps that
+// word's width, header and rows alike, and the other shares take what is left.
+TEST_F(GewerkTeileAnsicht, SpaltenkoepfeBrechenUmStattZuKuerzen) {
+    const QString text = QStringLiteral("ORIENTATION / FOCUS");
+    const int wort = _colLabelWortBreite({text, QStringLiteral("AUSRICHTUNG / FOKUS")});
+    // Top-level boxes: shown, their layouts place what is in them at once.
+    const auto zeigen = [](QWidget* w, QSize groesse) {
+        w->resize(groesse);
+        w->show();
+        w->layout()->activate();
+        QCoreApplication::processEvents();
+    };
+    {
+        auto kasten = std::make_unique<QWidget>();
+        auto* spalte = new QVBoxLayout(kasten.get());
+        spalte->setContentsMargins(0, 0, 0, 0);
+        auto* zeile = new QWidget;
+        auto* reihe = new QHBoxLayout(zeile);
+        reihe->setContentsMargins(0, 0, 0, 0);
+        reihe->setSpacing(0);
+        QLabel* kopf = _colLabel(text, 1, reihe);
+        _colLabel(QStringLiteral("NR"), 1, reihe);
+        spalte->addWidget(zeile);
+        spalte->addStretch(1);
+        // Each column between the longest word and the whole text.
+        const int ganz = kopf->fontMetrics().horizontalAdvance(text);
+        ASSERT_LT(wort + 10, ganz);
+        zeigen(kasten.get(), QSize(2 * (wort + 10), 200));
+        EXPECT_LT(kopf->width(), ganz);
+        EXPECT_GE(kopf->width(), wort);
+        ASSERT_TRUE(kopf->hasHeightForWidth()) << "a heading that does not break cuts its text";
+        const int zeilenHoehe = kopf->fontMetrics().height();
+        EXPECT_GE(kopf->heightForWidth(kopf->width()), 2 * zeilenHoehe);
+        EXPECT_GE(kopf->height(), kopf->heightForWidth(kopf->width()));
+        EXPECT_EQ(kopf->text(), text);
+    }
+    // Columns of one description: the share of the third would be 2/8 of what is free.
+    const QList<ListenSpalte> spalten{ListenSpalte::fest(20), ListenSpalte::teil(3), ListenSpalte::teil(2, wort),
+                                      ListenSpalte::teil(3)};
+    auto kasten = std::make_unique<QWidget>();
+    auto* spalte = new QVBoxLayout(kasten.get());
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    auto* kopfZeile = new QWidget;
+    auto* koepfe = new SpaltenLayout(spalten, kopfZeile);
+    koepfe->setContentsMargins(0, 0, 0, 0);
+    koepfe->addItem(new QSpacerItem(0, 0));
+    QList<QLabel*> k;
+    for (const QString& t : {QStringLiteral("TEIL"), text, QStringLiteral("HÖHE / TRIMM")}) {
+        k << _colLabel(t, 0, nullptr);
+        koepfe->addWidget(k.last());
+    }
+    auto* datenZeile = new QWidget;
+    auto* daten = new SpaltenLayout(spalten, datenZeile);
+    daten->setContentsMargins(0, 0, 0, 0);
+    daten->addItem(new QSpacerItem(0, 0));
+    QList<QWidget*> zellen;
+    for (int i = 0; i < 3; ++i) {
+        zellen << new QLabel(QStringLiteral("x"));
+        daten->addWidget(zellen.last());
+    }
+    spalte->addWidget(kopfZeile);
+    spalte->addWidget(datenZeile);
+    spalte->addStretch(1);
+    const int abstand = koepfe->spacing();
+    const int breite = 20 + 3 * abstand + 2 * wort;  // the share alone would give wort / 2
+    zeigen(kasten.get(), QSize(breite, 200));
+    EXPECT_EQ(k[1]->width(), wort);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(k[i]->x(), zellen[i]->x());
+        EXPECT_EQ(k[i]->width(), zellen[i]->width());
+    }
+    // The other shares take what is left, in their proportion, to the end of the row.
+    EXPECT_EQ(k[2]->geometry().right(), breite - 1);
+    EXPECT_NEAR(k[0]->width(), k[2]->width(), 1);
+    // The heading row is as high as its tallest heading needs.
+    EXPECT_GE(kopfZeile->height(), k[1]->heightForWidth(k[1]->width()));
+    EXPECT_GE(k[1]->height(), k[1]->heightForWidth(k[1]->width()));
 }
 
 TEST_F(GewerkTeileAnsicht, AnhaengenOderErsetzen) {
