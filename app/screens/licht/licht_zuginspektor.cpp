@@ -616,12 +616,13 @@ void _ZugInspektor::uebersicht() {
     l_->addWidget(knoepfe);
     l_->addWidget(_zpLabel(l.waehle(QStringLiteral("BÜHNENBREITE IN M"), QStringLiteral("STAGE WIDTH IN M"))));
     const Production* p = state_.currentProduction();
-    auto* breite = new _Cell(zugplan::meterText(p->zugplanBreite),
+    // Stored when its edit ends: "2" on the way to "24" is no stage width.
+    auto* breite = new _Cell(zugplan::meterText(p->zugplanBreite, l),
                              [this](const QString& t) {
-                                 const std::optional<double> m = zugplan::meterAus(t);
+                                 const std::optional<double> m = zugplan::meterAus(t, AppLocalizations::of(this));
                                  if (m && *m > 0) ops::zugplanBreiteSetzen(state_, *m);
                              },
-                             {.platzhalter = QStringLiteral("24"), .mittig = true});
+                             {.platzhalter = QStringLiteral("24"), .mittig = true, .beimVerlassen = true});
     breite->setObjectName(QStringLiteral("zugplan-breite"));
     breite->setFixedWidth(90);
     // Left, the field shows what the production holds (a width below 0.5 m reads back
@@ -675,7 +676,7 @@ void _ZugInspektor::uebersicht() {
     auffrischen_ << [this, breite, vorschlaegeBauen, letzte = ortVorschlaege(*p)]() mutable {
         const Production* jetzt = state_.currentProduction();
         if (!jetzt) return;
-        breite->setZellText(zugplan::meterText(jetzt->zugplanBreite));
+        breite->setZellText(zugplan::meterText(jetzt->zugplanBreite, AppLocalizations::of(this)));
         const QStringList orte = ortVorschlaege(*jetzt);
         if (orte != letzte) {
             letzte = orte;

@@ -245,10 +245,10 @@ QString _pdfUnterzeile(const Fixture& f, const AppLocalizations& l) {
     if (abstandFehlt(f)) teile << _seiteOhneAbstand(f, l);
     else if (m == 0) teile << l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"));
     else
-        teile << zugplan::meterText(std::abs(m)) +
+        teile << zugplan::meterText(std::abs(m), l) +
                      (m > 0 ? l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"))
                             : l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left")));
-    if (f.seil) teile << l.waehle(QStringLiteral("Seil "), QStringLiteral("Cable ")) + zugplan::meterText(f.seil) + QStringLiteral(" m");
+    if (f.seil) teile << l.waehle(QStringLiteral("Seil "), QStringLiteral("Cable ")) + zugplan::meterText(f.seil, l) + QStringLiteral(" m");
     if (!f.zusatz.isEmpty()) teile << f.zusatz;
     return teile.join(QStringLiteral(" \u00B7 "));
 }
@@ -771,7 +771,7 @@ QByteArray zugplanPdfBytes(const Production& p, const QHash<QString, QByteArray>
     const QString datum = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     const QString notiz = l.waehle(QStringLiteral("Stand "), QStringLiteral("As of ")) + datum + QStringLiteral(" \u00B7 ") +
                           l.waehle(QStringLiteral("Bühnenbreite "), QStringLiteral("Stage width ")) +
-                          zugplan::meterText(p.zugplanBreite) + QStringLiteral(" m");
+                          zugplan::meterText(p.zugplanBreite, l) + QStringLiteral(" m");
     Dokument doc = stil.querDokument(titel, p.name, notiz);
     const double frei = zpFreieHoehe(doc);
     const double breite = kZugplanPdfBreite;

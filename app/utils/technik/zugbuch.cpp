@@ -120,7 +120,7 @@ QString _zbHoehe(const AppLocalizations& l, const ZugbuchFeld& feld) {
                                            : l.waehle(QStringLiteral("ab"), QStringLiteral("in"));
     if (feld.gesetzt && !feld.hoehe) return wort + l.waehle(QStringLiteral(", Höhe?"), QStringLiteral(", height?"));
     if (!feld.hoehe) return {};
-    const QString h = zugplan::meterText(feld.hoehe) + QStringLiteral(" m");
+    const QString h = zugplan::meterText(feld.hoehe, l) + QStringLiteral(" m");
     if (feld.gesetzt && feld.richtung != 0) return wort + u' ' + h;
     return h;
 }

@@ -86,7 +86,7 @@ TEST(Zugbuch, FelderTragenUndFahren) {
     EXPECT_EQ(_zbHoehe(de(), a[2]), "ab, Höhe?");
     EXPECT_EQ(_zbHoehe(en(), b[2]), "out, height?");
     EXPECT_EQ(_zbHoehe(de(), a[3]), "auf 5 m");
-    EXPECT_EQ(_zbHoehe(en(), (ZugbuchFeld{7.5, true, -1, false})), "in 7,5 m");
+    EXPECT_EQ(_zbHoehe(en(), (ZugbuchFeld{7.5, true, -1, false})), "in 7.5 m");
     EXPECT_EQ(_zbHoehe(de(), a[0]), "8 m");
     EXPECT_EQ(_zbHoehe(de(), a[1]), "8 m");
     EXPECT_EQ(_zbHoehe(de(), b[0]), "");
