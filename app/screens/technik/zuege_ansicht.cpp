@@ -6,6 +6,7 @@
 #include "screens/technik/zug_name_feld.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/gewerk/app_state_fixture_ops.h"
@@ -527,7 +528,7 @@ void _TechnikInspektor::teilEditor(const QString& teilId, const QString& zugId, 
     auto* links = new QVBoxLayout;
     auto* rechts = new QVBoxLayout;
     feldLabel(l.waehle(QStringLiteral("HÖHE / TRIMM"), QStringLiteral("HEIGHT / TRIM")), links);
-    links->addWidget(feld(QStringLiteral("ti-hoehe"), r->height, QStringLiteral("7,20 m"),
+    links->addWidget(feld(QStringLiteral("ti-hoehe"), r->height, zahlFestSchreiben(7.2, l, 2) + QStringLiteral(" m"),
                           [this, teilId](const QString& t) { AppStateMediaListOps::updateRigItem(s_, teilId, {.height = t}); }));
     feldLabel(l.waehle(QStringLiteral("LAST"), QStringLiteral("WEIGHT")), rechts);
     rechts->addWidget(feld(QStringLiteral("ti-last-feld"), r->load, QStringLiteral("120 kg"),
