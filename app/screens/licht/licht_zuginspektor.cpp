@@ -717,7 +717,7 @@ void _ZugInspektor::zugKarte(const QString& zugId) {
         auto* zl = new QHBoxLayout(zeile);
         zl->setContentsMargins(0, 0, 0, 0);
         zl->setSpacing(6);
-        hoehe = new ZiZeile(einrichtungKurz(*p, *zug).value_or(QStringLiteral("–")), schrift(13, QFont::Bold), ziTinte());
+        hoehe = new ZiZeile(einrichtungKurz(*p, *zug, AppLocalizations::of(this)).value_or(QStringLiteral("–")), schrift(13, QFont::Bold), ziTinte());
         hoehe->setObjectName(QStringLiteral("zugplan-einrichtung-text"));
         hoehe->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         hoehe->setMinimumWidth(60);
@@ -882,7 +882,7 @@ void _ZugInspektor::zugKarte(const QString& zugId) {
         const AppLocalizations& t = AppLocalizations::of(this);
         if (auto* titel = findChild<GekuerzterText*>(QStringLiteral("zugplan-inspektor-titel"))) titel->setText(z->name);
         name->setZellText(z->name);
-        if (hoehe) hoehe->setText(einrichtungKurz(*jetzt, *z).value_or(QStringLiteral("–")));
+        if (hoehe) hoehe->setText(einrichtungKurz(*jetzt, *z, AppLocalizations::of(this)).value_or(QStringLiteral("–")));
         dazu->setText(t.waehle(QStringLiteral("Teil an "), QStringLiteral("Item on ")) + z->name);
         for (QWidget* w : farben->findChildren<Hoverable*>()) w->update();
         teileBauen();

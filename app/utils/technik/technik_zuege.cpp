@@ -73,7 +73,7 @@ TechnikZeichnung technikZeichnung(const Production& p, double breite, const QHas
             z.skala << std::pair(m.mitte(), QStringLiteral("M"));
             continue;
         }
-        const QString text = zugplan::meterText(s) + QStringLiteral(" m");
+        const QString text = zugplan::meterText(s, l) + QStringLiteral(" m");
         z.skala << std::pair(m.x(-s), text) << std::pair(m.x(s), text);
     }
     const QFontMetricsF name(tzSchrift(11.5, 800));

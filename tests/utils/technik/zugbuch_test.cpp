@@ -116,10 +116,11 @@ TEST(Zugbuch, HoehenImText) {
     p.rigPlan = {r1, r2};
     EXPECT_EQ(zugEinrichtung(p, p.zuege[0]), 6.5);
     EXPECT_EQ(zugbuch(p)[0].felder[0].hoehe, 6.5);
-    EXPECT_EQ(zugNameMitEinrichtung(p, p.zuege[0]), "A · 6,5 m");
+    EXPECT_EQ(zugNameMitEinrichtung(p, p.zuege[0], de()), "A · 6,5 m");
+    EXPECT_EQ(zugNameMitEinrichtung(p, p.zuege[0], en()), "A · 6.5 m");
     r2.bar = "Gasse";
     p.rigPlan = {r2};
-    EXPECT_FALSE(einrichtungKurz(p, p.zuege[1]).has_value());
+    EXPECT_FALSE(einrichtungKurz(p, p.zuege[1], de()).has_value());
 }
 
 }  // namespace
