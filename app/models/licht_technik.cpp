@@ -207,6 +207,7 @@ RigItem RigItem::fromJson(const Json& j) {
         .content = l.text("content"),
         .height = l.text("height"),
         .load = l.text("load"),
+        .lastSprache = l.text("lastSprache"),
         .note = l.text("note"),
         .breite = l.realOderNull("breite"),
         .mitteM = l.realOderNull("mitteM"),
@@ -221,6 +222,7 @@ Json RigItem::toJson() const {
     j["content"] = jText(content);
     j["height"] = jText(height);
     j["load"] = jText(load);
+    ltTextWennNichtLeer(j, "lastSprache", lastSprache);
     j["note"] = jText(note);
     ltRealWennGesetzt(j, "breite", breite);
     ltRealWennGesetzt(j, "mitteM", mitteM);

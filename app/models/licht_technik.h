@@ -102,6 +102,10 @@ struct RigItem {
     QString content;
     QString height;
     QString load;
+    // The language `load` was typed in ("de", "en"; "" when not known, as in files
+    // written before it was kept): a figure such as "1.200" is read as that language
+    // writes numbers, whoever opens the production.
+    QString lastSprache;
     QString note;
     std::optional<double> breite;      // null = the full width of the bar
     std::optional<double> mitteM;      // offset of the centre, + right; null or < 0.01 = centred

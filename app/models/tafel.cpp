@@ -1,12 +1,12 @@
 #include "models/tafel.h"
 
+#include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/json_filter.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace kulisso {
 
@@ -149,82 +149,11 @@ Json TafelElement::toJson() const {
 }
 
 // ---------------------------------------------------------------------------
-// Numbers and money in German notation
-
-// The value rounded to two decimals as "123.45" (plain notation), halves away from
-// zero on the exact binary value: a tie is only taken as one when x × 100 lies
-// exactly halfway, everything else is rounded correctly by printf.
-static QString tafelZweiStellen(double x) {
-    const double y = x * 100;
-    const double ganz = std::trunc(y);
-    const double halb = std::copysign(0.5, x);
-    if (std::fabs(y) < 4e15 && std::fma(x, 100.0, -(ganz + halb)) == 0.0) {
-        const double weg = (ganz + 2 * halb) / 100;  // away from zero
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.2f", weg);
-        return QString::fromLatin1(buf);
-    }
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.2f", x);
-    return QString::fromLatin1(buf);
-}
+// Money
 
 double betragBegrenzt(double betrag) { return std::clamp(betrag, -kHoechsterBetrag, kHoechsterBetrag); }
 
-QString euro(double betrag) {
-    if (std::isnan(betrag)) return QStringLiteral("? €");
-    if (std::isinf(betrag)) return betrag < 0 ? QStringLiteral("-∞ €") : QStringLiteral("∞ €");
-    // Cents as a whole-valued double: no integer overflow for absurd amounts. From 2^53
-    // cents on a double holds no cents any more (and × 100 may overflow to infinity,
-    // whose cents no int can hold): whole euros there.
-    const double cents = std::round(std::fabs(betrag) * 100);
-    const bool nurEuro = !(cents < 9007199254740992.0);
-    const double euros = nurEuro ? std::floor(std::fabs(betrag)) : std::floor(cents / 100);
-    const int rest = nurEuro ? 0 : int(cents - euros * 100);
-    const QString ziffern = QString::number(euros, 'f', 0);
-    QString gruppiert;
-    for (qsizetype i = 0; i < ziffern.size(); ++i) {
-        if (i > 0 && (ziffern.size() - i) % 3 == 0) gruppiert += QLatin1Char('.');
-        gruppiert += ziffern[i];
-    }
-    // The sign goes by the amount before rounding: -0.004 shows as "-0,00 €".
-    return (betrag < 0 ? QStringLiteral("-") : QString()) + gruppiert + QLatin1Char(',') +
-           QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0')) + QStringLiteral(" €");
-}
-
-std::optional<double> deutscheZahl(const QString& text) {
-    QString s;
-    s.reserve(text.size());
-    for (QChar c : text)
-        if (!c.isSpace() && c != QChar(0x20AC)) s += c;
-    if (s.isEmpty()) return std::nullopt;
-    static const QRegularExpression tausender(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
-    static const QRegularExpression zahl(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    if (s.contains(QLatin1Char(','))) {
-        s.remove(QLatin1Char('.'));
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-    } else if (tausender.match(s).hasMatch()) {
-        s.remove(QLatin1Char('.'));
-    }
-    if (!zahl.match(s).hasMatch()) return std::nullopt;
-    const std::string roh = s.toStdString();
-    const double v = std::strtod(roh.c_str(), nullptr);
-    // "1e999" is a number by its form but no amount anyone can use.
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-QString deutscheZahlText(double x) {
-    if (std::isnan(x)) return QStringLiteral("?");
-    if (std::isinf(x)) return x < 0 ? QStringLiteral("-∞") : QStringLiteral("∞");
-    if (x == std::round(x)) return QString::number(x + 0.0, 'f', 0);  // + 0.0: no "-0"
-    QString s = tafelZweiStellen(x);
-    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    if (s == u"-0") s = QStringLiteral("0");
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
-}
+QString euro(double betrag) { return geldSchreiben(betrag, texte()); }
 
 // ---------------------------------------------------------------------------
 // Cost sums
@@ -318,7 +247,7 @@ double massLaenge(const TafelElement& e) {
 std::optional<QString> massText(const TafelElement& e, std::optional<double> massstab) {
     if (!massstab || !(*massstab > 0)) return std::nullopt;
     const double meter = std::round(massLaenge(e) * *massstab * 100) / 100;
-    return deutscheZahlText(meter) + QStringLiteral(" m");
+    return zahlSchreiben(meter, texte()) + QStringLiteral(" m");
 }
 
 }  // namespace kulisso

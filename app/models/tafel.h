@@ -103,13 +103,8 @@ struct KartenMass {
     double hoehe = 0;
 };
 
-// "1.234,50 €": two decimals, thousands grouped with ".", "-" for amounts below zero.
+// An amount in the process-wide language: "1.234,50 €" / "1,234.50 €" (`geldSchreiben`).
 QString euro(double betrag);
-// A number typed in German ("1.234,50 €") or plain ("12.5") notation; nothing when
-// the text is no number.
-std::optional<double> deutscheZahl(const QString& text);
-// A number in German notation without needless decimals: 3, 2,5, 2,13.
-QString deutscheZahlText(double x);
 
 KostenSumme kostenSumme(const QList<KostenPosten>& posten, bool mitSteuer);
 KostenStand kostenStand(const QList<KostenPosten>& posten, bool mitSteuer);

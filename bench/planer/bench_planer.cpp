@@ -9,6 +9,7 @@
 //   repaint), against setting that text on a label of the plain screen and repainting.
 // Window 1280 × 800, offscreen.
 
+#include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "screens/planer/planer_cue_card.h"
 #include "screens/planer/planer_screen.h"
@@ -133,7 +134,7 @@ QWidget* bodenBauen(int zeilen) {
         auto* zeile = new QWidget(inhalt);
         zeile->setFixedHeight(PlanerCueCard::kKopfHoehe);
         auto* z = new QHBoxLayout(zeile);
-        const QStringList texte{fadeZahl(*c.fadeIn) + QStringLiteral("s↑ ") + fadeZahl(*c.fadeOut) + QStringLiteral("s↓"),
+        const QStringList texte{fadeZahl(*c.fadeIn, kulisso::texte()) + QStringLiteral("s↑ ") + fadeZahl(*c.fadeOut, kulisso::texte()) + QStringLiteral("s↓"),
                                 c.status};
         const QStringList feldTexte{c.num, c.title};
         for (int k = 0; k < gezaehltZeile.labels; ++k) z->addWidget(new QLabel(texte.value(k, c.num), zeile));

@@ -141,47 +141,6 @@ TEST(KostenPosten, RundreiseUndStatus) {
     lesenScheitert<KostenPosten>(R"({"link":false})", "link");
 }
 
-TEST(DeutscheZahlen, Euro) {
-    const std::pair<double, const char*> faelle[] = {
-        {1234.5, "1.234,50 €"},  {0, "0,00 €"},        {-5, "-5,00 €"},
-        {0.125, "0,13 €"},       {999.999, "1.000,00 €"}, {-0.004, "-0,00 €"},
-        {1000000.5, "1.000.000,50 €"}, {999, "999,00 €"}, {123456.78, "123.456,78 €"},
-        {1e18, "1.000.000.000.000.000.000,00 €"},
-    };
-    for (const auto& [betrag, text] : faelle) EXPECT_EQ(euro(betrag), QString::fromUtf8(text)) << betrag;
-    // Beyond whole cents (and where × 100 overflows): whole euros, never an int of infinity.
-    for (const double riesig : {1e308, -1e308, std::numeric_limits<double>::max()}) {
-        const QString t = euro(riesig);
-        EXPECT_TRUE(t.endsWith(",00 €")) << t.toStdString();
-        EXPECT_EQ(t.startsWith('-'), riesig < 0);
-        EXPECT_FALSE(t.contains("inf") || t.contains("2147483648")) << t.toStdString();
-        EXPECT_TRUE(t.startsWith(riesig < 0 ? "-1" : "1")) << t.toStdString();
-    }
-    EXPECT_EQ(euro(1e308).count('.'), 102);  // 309 digits in groups of three
-    EXPECT_FALSE(euro(std::nan("")).isEmpty());
-    EXPECT_FALSE(euro(std::numeric_limits<double>::infinity()).isEmpty());
-}
-
-TEST(DeutscheZahlen, Lesen) {
-    const std::pair<const char*, std::optional<double>> faelle[] = {
-        {"1.234,50 €", 1234.5}, {"1.234", 1234},  {"12.5", 12.5},     {"1.23", 1.23},
-        {"12,5", 12.5},         {" 7 ", 7},       {"-1.234", -1.234}, {"1,234.5", 1.2345},
-        {"12.345.678", 12345678}, {"1\u00a0234,5", 1234.5}, {"1e3", 1000}, {".5", 0.5},
-        {"1,2,3", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {" € ", std::nullopt},
-        {"1e999", std::nullopt}, {"nan", std::nullopt}, {"12.34.56", std::nullopt},
-    };
-    for (const auto& [text, wert] : faelle) EXPECT_EQ(deutscheZahl(QString::fromUtf8(text)), wert) << text;
-}
-
-TEST(DeutscheZahlen, Text) {
-    const std::pair<double, const char*> faelle[] = {
-        {3.0, "3"},   {-12.0, "-12"}, {2.5, "2,5"},    {2.125, "2,13"}, {-2.125, "-2,13"},
-        {0.1, "0,1"}, {2.999, "3"},   {1.005, "1"},    {0.0, "0"},      {-0.0, "0"},
-        {-0.001, "0"}, {1234.56, "1234,56"}, {1e20, "100000000000000000000"},
-    };
-    for (const auto& [x, text] : faelle) EXPECT_EQ(deutscheZahlText(x), QString::fromUtf8(text)) << x;
-}
-
 TEST(Kosten, SummenStandUeberblick) {
     const auto posten = [](double menge, double preis, const char* status = "") {
         KostenPosten p;

@@ -20,6 +20,7 @@
 #include "views/dialoge/hinweise.h"
 #include "views/cues/karten_chip.h"
 #include "views/felder/stand_feld.h"
+#include "views/felder/zahlen_feld.h"
 #include "views/cues/tag_row.h"
 
 #include <QBuffer>
@@ -46,7 +47,7 @@ using namespace kulisso::test;
 namespace {
 
 class KartenAnsichtTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         setzeSprache(QStringLiteral("de"));
         state = std::make_unique<AppState>(dir.filePath("daten"));
@@ -133,27 +134,6 @@ protected:
 
 }  // namespace
 
-TEST(CueZahl, LesenNurEndlicheDezimalzahlenMitPunkt) {
-    const struct { const char* text; std::optional<double> wert; } faelle[] = {
-        {"2.5", 2.5},  {" 3 ", 3.0},     {"1e2", 100.0},       {"-1.5", -1.5},         {".5", 0.5},
-        {"2,5", {}},   {"1,500", {}},    {"", {}},             {"   ", {}},             {"x", {}},
-        {"1e999", {}}, {"-1e999", {}},   {"inf", {}},          {"nan", {}},            {"Infinity", {}},
-        {"0x10", {}},  {"٣", {}},        {"1.2.3", {}},
-    };
-    for (const auto& f : faelle) EXPECT_EQ(cueZahlLesen(QString::fromUtf8(f.text)), f.wert) << f.text;
-}
-
-TEST(CueZahl, KuerzesterTextMitPunkt) {
-    const struct { double wert; const char* text; } faelle[] = {
-        {2, "2.0"}, {2.5, "2.5"}, {0.1, "0.1"}, {0.30000000000000004, "0.30000000000000004"}, {1e21, "1000000000000000000000.0"},
-        {-3, "-3.0"}, {12.125, "12.125"},
-    };
-    for (const auto& f : faelle) {
-        EXPECT_EQ(cueZahlText(f.wert), f.text);
-        EXPECT_EQ(cueZahlLesen(cueZahlText(f.wert)), f.wert);
-    }
-}
-
 TEST_F(KartenAnsichtTest, AbschnittJeGewerk) {
     using A = CueDetailFields::Abschnitt;
     const struct { const char* id; A a; } faelle[] = {
@@ -168,51 +148,76 @@ TEST_F(KartenAnsichtTest, AbschnittJeGewerk) {
     }
 }
 
-TEST_F(KartenAnsichtTest, FadesZeigenUndSpeichernGespeichertesBeimVerlassen) {
-    cue("q1").fadeIn = 3;
-    cue("q1").fadeLinked = false;
-    auto* d = details("q1");
-    anderesFeld();
-    EXPECT_EQ(d->_fiCtrl->text(), "3.0");
+// Fades in each language: shown and read as the language writes numbers (the other mark
+// read as a decimal mark where it cannot group thousands), stored only when the edit ends
+// (Enter, Tab, leaving), and the stored value shown again once the field is left.
+namespace {
+
+struct FadeFall {
+    const char* text;
+    double wert;
+    const char* danach;
+};
+
+void fadesInSprache(KartenAnsichtTest& t, const char* sprache, const char* drei, const QList<FadeFall>& faelle,
+                    const char* siebenEinhalb) {
+    setzeSprache(QString::fromLatin1(sprache));
+    t.cue("q1").fadeIn = 3;
+    t.cue("q1").fadeLinked = false;
+    auto* d = t.details("q1");
+    t.anderesFeld();
+    EXPECT_EQ(d->_fiCtrl->text(), drei);
     EXPECT_EQ(d->_foCtrl->text(), "");
     EXPECT_EQ(d->_foCtrl->placeholderText(), "0");
-
-    // A comma is no decimal mark: nothing stored; the typed text stays while typing,
-    // the stored value comes back when the field is left.
-    einfuegen(d->_fiCtrl, "2,5");
-    EXPECT_EQ(cue("q1").fadeIn, 3.0);
-    EXPECT_EQ(d->_fiCtrl->text(), "2,5");
-    verlassen();
-    EXPECT_EQ(d->_fiCtrl->text(), "3.0");
-
-    // An emptied field keeps the stored fade, and shows it again.
-    tippen(d->_fiCtrl, "");
-    EXPECT_EQ(cue("q1").fadeIn, 3.0);
-    verlassen();
-    EXPECT_EQ(d->_fiCtrl->text(), "3.0");
-
-    // An overflowing exponent is no fade: the file could not hold it.
-    for (const char* unendlich : {"1e999", "-1e999", "inf", "nan"}) {
-        einfuegen(d->_fdCtrl, unendlich);
-        EXPECT_FALSE(cue("q1").fadeDelay.has_value()) << unendlich;
+    for (const FadeFall& f : faelle) {
+        // Key by key nothing is stored: "2," and "2" are no fades on the way to "2,5".
+        tippen(d->_fiCtrl, QString());
+        const double vorher = *t.cue("q1").fadeIn;
+        for (const QChar c : QString::fromUtf8(f.text)) {
+            QTest::keyClicks(d->_fiCtrl, QString(c));
+            EXPECT_EQ(t.cue("q1").fadeIn, vorher) << f.text;
+        }
+        // Tab ends the edit.
+        QTest::keyClick(d->_fiCtrl, Qt::Key_Tab);
+        EXPECT_EQ(t.cue("q1").fadeIn, f.wert) << f.text;
+        ASSERT_TRUE(warteBis([&] { return !d->_fiCtrl->hasFocus(); })) << f.text;
+        EXPECT_EQ(d->_fiCtrl->text(), f.danach) << f.text;
     }
-    verlassen();
-    EXPECT_EQ(d->_fdCtrl->text(), "");
-    // Typed key by key, every finite step on the way is stored, the last one never.
-    tippen(d->_fdCtrl, "1e999");
-    ASSERT_TRUE(cue("q1").fadeDelay.has_value());
-    EXPECT_EQ(*cue("q1").fadeDelay, 1e99);
-    EXPECT_TRUE(cue("q1").toJson()["fadeDelay"].is_number());
+    // Enter ends it too; the field then shows what was stored.
+    tippen(d->_fdCtrl, faelle[0].text);
+    EXPECT_FALSE(t.cue("q1").fadeDelay.has_value());
+    QTest::keyClick(d->_fdCtrl, Qt::Key_Return);
+    EXPECT_EQ(t.cue("q1").fadeDelay, faelle[0].wert);
+    EXPECT_EQ(d->_fdCtrl->text(), faelle[0].danach);
 
-    tippen(d->_fdCtrl, "1.25");
-    EXPECT_EQ(cue("q1").fadeDelay, 1.25);
-    verlassen();
-    EXPECT_EQ(d->_fdCtrl->text(), "1.25");
+    // An emptied field and a text that is no finite number keep the stored fade, and
+    // the field shows it again when it is left.
+    const double gespeichert = *t.cue("q1").fadeIn;
+    const QString gezeigt = d->_fiCtrl->text();
+    for (const char* nichts : {"", "x", "1e999", "-1e999", "inf", "nan", "4,5,6", "1_000", "0x10"}) {
+        tippen(d->_fiCtrl, QString::fromLatin1(nichts));
+        t.verlassen();
+        EXPECT_EQ(t.cue("q1").fadeIn, gespeichert) << nichts;
+        EXPECT_EQ(d->_fiCtrl->text(), gezeigt) << nichts;
+    }
+    EXPECT_TRUE(t.cue("q1").toJson()["fadeIn"].is_number());
 
     // A change made elsewhere (undo, another computer) shows in the field.
-    cue("q1").fadeIn = 7.5;
-    state->notifyListeners();
-    ASSERT_TRUE(warteBis([&] { return d->_fiCtrl->text() == "7.5"; }));
+    t.cue("q1").fadeIn = 7.5;
+    t.state->notifyListeners();
+    EXPECT_TRUE(warteBis([&] { return d->_fiCtrl->text() == siebenEinhalb; }));
+}
+
+}  // namespace
+
+TEST_F(KartenAnsichtTest, FadesAufDeutschErstBeimBeenden) {
+    fadesInSprache(*this, "de", "3,0",
+                   {{"2,5", 2.5, "2,5"}, {"4.5", 4.5, "4,5"}, {"1.500", 1500, "1500,0"}, {"0,125", 0.125, "0,125"}}, "7,5");
+}
+
+TEST_F(KartenAnsichtTest, FadesAufEnglischErstBeimBeenden) {
+    fadesInSprache(*this, "en", "3.0",
+                   {{"2.5", 2.5, "2.5"}, {"4,5", 4.5, "4.5"}, {"1,500", 1500, "1500.0"}, {"0.125", 0.125, "0.125"}}, "7.5");
 }
 
 TEST_F(KartenAnsichtTest, VerweigerteEingabeBleibtNichtStehen) {
@@ -221,43 +226,59 @@ TEST_F(KartenAnsichtTest, VerweigerteEingabeBleibtNichtStehen) {
     anderesFeld();
     lesend();
     tippen(d->_fiCtrl, "5");
-    EXPECT_EQ(cue("q1").fadeIn, 3.0);
-    EXPECT_EQ(d->_fiCtrl->text(), "5");
     verlassen();
-    EXPECT_EQ(d->_fiCtrl->text(), "3.0");
+    EXPECT_EQ(cue("q1").fadeIn, 3.0);
+    EXPECT_EQ(d->_fiCtrl->text(), "3,0");
 }
 
+// With the link on, Out follows In once the edit of In ends, never a half-typed text:
+// in German, In 8 and Out 3, "2,5" in In once stored 2.0 in both, and while "4,5" was
+// typed Out already read 4.
 TEST_F(KartenAnsichtTest, FadeVerknuepfung) {
     // Looked up afresh each time: the cue list may be rebuilt while the test waits.
     auto c = [this]() -> Cue& { return cue("q1"); };
+    c().fadeIn = 8;
+    c().fadeOut = 3;
     c().fadeLinked = true;
     auto* d = details("q1");
     anderesFeld();
     EXPECT_EQ(d->linkSchalter()->text(), "● In/Out sync");
 
-    tippen(d->_fiCtrl, "4");
+    for (const auto& [text, wert, gezeigt] : {std::tuple("2,5", 2.5, "2,5"), std::tuple("4,5", 4.5, "4,5")}) {
+        tippen(d->_fiCtrl, QString::fromLatin1(text));
+        EXPECT_NE(c().fadeOut, wert) << text;
+        EXPECT_NE(d->_foCtrl->text(), gezeigt) << text;
+        QTest::keyClick(d->_fiCtrl, Qt::Key_Tab);
+        EXPECT_EQ(c().fadeIn, wert) << text;
+        EXPECT_EQ(c().fadeOut, wert) << text;
+        ASSERT_TRUE(warteBis([&] { return d->_foCtrl->text() == QString::fromLatin1(gezeigt); })) << text;
+    }
+    // "4," ends as 4.
+    tippen(d->_fiCtrl, "4,");
+    QTest::keyClick(d->_fiCtrl, Qt::Key_Return);
     EXPECT_EQ(c().fadeIn, 4.0);
     EXPECT_EQ(c().fadeOut, 4.0);
-    EXPECT_EQ(d->_foCtrl->text(), "4");
     verlassen();
-    EXPECT_EQ(d->_foCtrl->text(), "4");
+    EXPECT_EQ(d->_foCtrl->text(), "4,0");
 
     // x is no number: nothing stored, Out as it was.
     tippen(d->_fiCtrl, "x");
-    EXPECT_EQ(c().fadeIn, 4.0);
-    EXPECT_EQ(d->_foCtrl->text(), "4");
     verlassen();
+    EXPECT_EQ(c().fadeIn, 4.0);
+    EXPECT_EQ(d->_foCtrl->text(), "4,0");
 
-    // Any edit of Out ends the link; later edits of In leave Out alone.
+    // Any edit of Out ends the link, also one that is no number; later edits of In
+    // leave Out alone.
     tippen(d->_foCtrl, "y");
+    verlassen();
     EXPECT_FALSE(c().fadeLinked);
     EXPECT_EQ(c().fadeOut, 4.0);
     ASSERT_TRUE(warteBis([&] { return d->linkSchalter()->text() == "● getrennt"; }));
     tippen(d->_fiCtrl, "6");
+    verlassen();
     EXPECT_EQ(c().fadeIn, 6.0);
     EXPECT_EQ(c().fadeOut, 4.0);
-    verlassen();
-    EXPECT_EQ(d->_foCtrl->text(), "4.0");
+    EXPECT_EQ(d->_foCtrl->text(), "4,0");
 
     // Switching the link on changes neither field nor fade; the next In sets both.
     c().fadeIn = 2;
@@ -265,10 +286,11 @@ TEST_F(KartenAnsichtTest, FadeVerknuepfung) {
     state->notifyListeners();
     QTest::mouseClick(d->linkSchalter(), Qt::LeftButton);
     EXPECT_TRUE(c().fadeLinked);
-    ASSERT_TRUE(warteBis([&] { return d->_fiCtrl->text() == "2.0" && d->_foCtrl->text() == "5.0"; }));
+    ASSERT_TRUE(warteBis([&] { return d->_fiCtrl->text() == "2,0" && d->_foCtrl->text() == "5,0"; }));
     EXPECT_EQ(c().fadeIn, 2.0);
     EXPECT_EQ(c().fadeOut, 5.0);
     tippen(d->_fiCtrl, "3");
+    verlassen();
     EXPECT_EQ(c().fadeOut, 3.0);
 }
 
@@ -281,18 +303,21 @@ TEST_F(KartenAnsichtTest, LaengeUndVerankerung) {
         {"1:30", 90000, "1:30"}, {"90", 90000, "1:30"}, {"1:75", 135000, "2:15"},
         {"2,5", 2500, "0:03"},   {"", 0, ""},           {"abc", 0, ""},
     };
+    // Stored when the edit ends: "1:" on the way to "1:30" is never a length.
+    tippen(d->_lenCtrl, "1:");
+    EXPECT_EQ(c.lengthMs, 0);
     for (const auto& f : faelle) {
         if (*f.text) einfuegen(d->_lenCtrl, f.text);
         else tippen(d->_lenCtrl, f.text);
-        EXPECT_EQ(c.lengthMs, f.ms) << f.text;
         verlassen();
+        EXPECT_EQ(c.lengthMs, f.ms) << f.text;
         EXPECT_EQ(d->_lenCtrl->text(), f.danach) << f.text;
     }
-    // "2,5" in a fade stores nothing.
+    // "2,5" in a fade is two and a half seconds, as in the length.
     einfuegen(d->_fiCtrl, "2,5");
     EXPECT_FALSE(c.fadeIn.has_value());
-    tippen(d->_fiCtrl, "2");
-    EXPECT_EQ(c.fadeIn, 2.0);
+    verlassen();
+    EXPECT_EQ(c.fadeIn, 2.5);
     EXPECT_FALSE(d->ankerMarke()->isVisible());
 
     TimelineEntry e;
@@ -367,9 +392,9 @@ TEST_F(KartenAnsichtTest, FelderFolgenDerNotizNurWoSieSteht) {
     CueAenderung fade;
     fade.fadeIn = 4;
     state->updateCue("s1", "q1", fade);
-    EXPECT_EQ(licht->_fiCtrl->text(), "4.0");
+    EXPECT_EQ(licht->_fiCtrl->text(), "4,0");
     notiz("q1", "Auf das Wort");
-    EXPECT_EQ(licht->_fiCtrl->text(), "4.0");
+    EXPECT_EQ(licht->_fiCtrl->text(), "4,0");
 
     for (const QString& text : {QString("Ablauf"), QString("Ablauf 2"), QString()}) {
         notiz("s1c", text);
@@ -552,12 +577,21 @@ TEST_F(KartenAnsichtTest, ParameterZeileJeGewerk) {
     // The inputs outlive the rows they were placed in.
     ASSERT_TRUE(ctrl.fadeIn);
 
+    // Numbers as the language reads them: "1,5" is one and a half in German.
     ctrl.fadeIn->setText("2");
     ctrl.delay->setText("1,5");
     applyCueParams(*state, "s1", "q1", "licht", ctrl);
     EXPECT_EQ(cue("q1").fadeIn, 2.0);
     EXPECT_FALSE(cue("q1").fadeOut.has_value());
-    EXPECT_FALSE(cue("q1").fadeDelay.has_value());
+    EXPECT_EQ(cue("q1").fadeDelay, 1.5);
+    EXPECT_TRUE(cue("q1").fadeLinked);
+    // In and Out given apart are not linked: the next In would overwrite Out.
+    ctrl.fadeIn->setText("8");
+    ctrl.fadeOut->setText("3");
+    applyCueParams(*state, "s1", "q1", "licht", ctrl);
+    EXPECT_EQ(cue("q1").fadeOut, 3.0);
+    EXPECT_FALSE(cue("q1").fadeLinked);
+    ctrl.fadeOut->clear();
 
     ctrl.length->setText("2:05");
     applyCueParams(*state, "s1", "a1", "audio", ctrl);

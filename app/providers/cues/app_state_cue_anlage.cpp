@@ -102,6 +102,9 @@ int AppState::importCues(const QList<ImportedCue>& cues, const QString& gewerk, 
         c.fadeIn = ic.up;
         c.fadeOut = ic.down;
         c.fadeDelay = ic.delay;
+        // Up and down times that differ are two fades: linked, a later In would set the
+        // console's Out too. A cue without a down time fades down in its up time.
+        c.fadeLinked = !ic.down || ic.up == ic.down;
         ziel->cues.append(std::move(c));
         ++hinzu;
     }

@@ -1,5 +1,6 @@
 #include "providers/gewerk/app_state_media_list_ops.h"
 
+#include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/listen_operation.h"
 #include "utils/gewerk/namen.h"
@@ -123,7 +124,12 @@ void updateRigItem(AppState& s, const QString& id, const RigAenderung& a) {
         setze(r.bar, a.bar);
         setze(r.content, a.content);
         setze(r.height, a.height);
-        setze(r.load, a.load);
+        // The load keeps the language it was written in, so that "1.200 kg" weighs the
+        // same for every reader.
+        if (a.load && *a.load != r.load) {
+            r.load = *a.load;
+            r.lastSprache = r.load.trimmed().isEmpty() ? QString() : a.lastSprache.value_or(texte().localeName());
+        }
         setze(r.note, a.note);
         setze(r.abhaengung, a.abhaengung);
         if (a.breite) {

@@ -46,6 +46,8 @@ struct RigAenderung {
     std::optional<QString> bar, content, height, load, note, abhaengung;
     std::optional<double> breite, mitteM;
     bool breiteWeg = false;
+    // The language a new `load` is typed in ("de", "en"); none: the process-wide one.
+    std::optional<QString> lastSprache;
 };
 void updateRigItem(AppState& s, const QString& id, const RigAenderung& a);
 

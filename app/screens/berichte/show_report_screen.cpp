@@ -1,6 +1,7 @@
 #include "screens/berichte/show_report_screen.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
@@ -290,10 +291,9 @@ QWidget* ShowReportScreen::_kopfdaten(const ShowReport& b) {
         l.waehle(QStringLiteral("Vorstellung Nr."), QStringLiteral("Performance no.")),
         _feld(QStringLiteral("bericht-nummer"), b.vorstellungNr ? QString::number(*b.vorstellungNr) : QString(),
               l.waehle(QStringLiteral("gezählt: "), QStringLiteral("counted: ")) + QString::number(gezaehlt),
-              [](ShowReport& r, const QString& t) {
-                  bool ok = false;
-                  const qlonglong n = t.trimmed().toLongLong(&ok);
-                  r.vorstellungNr = ok ? std::optional<int64_t>(n) : std::nullopt;
+              [sprache = &l](ShowReport& r, const QString& t) {
+                  const std::optional<qint64> n = ganzeZahlLesen(t, *sprache);
+                  r.vorstellungNr = n ? std::optional<int64_t>(*n) : std::nullopt;
               },
               true)));
     eins->addWidget(_beschriftet(l.waehle(QStringLiteral("Ort / Spielstätte"), QStringLiteral("Venue")),

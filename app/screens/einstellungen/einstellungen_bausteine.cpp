@@ -1,5 +1,7 @@
 #include "screens/einstellungen/einstellungen_bausteine.h"
 
+#include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "views/dialoge/hinweise.h"
 #include "views/stil/icon_kachel.h"
 #include "views/stil/theme.h"
@@ -246,19 +248,12 @@ ZahlFeld::ZahlFeld(std::function<void(double)> bestaetigt, QWidget* parent)
     setAlignment(Qt::AlignRight);
 }
 
-QString ZahlFeld::text(double wert) {
-    if (wert == std::floor(wert)) return QString::number(qint64(wert));
-    return QString::number(wert, 'g', 10);
+QString ZahlFeld::text(double wert) const {
+    if (wert == std::floor(wert) && std::abs(wert) < 1e15) return QString::number(qint64(wert));
+    return zahlSchreiben(wert, AppLocalizations::of(this), 6);
 }
 
-std::optional<double> ZahlFeld::lesen(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
+std::optional<double> ZahlFeld::lesen(const QString& text) const { return zahlLesen(text, AppLocalizations::of(this)); }
 
 void ZahlFeld::zeigen(double wert) {
     wert_ = wert;

@@ -142,17 +142,18 @@ private:
     std::function<void()> beimOeffnen_;
 };
 
-// The number field: shows a whole value without decimals, takes its text on Enter
-// (commas as decimal points), and submits the value it was built with when the text is
-// no number. A rebuild shows the stored value again.
+// The number field: shows a whole value without decimals and any other at most as
+// exactly as it is, in the view's language; takes its text on Enter, read as the
+// language reads numbers, and submits the value it was built with when the text is no
+// number. A rebuild shows the stored value again.
 class ZahlFeld : public QLineEdit {
     Q_OBJECT
 public:
     ZahlFeld(std::function<void(double)> bestaetigt, QWidget* parent = nullptr);
     void zeigen(double wert);
-    static QString text(double wert);
+    QString text(double wert) const;
     // The value of a typed text, else nothing.
-    static std::optional<double> lesen(const QString& text);
+    std::optional<double> lesen(const QString& text) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -1,6 +1,7 @@
 #include "screens/grundbuehnen/gb_editor.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/production.h"
 #include "models/tafel.h"
 #include "providers/app_state.h"
@@ -811,7 +812,8 @@ void GBEditor::_massFragen() {
     frage->setWordWrap(true);
     l->addWidget(frage);
     auto* zeile = new QHBoxLayout;
-    auto* feld = new QLineEdit(hatMass ? deutscheZahlText(p->buehnenBreiteM()) : QString(), inhalt);
+    const AppLocalizations& sprache = AppLocalizations::of(this);
+    auto* feld = new QLineEdit(hatMass ? zahlSchreiben(p->buehnenBreiteM(), sprache) : QString(), inhalt);
     feld->setObjectName(QStringLiteral("gb-mass-feld"));
     zeile->addWidget(feld, 1);
     zeile->addWidget(new QLabel(QStringLiteral("m"), inhalt));
@@ -832,8 +834,8 @@ void GBEditor::_massFragen() {
         weg->setObjectName(QStringLiteral("gb-mass-weg"));
         aktionen << weg;
     }
-    auto* ok = new AppDialogPrimaryButton(edW(this, "Speichern", "Save"), ic::check, [fertig, feld] {
-        (*fertig)(deutscheZahl(feld->text()));
+    auto* ok = new AppDialogPrimaryButton(edW(this, "Speichern", "Save"), ic::check, [fertig, feld, sprache = &sprache] {
+        (*fertig)(zahlLesen(feld->text(), *sprache));
     });
     ok->setObjectName(QStringLiteral("gb-mass-ok"));
     aktionen << ok;
@@ -848,7 +850,7 @@ void GBEditor::_massFragen() {
         self->auffrischen();
     };
     if (weg) connect(weg, &QPushButton::clicked, d, [fertig] { (*fertig)(0.0); });
-    connect(feld, &QLineEdit::returnPressed, d, [fertig, feld] { (*fertig)(deutscheZahl(feld->text())); });
+    connect(feld, &QLineEdit::returnPressed, d, [fertig, feld, sprache = &sprache] { (*fertig)(zahlLesen(feld->text(), *sprache)); });
     d->open();
     feld->setFocus();
 }

@@ -32,6 +32,7 @@ class QComboBox;
 
 namespace kulisso {
 
+class AppLocalizations;
 class AppState;
 struct GBEditorBild;
 class GbCanvas;
@@ -83,7 +84,8 @@ public:
     static void setPdfSeiteWahl(PdfSeiteWahl wahl);
 
     // What the editor's own dialogs parse (pure, for tests).
-    static std::pair<int, double> pdfSeiteLesen(const QString& seite, const QString& massstab, int seiten);
+    static std::pair<int, double> pdfSeiteLesen(const QString& seite, const QString& massstab, int seiten,
+                                                const AppLocalizations& l);
     // The render size of a PDF page of w × h points: twice its size, under ~40 Mpx.
     static QSize pdfRenderGroesse(double w, double h);
 

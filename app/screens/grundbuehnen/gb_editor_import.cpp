@@ -6,6 +6,7 @@
 #include "screens/grundbuehnen/gb_editor.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "providers/app_state.h"
 #include "providers/grundbuehne/app_state_grundbuehne_ops.h"
 #include "utils/dateien/bild_lesen.h"
@@ -93,15 +94,14 @@ struct ImBildGelesen {
 
 void GBEditor::setPdfSeiteWahl(PdfSeiteWahl wahl) { imSeiteWahl() = std::move(wahl); }
 
-std::pair<int, double> GBEditor::pdfSeiteLesen(const QString& seite, const QString& massstab, int seiten) {
+std::pair<int, double> GBEditor::pdfSeiteLesen(const QString& seite, const QString& massstab, int seiten,
+                                               const AppLocalizations& l) {
     bool ok = false;
     int s = seite.trimmed().toInt(&ok);
     if (!ok) s = 1;
     s = std::clamp(s, 1, std::max(1, seiten));
-    QString m = massstab.trimmed();
-    m.replace(QLatin1Char(','), QLatin1Char('.'));
-    double z = m.toDouble(&ok);
-    if (!ok || !std::isfinite(z) || !(z > 0)) z = 0;
+    double z = zahlLesen(massstab, l).value_or(0);
+    if (!(z > 0)) z = 0;
     return {s, z};
 }
 
@@ -264,7 +264,8 @@ std::optional<std::pair<int, double>> imPdfSeiteDialog(QWidget* eltern, int seit
     QObject::connect(einfuegen, &QPushButton::clicked, &d, &QDialog::accept);
     QObject::connect(mass, &QLineEdit::returnPressed, &d, &QDialog::accept);
     if (d.exec() != QDialog::Accepted) return std::nullopt;
-    return GBEditor::pdfSeiteLesen(seite ? seite->text() : QStringLiteral("1"), mass->text(), seiten);
+    return GBEditor::pdfSeiteLesen(seite ? seite->text() : QStringLiteral("1"), mass->text(), seiten,
+                                   AppLocalizations::of(eltern));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "screens/grundbuehnen/gb_editor_teile.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "providers/app_state.h"
 #include "utils/grundbuehne/gb_painter.h"
 #include "views/stil/theme.h"
@@ -606,7 +607,7 @@ void GbEigenschaften::werteZeigen(const StageElem& e) {
         const QSignalBlocker b(strich_);
         if (!strich_->isSliderDown()) strich_->setValue(int(std::lround(e.strokeWidth * 100)));
     }
-    strichWert_->setText(QString::number(e.strokeWidth, 'f', 1));
+    strichWert_->setText(zahlFestSchreiben(e.strokeWidth, AppLocalizations::of(this), 1));
     fuell_->setText(e.noFill ? QStringLiteral("Nur Rand") : tlW(this, "Gefüllt", "Filled"));
     fuell_->setIcon(alsQIcon(e.noFill ? tlSym::format_color_reset : tlSym::format_color_fill,
                              e.noFill ? tlAkzent : AppTheme::aktuell().textLeise, 14));

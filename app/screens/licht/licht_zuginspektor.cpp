@@ -616,12 +616,13 @@ void _ZugInspektor::uebersicht() {
     l_->addWidget(knoepfe);
     l_->addWidget(_zpLabel(l.waehle(QStringLiteral("BÜHNENBREITE IN M"), QStringLiteral("STAGE WIDTH IN M"))));
     const Production* p = state_.currentProduction();
-    auto* breite = new _Cell(zugplan::meterText(p->zugplanBreite),
+    // Stored when its edit ends: "2" on the way to "24" is no stage width.
+    auto* breite = new _Cell(zugplan::meterText(p->zugplanBreite, l),
                              [this](const QString& t) {
-                                 const std::optional<double> m = zugplan::meterAus(t);
+                                 const std::optional<double> m = zugplan::meterAus(t, AppLocalizations::of(this));
                                  if (m && *m > 0) ops::zugplanBreiteSetzen(state_, *m);
                              },
-                             {.platzhalter = QStringLiteral("24"), .mittig = true});
+                             {.platzhalter = QStringLiteral("24"), .mittig = true, .beimVerlassen = true});
     breite->setObjectName(QStringLiteral("zugplan-breite"));
     breite->setFixedWidth(90);
     // Left, the field shows what the production holds (a width below 0.5 m reads back
@@ -675,7 +676,7 @@ void _ZugInspektor::uebersicht() {
     auffrischen_ << [this, breite, vorschlaegeBauen, letzte = ortVorschlaege(*p)]() mutable {
         const Production* jetzt = state_.currentProduction();
         if (!jetzt) return;
-        breite->setZellText(zugplan::meterText(jetzt->zugplanBreite));
+        breite->setZellText(zugplan::meterText(jetzt->zugplanBreite, AppLocalizations::of(this)));
         const QStringList orte = ortVorschlaege(*jetzt);
         if (orte != letzte) {
             letzte = orte;
@@ -716,7 +717,7 @@ void _ZugInspektor::zugKarte(const QString& zugId) {
         auto* zl = new QHBoxLayout(zeile);
         zl->setContentsMargins(0, 0, 0, 0);
         zl->setSpacing(6);
-        hoehe = new ZiZeile(einrichtungKurz(*p, *zug).value_or(QStringLiteral("–")), schrift(13, QFont::Bold), ziTinte());
+        hoehe = new ZiZeile(einrichtungKurz(*p, *zug, AppLocalizations::of(this)).value_or(QStringLiteral("–")), schrift(13, QFont::Bold), ziTinte());
         hoehe->setObjectName(QStringLiteral("zugplan-einrichtung-text"));
         hoehe->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         hoehe->setMinimumWidth(60);
@@ -881,7 +882,7 @@ void _ZugInspektor::zugKarte(const QString& zugId) {
         const AppLocalizations& t = AppLocalizations::of(this);
         if (auto* titel = findChild<GekuerzterText*>(QStringLiteral("zugplan-inspektor-titel"))) titel->setText(z->name);
         name->setZellText(z->name);
-        if (hoehe) hoehe->setText(einrichtungKurz(*jetzt, *z).value_or(QStringLiteral("–")));
+        if (hoehe) hoehe->setText(einrichtungKurz(*jetzt, *z, AppLocalizations::of(this)).value_or(QStringLiteral("–")));
         dazu->setText(t.waehle(QStringLiteral("Teil an "), QStringLiteral("Item on ")) + z->name);
         for (QWidget* w : farben->findChildren<Hoverable*>()) w->update();
         teileBauen();

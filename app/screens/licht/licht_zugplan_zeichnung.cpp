@@ -149,7 +149,7 @@ void _ZugplanZeichnung::auslegen(const QSet<QString>* nurTeile) {
         zeile.farbe = QColor::fromRgba(quint32(zugFarbe(*p, *z)));
         zeile.linie = QColor::fromRgba(quint32(z->farbe));
         zeile.ohnePlatz = ohne;
-        if (!z->gasse) zeile.hoehe = einrichtungKurz(*p, *z).value_or(QString());
+        if (!z->gasse) zeile.hoehe = einrichtungKurz(*p, *z, AppLocalizations::of(this)).value_or(QString());
         neu->zeilen << zeile;
     }
     for (auto it = zugMemo_.begin(); it != zugMemo_.end();) it = gesehen.contains(it.key()) ? std::next(it) : zugMemo_.erase(it);

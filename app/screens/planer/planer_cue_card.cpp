@@ -1,6 +1,7 @@
 #include "screens/planer/planer_cue_card.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/produktion_suche.h"
@@ -130,11 +131,11 @@ std::pair<QColor, QColor> statusFarbenKarte(const QString& status) {
     return {QColor(0xFA, 0xC7, 0x75), QColor(0x63, 0x38, 0x06)};
 }
 
-QString fadeTeile(const Cue& c) {
+QString fadeTeile(const Cue& c, const AppLocalizations& l) {
     QStringList t;
-    if (c.fadeIn && *c.fadeIn > 0) t << fadeZahl(*c.fadeIn) + QStringLiteral("s↑");
-    if (c.fadeOut && *c.fadeOut > 0) t << fadeZahl(*c.fadeOut) + QStringLiteral("s↓");
-    if (c.fadeDelay && *c.fadeDelay > 0) t << fadeZahl(*c.fadeDelay) + QStringLiteral("s⏱");
+    if (c.fadeIn && *c.fadeIn > 0) t << fadeZahl(*c.fadeIn, l) + QStringLiteral("s↑");
+    if (c.fadeOut && *c.fadeOut > 0) t << fadeZahl(*c.fadeOut, l) + QStringLiteral("s↓");
+    if (c.fadeDelay && *c.fadeDelay > 0) t << fadeZahl(*c.fadeDelay, l) + QStringLiteral("s⏱");
     return t.join(QLatin1Char(' '));
 }
 
@@ -199,9 +200,9 @@ private:
 
 }  // namespace
 
-QString fadeZahl(double wert) {
+QString fadeZahl(double wert, const AppLocalizations& l) {
     if (std::abs(wert - std::round(wert)) < 1e-9) return QString::number(qint64(std::llround(wert)));
-    return QString::number(wert, 'f', 1);
+    return zahlFestSchreiben(wert, l, 1);
 }
 
 std::optional<std::pair<Icon, QString>> cueZusammenfassung(AppState& state, const Cue& c,
@@ -217,7 +218,7 @@ std::optional<std::pair<Icon, QString>> cueZusammenfassung(AppState& state, cons
         }
         QStringList t;
         if (ms > 0) t << formatLength(ms);
-        const QString f = fadeTeile(c);
+        const QString f = fadeTeile(c, l10n);
         if (!f.isEmpty()) t << f;
         text = t.join(QStringLiteral("  "));
         icon = ic::audiotrack;
@@ -243,7 +244,7 @@ std::optional<std::pair<Icon, QString>> cueZusammenfassung(AppState& state, cons
         if (!c.notes.trimmed().isEmpty()) text = l10n.waehle(QStringLiteral("Notiz"), QStringLiteral("Note"));
         icon = ic::note;
     } else {
-        text = fadeTeile(c);
+        text = fadeTeile(c, l10n);
     }
     if (text.isEmpty()) return std::nullopt;
     return std::make_pair(icon, text);

@@ -35,8 +35,8 @@ struct Cue;
 // would be empty. Depends on the cue's department.
 std::optional<std::pair<Icon, QString>> cueZusammenfassung(AppState& state, const Cue& cue,
                                                             const AppLocalizations& l10n);
-// A fade value: whole numbers without decimals, others with one.
-QString fadeZahl(double wert);
+// A fade value: whole numbers without decimals, others with one, in the language of `l`.
+QString fadeZahl(double wert, const AppLocalizations& l);
 
 // The body of an open card comes from the open-card views; until they are installed
 // an open card shows its header only. The builder gets the state, scene and cue ids.

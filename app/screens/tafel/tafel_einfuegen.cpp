@@ -8,6 +8,7 @@
 #include "screens/tafel/tafel_intern.h"
 #include "screens/tafel/tafel_flaeche.h"
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/custom_module.h"
 #include "models/grundbuehne.h"
 #include "models/production.h"
@@ -558,7 +559,7 @@ void GewerkTafel::massstabFragen(const QString& id) {
 
 void GewerkTafel::massstabAus(const QString& id, const QString& antwort) {
     const TafelElement* e = elementMit(id);
-    const std::optional<double> meter = deutscheZahl(antwort);
+    const std::optional<double> meter = zahlLesen(antwort, AppLocalizations::of(this));
     if (!e || !meter || !(*meter > 0)) return;
     const double laenge = massLaenge(*e);
     if (!(laenge > 0)) return;

@@ -85,9 +85,10 @@ public:
         z->addWidget(alsZug_);
         traglastLabel_ = bbLabel(this, 12);
         z->addWidget(traglastLabel_);
+        // A limit is stored when its edit ends: "1.5" on the way to "1.500" is no limit.
         traglast_ = new _Cell({}, [this](const QString& t) {
             AppStateFixtureOps::zugTraglast(s_, zugId_, t.trimmed().isEmpty() ? std::nullopt : traglastKg(t, AppLocalizations::of(this)));
-        }, {.mittig = true}, this);
+        }, {.mittig = true, .beimVerlassen = true}, this);
         traglast_->setFixedWidth(70);
         z->addWidget(traglast_);
         kg_ = bbLabel(this, 12);
@@ -127,9 +128,9 @@ public:
             alsZug_->hide();
             traglastLabel_->setText(l.waehle(QStringLiteral("Traglast"), QStringLiteral("Load limit")));
             traglast_->setObjectName(QStringLiteral("bb-traglast-") + zug->id);
-            traglast_->setZellText(zug->traglast ? _lastZahl(*zug->traglast) : QString());
-            const double last = zugLast(*p, *zug, l);
-            const bool unbekannt = zugLastUnbekannt(*p, *zug, l);
+            traglast_->setZellText(zug->traglast ? _lastZahl(*zug->traglast, l) : QString());
+            const double last = zugLast(*p, *zug);
+            const bool unbekannt = zugLastUnbekannt(*p, *zug);
             const LastZustand zustand = lastZustand(last, zug->traglast, unbekannt);
             const bool zeigen = last > 0 || zug->traglast || unbekannt;
             QString text = zeigen ? zugLastText(l, zug->traglast, last) : QString();
@@ -206,8 +207,9 @@ public:
         auto* ll = new QHBoxLayout(lastPlatz);
         ll->setContentsMargins(0, 0, 0, 0);
         ll->setSpacing(4);
-        last_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.load = t}); },
-                          {}, lastPlatz);
+        last_ = new _Cell({}, [this](const QString& t) {
+            AppStateMediaListOps::updateRigItem(s_, id_, {.load = t, .lastSprache = AppLocalizations::of(this).localeName()});
+        }, {}, lastPlatz);
         // The field gives way to the reading: a narrow column cuts the typed text, which
         // the field scrolls, not the figure it was read as.
         last_->setSizePolicy(QSizePolicy::Ignored, last_->sizePolicy().verticalPolicy());
@@ -261,7 +263,7 @@ public:
         abh_->setZellText(r->abhaengung);
         hoehe_->setZellText(r->height);
         last_->setZellText(r->load);
-        gelesen_->setText(lastGelesenText(l, r->load));
+        gelesen_->setText(lastGelesenText(l, *r));
         gelesen_->setToolTip(r->load.size() > kLastTextGrenze
                                  ? l.waehle(QStringLiteral("Länger als %1 Zeichen: nicht gelesen"),
                                             QStringLiteral("Longer than %1 characters: not read"))

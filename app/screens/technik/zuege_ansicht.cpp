@@ -6,6 +6,7 @@
 #include "screens/technik/zug_name_feld.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/gewerk/app_state_fixture_ops.h"
@@ -397,19 +398,21 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
     spalte_->addWidget(hinweis);
 
     feldLabel(l.waehle(QStringLiteral("TRAGLAST (kg)"), QStringLiteral("LOAD LIMIT (kg)")));
-    auto* traglast = new _Cell(zug->traglast ? _lastZahl(*zug->traglast) : QString(), [this, zugId](const QString& t) {
+    // A limit is stored when its edit ends: "1.5" on the way to "1.500" is no limit.
+    auto* traglast = new _Cell(zug->traglast ? _lastZahl(*zug->traglast, l) : QString(), [this, zugId](const QString& t) {
         AppStateFixtureOps::zugTraglast(s_, zugId, t.trimmed().isEmpty() ? std::nullopt : traglastKg(t, AppLocalizations::of(this)));
-    }, {.platzhalter = QStringLiteral("250")});
+    }, {.platzhalter = QStringLiteral("250"), .beimVerlassen = true});
     traglast->setObjectName(QStringLiteral("ti-traglast"));
     spalte_->addWidget(traglast);
 
-    // Setup height: while typing only a readable figure is stored; a blank field clears
-    // when left or on Enter; a text without a figure never clears.
+    // Setup height: stored when its edit ends (Enter, leaving), a readable figure only; a
+    // blank field clears; a text without a figure never clears.
     feldLabel(l.waehle(QStringLiteral("Einrichtung"), QStringLiteral("Setup")));
-    auto* einrichtung = new _Cell(zugplan::meterText(zugEinrichtung(*p, *zug)), [this, zugId](const QString& t) {
+    auto* einrichtung = new _Cell(zugplan::meterText(zugEinrichtung(*p, *zug), l), [this, zugId](const QString& t) {
         if (t.trimmed().isEmpty()) return;
-        if (const std::optional<double> m = meterAusText(t)) AppStateFixtureOps::zugEinrichtungSetzen(s_, zugId, m);
-    }, {.platzhalter = QStringLiteral("m")});
+        if (const std::optional<double> m = zugplan::meterAus(t, AppLocalizations::of(this)))
+            AppStateFixtureOps::zugEinrichtungSetzen(s_, zugId, m);
+    }, {.platzhalter = QStringLiteral("m"), .beimVerlassen = true});
     einrichtung->setObjectName(QStringLiteral("ti-einrichtung"));
     new FeldVerlassen(einrichtung, [this, zugId](const QString& t) {
         const Production* jetzt = s_.currentProduction();
@@ -419,8 +422,8 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
     });
     spalte_->addWidget(einrichtung);
 
-    const double last = zugLast(*p, *zug, l);
-    const LastZustand zustand = zugLastZustand(*p, *zug, l);
+    const double last = zugLast(*p, *zug);
+    const LastZustand zustand = zugLastZustand(*p, *zug);
     QString lastText = zugLastText(l, zug->traglast, last);
     if (const QString wort = lastZustandWort(l, zustand); !wort.isEmpty()) lastText += u' ' + wort;
     auto* lastLabel = tzLabel(lastText, 12.5, QFont::Bold);
@@ -477,10 +480,10 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
         const AppLocalizations& t = AppLocalizations::of(this);
         if (auto* titel = findChild<QLabel*>(QStringLiteral("ti-titel"))) titel->setText(z->name);
         name->setZellText(z->name);
-        traglast->setZellText(z->traglast ? _lastZahl(*z->traglast) : QString());
-        einrichtung->setZellText(zugplan::meterText(zugEinrichtung(*jetzt, *z)));
-        const double last = zugLast(*jetzt, *z, t);
-        const LastZustand zustand = zugLastZustand(*jetzt, *z, t);
+        traglast->setZellText(z->traglast ? _lastZahl(*z->traglast, t) : QString());
+        einrichtung->setZellText(zugplan::meterText(zugEinrichtung(*jetzt, *z), t));
+        const double last = zugLast(*jetzt, *z);
+        const LastZustand zustand = zugLastZustand(*jetzt, *z);
         QString text = zugLastText(t, z->traglast, last);
         if (const QString wort = lastZustandWort(t, zustand); !wort.isEmpty()) text += u' ' + wort;
         lastLabel->setText(text);
@@ -525,13 +528,16 @@ void _TechnikInspektor::teilEditor(const QString& teilId, const QString& zugId, 
     auto* links = new QVBoxLayout;
     auto* rechts = new QVBoxLayout;
     feldLabel(l.waehle(QStringLiteral("HÖHE / TRIMM"), QStringLiteral("HEIGHT / TRIM")), links);
-    links->addWidget(feld(QStringLiteral("ti-hoehe"), r->height, QStringLiteral("7,20 m"),
+    links->addWidget(feld(QStringLiteral("ti-hoehe"), r->height, zahlFestSchreiben(7.2, l, 2) + QStringLiteral(" m"),
                           [this, teilId](const QString& t) { AppStateMediaListOps::updateRigItem(s_, teilId, {.height = t}); }));
     feldLabel(l.waehle(QStringLiteral("LAST"), QStringLiteral("WEIGHT")), rechts);
     rechts->addWidget(feld(QStringLiteral("ti-last-feld"), r->load, QStringLiteral("120 kg"),
-                           [this, teilId](const QString& t) { AppStateMediaListOps::updateRigItem(s_, teilId, {.load = t}); }));
+                           [this, teilId](const QString& t) {
+                               AppStateMediaListOps::updateRigItem(
+                                   s_, teilId, {.load = t, .lastSprache = AppLocalizations::of(this).localeName()});
+                           }));
     // What the load was read as, under its field.
-    auto* gelesen = new ThemaLabel(lastGelesenText(l, r->load), 0xFF5C5B56, 0xFF888780);
+    auto* gelesen = new ThemaLabel(lastGelesenText(l, *r), 0xFF5C5B56, 0xFF888780);
     gelesen->setObjectName(QStringLiteral("ti-last-gelesen"));
     gelesen->setFont(schrift(11));
     rechts->addWidget(gelesen);
@@ -546,14 +552,14 @@ void _TechnikInspektor::teilEditor(const QString& teilId, const QString& zugId, 
                                 AppStateMediaListOps::updateRigItem(s_, teilId, {.abhaengung = t});
                             }));
 
-    // Width: while typing only a width above 0 is stored; a blank field clears width
-    // and centre when left or on Enter.
+    // Width: stored when its edit ends (Enter, leaving), a width above 0 only; a blank
+    // field clears width and centre.
     feldLabel(l.waehle(QStringLiteral("BREITE (m)"), QStringLiteral("WIDTH (m)")));
-    _Cell* breite = feld(QStringLiteral("ti-breite"), r->breite ? zugplan::meterText(r->breite) : QString(),
-                         l.waehle(QStringLiteral("ganze Breite"), QStringLiteral("full width")), [this, teilId](const QString& t) {
-                             const std::optional<double> m = zugplan::meterAus(t);
-                             if (m && *m > 0) AppStateMediaListOps::updateRigItem(s_, teilId, {.breite = m});
-                         });
+    auto* breite = new _Cell(r->breite ? zugplan::meterText(r->breite, l) : QString(), [this, teilId](const QString& t) {
+        const std::optional<double> m = zugplan::meterAus(t, AppLocalizations::of(this));
+        if (m && *m > 0) AppStateMediaListOps::updateRigItem(s_, teilId, {.breite = m});
+    }, {.platzhalter = l.waehle(QStringLiteral("ganze Breite"), QStringLiteral("full width")), .beimVerlassen = true});
+    breite->setObjectName(QStringLiteral("ti-breite"));
     new FeldVerlassen(breite, [this, teilId](const QString& t) {
         const Production* jetzt = s_.currentProduction();
         const RigItem* teil = jetzt ? tzTeil(*jetzt, teilId) : nullptr;
@@ -587,8 +593,8 @@ void _TechnikInspektor::teilEditor(const QString& teilId, const QString& zugId, 
                             l.waehle(QStringLiteral("Einen halben Meter nach links"), QStringLiteral("Half a metre to the left")),
                             -0.5));
         const QString text = std::abs(a) < 0.01 ? l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"))
-                             : a > 0 ? zugplan::meterText(a) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"))
-                                     : zugplan::meterText(-a) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
+                             : a > 0 ? zugplan::meterText(a, l) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"))
+                                     : zugplan::meterText(-a, l) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
         auto* woText = tzLabel(text, 13, QFont::Normal);
         woText->setObjectName(QStringLiteral("ti-wo"));
         woText->setAlignment(Qt::AlignCenter);
@@ -641,15 +647,15 @@ void _TechnikInspektor::teilEditor(const QString& teilId, const QString& zugId, 
         const std::pair<const char*, QString> werte[] = {
             {"ti-inhalt", teil->content}, {"ti-hoehe", teil->height},       {"ti-last-feld", teil->load},
             {"ti-abhaengung", teil->abhaengung}, {"ti-notiz", teil->note},
-            {"ti-breite", teil->breite ? zugplan::meterText(teil->breite) : QString()}};
+            {"ti-breite", teil->breite ? zugplan::meterText(teil->breite, t) : QString()}};
         for (const auto& [schluessel, wert] : werte)
             if (auto* c = findChild<_Cell*>(QString::fromLatin1(schluessel))) c->setZellText(wert);
-        if (auto* gelesen = findChild<QLabel*>(QStringLiteral("ti-last-gelesen"))) gelesen->setText(lastGelesenText(t, teil->load));
+        if (auto* gelesen = findChild<QLabel*>(QStringLiteral("ti-last-gelesen"))) gelesen->setText(lastGelesenText(t, *teil));
         if (auto* wo = findChild<QLabel*>(QStringLiteral("ti-wo")); wo && teil->breite) {
             const double a = rigBereich(*teil, jetzt->zugplanBreite).first + *teil->breite / 2;
             wo->setText(std::abs(a) < 0.01 ? t.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"))
-                        : a > 0 ? zugplan::meterText(a) + t.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"))
-                                : zugplan::meterText(-a) + t.waehle(QStringLiteral(" m links"), QStringLiteral(" m left")));
+                        : a > 0 ? zugplan::meterText(a, t) + t.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"))
+                                : zugplan::meterText(-a, t) + t.waehle(QStringLiteral(" m links"), QStringLiteral(" m left")));
         }
     };
 }

@@ -4,6 +4,8 @@
 #include "screens/textbook/seiten_spalte.h"
 
 #include "screens/textbook/seiten_spalte_intern.h"
+#include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "screens/textbook/marken_stil.h"
@@ -96,8 +98,8 @@ void SeitenSpalte::leaveEvent(QEvent* e) {
 
 namespace {
 
-QString spZahl(const std::optional<double>& v) {
-    return v ? QString::number(*v, 'f', 1) + QStringLiteral("s") : QStringLiteral("-");
+QString spZahl(const std::optional<double>& v, const AppLocalizations& l) {
+    return v ? zahlFestSchreiben(*v, l, 1) + QStringLiteral("s") : QStringLiteral("-");
 }
 
 }  // namespace
@@ -191,7 +193,9 @@ QStringList SeitenSpalte::hoverPanelZeilen() const {
             return t.isEmpty() ? tbText(this, QStringLiteral("Requisite: keine Angabe"), QStringLiteral("Props: not set")) : t.join(QStringLiteral("  "));
         }
         if (g == QLatin1String("sonstige")) return QString();
-        return QStringLiteral("In: ") + spZahl(c.fadeIn) + QStringLiteral("  Out: ") + spZahl(c.fadeOut) + QStringLiteral("  Delay: ") + spZahl(c.fadeDelay);
+        const AppLocalizations& l = AppLocalizations::of(this);
+        return QStringLiteral("In: ") + spZahl(c.fadeIn, l) + QStringLiteral("  Out: ") + spZahl(c.fadeOut, l) +
+               QStringLiteral("  Delay: ") + spZahl(c.fadeDelay, l);
     };
     const bool cue = m.type == QLatin1String("cue");
     if (cue && K.size() > 1) {

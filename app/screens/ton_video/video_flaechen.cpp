@@ -1,6 +1,7 @@
 #include "screens/ton_video/video_flaechen.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "screens/ton_video/ton_video_offen.h"
 #include "providers/app_state.h"
 #include "providers/gewerk/app_state_media_list_ops.h"
@@ -208,7 +209,7 @@ QString _unterzeile(const Cue& cue) {
     QStringList teile;
     if (const QStringList* werte = cue.tagValues.find(QStringLiteral("vi_aktion")))
         teile << werte->join(QStringLiteral(", "));
-    if (cue.fadeIn && *cue.fadeIn > 0) teile << QString::number(*cue.fadeIn, 'g', 12) + QStringLiteral(" s");
+    if (cue.fadeIn && *cue.fadeIn > 0) teile << zahlSchreiben(*cue.fadeIn, texte(), 6) + QStringLiteral(" s");
     teile.removeAll(QString());
     return teile.join(QStringLiteral(" · "));
 }

@@ -6,6 +6,7 @@
 #include "screens/uebertitel/uebertitel_ausgabe_teile.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "services/uebertitel/ausgabe_dienst.h"
 #include "models/uebertitel_farbe.h"
 #include "views/anordnung/fliess_layout.h"
@@ -55,7 +56,8 @@ void ueText(QLabel* l, const QString& t) {
     if (l->text() != t) l->setText(t);
 }
 
-QString ueZahl(double v, int stellen) { return QString::number(v, 'f', stellen); }
+// In the panel's language: "1,20" / "1.20".
+QString ueZahl(double v, int stellen, const AppLocalizations& l) { return zahlFestSchreiben(v, l, stellen); }
 
 // The values of a slider as they are stored.
 double ueGanz(double v) { return std::round(v); }
@@ -623,10 +625,10 @@ void _AusgabeEinstellungen::textZeigen(const AusgabeKonfig& k) {
     schalter_[QStringLiteral("fett")]->setzen(w("Fett", "Bold"), k.fett,
                                               [this](bool an) { aendern([an](AusgabeKonfig& x) { x.fett = an; }); });
     regler_[QStringLiteral("zeilenabstand")]->setzen(
-        w("Zeilenabstand", "Line spacing"), ueZahl(k.zeilenabstand, 2), k.zeilenabstand, 0.8, 2.5,
+        w("Zeilenabstand", "Line spacing"), ueZahl(k.zeilenabstand, 2, tr), k.zeilenabstand, 0.8, 2.5,
         [this](double v) { aendern([z = ueFuenfHundertstel(v)](AusgabeKonfig& x) { x.zeilenabstand = z; }); });
     regler_[QStringLiteral("zeichenabstand")]->setzen(
-        w("Zeichenabstand", "Letter spacing"), ueZahl(k.zeichenabstand, 1) + QStringLiteral(" px"), k.zeichenabstand,
+        w("Zeichenabstand", "Letter spacing"), ueZahl(k.zeichenabstand, 1, tr) + QStringLiteral(" px"), k.zeichenabstand,
         -4, 20, [this](double v) { aendern([z = ueHalbe(v)](AusgabeKonfig& x) { x.zeichenabstand = z; }); });
     ueText(punktLabel_, w("Punkt im Bereich", "Point in the area"));
     ueFarbe(punktLabel_, ua::mittel());
@@ -669,7 +671,7 @@ void _AusgabeEinstellungen::farbenZeigen(const AusgabeKonfig& k) {
         w("Schatten", "Shadow"), prozentText(k.schatten), k.schatten * 100, 0, 100,
         [this](double v) { aendern([s = ueProzent(v)](AusgabeKonfig& x) { x.schatten = s; }); });
     regler_[QStringLiteral("kontur")]->setzen(
-        w("Kontur", "Outline"), ueZahl(k.kontur, 1) + QStringLiteral(" px"), k.kontur, 0, 12,
+        w("Kontur", "Outline"), ueZahl(k.kontur, 1, tr) + QStringLiteral(" px"), k.kontur, 0, 12,
         [this](double v) { aendern([h = ueHalbe(v)](AusgabeKonfig& x) { x.kontur = h; }); });
     schalter_[QStringLiteral("balken")]->setzen(w("Balken hinter dem Text", "Box behind the text"), k.balken,
                                                 [this](bool an) { aendern([an](AusgabeKonfig& x) { x.balken = an; }); });

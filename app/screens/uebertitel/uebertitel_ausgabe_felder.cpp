@@ -5,6 +5,7 @@
 #include "screens/uebertitel/uebertitel_ausgabe_teile.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "services/uebertitel/ausgabe_dienst.h"
 #include "views/text/abschnitt_titel.h"
 #include "views/felder/color_mixer.h"
@@ -119,14 +120,12 @@ QString _ZahlFeld::_format(double wert) { return QString::number(std::llround(we
 
 void _ZahlFeld::_uebernehmen() {
     bearbeitet_ = false;
-    QString text = feld_->text();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) {
+    const std::optional<double> gelesen = zahlLesen(feld_->text(), AppLocalizations::of(this));
+    if (!gelesen) {
         feld_->setText(_format(wert_));
         return;
     }
+    const double v = *gelesen;
     const double ganz = std::round(std::clamp(v, min_, max_));  // halves away from zero
     feld_->setText(_format(ganz));
     if (ganz != std::round(wert_) && aenderung_) {

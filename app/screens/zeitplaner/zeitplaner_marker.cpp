@@ -3,6 +3,7 @@
 #include "screens/zeitplaner/zeitplaner_marker.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "providers/app_state.h"
 #include "screens/zeitplaner/zeitplaner_schilder.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
@@ -996,11 +997,9 @@ void ZeitplanerMarkerListe::_commitVorlauf() {
     const QStringList ids = std::exchange(vorlaufEditIds_, {});
     vorlaufFeld_->hide();
     vorlaufFeld_->setParent(this);
-    QString text = vorlaufFeld_->text().trimmed();
-    text.replace(u',', u'.');
-    bool ok = false;
-    const double s = text.toDouble(&ok);
-    if (ok && std::isfinite(s) && s >= 0) {
+    const std::optional<double> gelesen = zahlLesen(vorlaufFeld_->text(), AppLocalizations::of(this));
+    const double s = gelesen.value_or(-1);
+    if (gelesen && s >= 0) {
         const int64_t lead = int64_t(std::llround(std::min(s * 1000.0, 9.0e15)));
         QList<std::pair<QString, int64_t>> neu;
         for (const QString& id : ids) neu.append({id, amZeitKlemmen(vorlaufGoMs_ - lead)});

@@ -4,6 +4,7 @@
 // a refusal can be known before, the dialog stays open with what was typed.
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "providers/app_state.h"
 #include "providers/cues/app_state_nummern.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
@@ -142,20 +143,14 @@ QDialog* ZeitplanerMarkerListe::_showHeadsUpDialog(QColor farbe, Icon icon,
                                                    std::function<void(double lead, int64_t ms)> setzen,
                                                    int64_t referenzMs, const QString& beschreibung,
                                                    double standardLead, const QString& titel) {
-    const bool de = deutsch();
     // The landing time of a lead: the reference minus the lead, within 0 .. reference.
     const auto absFor = [referenzMs](double lead) {
         const double ms = std::clamp(double(referenzMs) - std::round(lead * 1000.0), 0.0, double(referenzMs));
         return int64_t(ms);
     };
-    const auto leadLesen = [](const QString& text) -> std::optional<double> {
-        QString t = text.trimmed();
-        t.replace(u',', u'.');
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        if (!ok || !std::isfinite(v)) return std::nullopt;
-        return v;
-    };
+    // The tables live as long as the program: the dialog's lambdas may keep a pointer.
+    const AppLocalizations* sprache = &AppLocalizations::of(this);
+    const auto leadLesen = [sprache](const QString& text) { return zahlLesen(text, *sprache); };
     auto* inhalt = new QWidget;
     auto* v = new QVBoxLayout(inhalt);
     v->addWidget(textLabel(beschreibung + w(QStringLiteral(", liegt bei "), QStringLiteral(", placed at ")) +
@@ -202,9 +197,7 @@ QDialog* ZeitplanerMarkerListe::_showHeadsUpDialog(QColor farbe, Icon icon,
         const auto ms = _parseTimeInput(t);
         if (!ms) return;
         const double s = std::clamp(double(referenzMs - *ms) / 1000.0, 0.0, double(kAmHoechstMs));
-        QString text = s == std::floor(s) ? QString::number(int64_t(s)) : QString::number(s, 'f', 1);
-        if (de) text.replace(u'.', u',');
-        leadFeld->setText(text);
+        leadFeld->setText(zahlSchreiben(s, *sprache, 1));
     });
     auto* abbrechen = dialogKnopf(w(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")), QStringLiteral("amAbbrechen"));
     auto* setzenKnopf = new AppDialogPrimaryButton(w(QStringLiteral("Setzen"), QStringLiteral("Set")), ic::add, [] {});

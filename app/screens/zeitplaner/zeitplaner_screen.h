@@ -43,6 +43,7 @@ class QVBoxLayout;
 
 namespace kulisso {
 
+class AppLocalizations;
 class AppState;
 class ZeitplanerStreifen;
 class ZeitplanerKoerper;
@@ -51,9 +52,10 @@ class ZeitplanerMarkerFlaeche;
 class ZeitplanerMarkerListe;
 class AmKnopf;
 
-// The pause dialog's whole seconds: 0 to 2,147,483 (a negative number counts as 0),
-// 5 for a text that is not a whole number.
-int64_t pausenSekunden(const QString& text);
+// The pause dialog's whole seconds, read as the language of `l` reads numbers ("1.200"
+// in German, "1,200" in English): 0 to 2,147,483 (a negative number counts as 0), 5 for
+// a text that is not a whole number.
+int64_t pausenSekunden(const QString& text, const AppLocalizations& l);
 
 class ZeitplanerScreen : public StandAnsicht, public ZeitplanerSteuerung {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // and the marker area's drop target.
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "providers/app_state.h"
 #include "providers/zeitplan/app_state_media_lists.h"
 #include "screens/proben/proben_player.h"
@@ -688,11 +689,10 @@ AppDialog* rahmen(QWidget* kontext, const QString& titel, Icon icon, QColor akze
 // The pause dialog's number: whole seconds from 0 to 2,147,483 (the largest count whose
 // milliseconds a marker time can hold); a negative number counts as 0, anything that is
 // not a whole number as 5.
-int64_t pausenSekunden(const QString& text) {
-    bool ok = false;
-    const qlonglong n = text.trimmed().toLongLong(&ok);
-    if (!ok) return 5;
-    return std::clamp<qlonglong>(n, 0, 2147483);
+int64_t pausenSekunden(const QString& text, const AppLocalizations& l) {
+    const std::optional<qint64> n = ganzeZahlLesen(text, l);
+    if (!n) return 5;
+    return std::clamp<qint64>(*n, 0, 2147483);
 }
 
 void ZeitplanerScreen::_showPauseDurationDialog(const TimelineEntry& e) {
@@ -715,7 +715,7 @@ void ZeitplanerScreen::_showPauseDurationDialog(const TimelineEntry& e) {
     QPointer<ZeitplanerScreen> selbst = this;
     const QString id = e.id;
     auto uebernehmen = [selbst, d, feld, id] {
-        const int64_t s = pausenSekunden(feld->text());
+        const int64_t s = pausenSekunden(feld->text(), AppLocalizations::of(feld));
         d->close();
         if (selbst) AppStateMediaListOps::updateTimelineEntry(selbst->state_, id, {.durationMs = s * 1000});
     };

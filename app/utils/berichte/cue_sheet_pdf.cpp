@@ -1,6 +1,7 @@
 #include "utils/berichte/cue_sheet_pdf.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/grundbuehne.h"
 #include "models/scene.h"
 #include "models/textbook.h"
@@ -171,9 +172,9 @@ Gebaut sammeln(const Production& pr, const CueSheetOptionen& o, bool en) {
             z.szene = pdfSafe(s.title);
             z.nummer = pdfSafe(c.displayNum());
             z.titel = pdfSafe(c.title);
-            z.fadeIn = CueSheetPdf::_fmtFade(c.fadeIn);
-            z.fadeOut = CueSheetPdf::_fmtFade(c.fadeOut);
-            z.delay = CueSheetPdf::_fmtFade(c.fadeDelay);
+            z.fadeIn = CueSheetPdf::_fmtFade(c.fadeIn, en);
+            z.fadeOut = CueSheetPdf::_fmtFade(c.fadeOut, en);
+            z.delay = CueSheetPdf::_fmtFade(c.fadeDelay, en);
             z.notizen = pdfSafe(c.notes);
             z.status = c.status;
             const auto seite = seiten.find(c.id);
@@ -366,11 +367,11 @@ QList<pdf::BlockPtr> planSeite(const Production& pr, const Grundbuehne& gb, cons
 
 }  // namespace
 
-QString CueSheetPdf::_fmtFade(std::optional<double> s) {
+QString CueSheetPdf::_fmtFade(std::optional<double> s, bool englisch) {
     if (!s) return QStringLiteral("-");
     if (std::isfinite(*s) && *s == std::floor(*s) && std::abs(*s) < 1e15)
         return QString::number(static_cast<long long>(*s)) + QLatin1Char('s');
-    return QString::number(*s, 'f', 1) + QLatin1Char('s');
+    return zahlFestSchreiben(*s, englisch, 1) + QLatin1Char('s');
 }
 
 QString CueSheetPdf::_fmtLen(int64_t ms) {

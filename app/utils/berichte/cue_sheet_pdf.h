@@ -36,8 +36,9 @@ public:
     static QString titel(const Production& production, const CueSheetOptionen& optionen);
     // The proposed file name, safe on every file system.
     static QString dateiname(const Production& production);
-    // "-" for none, "3s" for whole seconds, else one decimal ("2.5s").
-    static QString _fmtFade(std::optional<double> sekunden);
+    // "-" for none, "3s" for whole seconds, else one decimal in the document's language
+    // ("2,5s", "2.5s" in English).
+    static QString _fmtFade(std::optional<double> sekunden, bool englisch);
     // "" below 1 ms, else minutes and seconds with two digits each ("01:35", "60:00").
     static QString _fmtLen(int64_t ms);
     // The header texts of the columns chosen for these rows (in the document's order).

@@ -1,6 +1,7 @@
 #include "utils/checkliste/geraete_check.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/scene.h"
 #include "utils/gewerk/namen.h"
 #include "utils/licht/zugplan.h"
@@ -61,15 +62,15 @@ QList<CheckZeile> fixtureZeilen(const Production& p, const AppLocalizations& l) 
                         : f.seite == u"R" ? l.waehle(QStringLiteral("rechts"), QStringLiteral("right"))
                                           : l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"));
             else if (*o > 0)
-                seite = zugplan::meterText(*o) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
+                seite = zugplan::meterText(*o, l) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
             else
-                seite = zugplan::meterText(-*o) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
+                seite = zugplan::meterText(-*o, l) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
         } else if (!f.seite.trimmed().isEmpty()) {
             seite = f.seite;
             mitSeite = true;
         }
         const QString ort = mitSeite ? _zusammen({f.position, seite}) : _zusammen({f.position});
-        const QString seil = f.seil ? l.waehle(QStringLiteral("Seil "), QStringLiteral("Cable ")) + zugplan::meterText(*f.seil) + QStringLiteral(" m")
+        const QString seil = f.seil ? l.waehle(QStringLiteral("Seil "), QStringLiteral("Cable ")) + zugplan::meterText(*f.seil, l) + QStringLiteral(" m")
                                     : QString();
         z.zellen = {{f.adresse, {}},
                     {f.channel, {}},
@@ -226,7 +227,7 @@ QList<CheckZeile> rigZeilen(const Production& p, const AppLocalizations& l) {
     QStringList namen;
     for (const RigItem& r : p.rigPlan) {
         const QString n = zugName(r);
-        const std::optional<double> kg = lastKg(r.load, l);
+        const std::optional<double> kg = lastKg(r);
         last[_sl(n)] += kg.value_or(0);
         if (!kg && !r.load.trimmed().isEmpty()) unbekannt.insert(_sl(n));
         if (!n.isEmpty() && std::none_of(namen.cbegin(), namen.cend(), [&](const QString& x) { return _gleicherPlatz(x, n); }))
@@ -257,9 +258,9 @@ QList<CheckZeile> rigZeilen(const Production& p, const AppLocalizations& l) {
             const double C = zug && zug->traglast ? *zug->traglast : 0;
             const bool offen = unbekannt.contains(_sl(n));
             if (C > 0)
-                g.hinweis = _kg(L) + l.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + _kg(C) + QStringLiteral(" kg");
+                g.hinweis = _kg(L, l) + l.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + _kg(C, l) + QStringLiteral(" kg");
             else if (L > 0 || offen)
-                g.hinweis = _kg(L) + QStringLiteral(" kg");
+                g.hinweis = _kg(L, l) + QStringLiteral(" kg");
             // A load that cannot be read leaves the bar unchecked: never shown as fine.
             const LastZustand zustand = lastZustand(L, C > 0 ? std::optional(C) : std::nullopt, offen);
             if (zustand == LastZustand::unbekannt) g.hinweis += QStringLiteral(" \u00B7 ") + lastZustandWort(l, zustand);
@@ -637,9 +638,9 @@ QString _sekunden(std::optional<int64_t> s) {
     return QString::number(*s / 60) + u':' + QStringLiteral("%1").arg(*s % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString _kg(double x) {
+QString _kg(double x, const AppLocalizations& l) {
     if (std::isfinite(x) && x == std::floor(x) && std::abs(x) < 1e15) return QString::number(int64_t(x));
-    return QString::number(x, 'f', 1).replace(u'.', u',');
+    return zahlSchreiben(x, l, 1);
 }
 
 }  // namespace kulisso

@@ -122,7 +122,7 @@ QString _sl(const QString& t);
 QString _zusammen(const QStringList& teile, const QString& trenner = QStringLiteral(" · "));
 // "45 s", "1:30"; "" for none.
 QString _sekunden(std::optional<int64_t> s);
-// "250", "12,5".
-QString _kg(double x);
+// "250", "12,5" ("12.5" in English).
+QString _kg(double x, const AppLocalizations& l);
 
 }  // namespace kulisso

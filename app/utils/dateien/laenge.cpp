@@ -1,5 +1,7 @@
 #include "utils/dateien/laenge.h"
 
+#include "l10n/zahlen.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -14,7 +16,7 @@ QString formatLength(int64_t ms) {
     return QString::number(s / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-int64_t parseLength(const QString& text) {
+int64_t parseLength(const QString& text, const AppLocalizations& l) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return 0;
     if (t.contains(QLatin1Char(':'))) {
@@ -26,11 +28,9 @@ int64_t parseLength(const QString& text) {
         if (!ok) return minuten * 60'000;
         return minuten * 60'000 + sekunden * 1'000;
     }
-    QString zahl = t;
-    zahl.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double s = zahl.toDouble(&ok);
-    if (!ok || !std::isfinite(s)) return 0;
+    const std::optional<double> zahl = zahlLesen(t, l);
+    if (!zahl) return 0;
+    const double s = *zahl;
     const double ms = std::round(s * 1000.0);  // std::round takes halves away from zero
     // Outside the 64-bit range the conversion would be undefined: clamp.
     if (ms >= 9.2e18) return INT64_MAX;

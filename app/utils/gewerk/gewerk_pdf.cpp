@@ -61,9 +61,9 @@ pdf::BlockPtr _table(const QStringList& koepfe, const QList<qreal>& flex, const 
 QString gpGross(const QString& s) { return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1); }
 
 QString gpLastText(const Production& p, const Zug& zug, const AppLocalizations& l) {
-    const double summe = zugLast(p, zug, l);
+    const double summe = zugLast(p, zug);
     QString t = zugLastText(l, zug.traglast, summe);
-    const LastZustand zustand = zugLastZustand(p, zug, l);
+    const LastZustand zustand = zugLastZustand(p, zug);
     if (zustand == LastZustand::zuViel || zustand == LastZustand::unbekannt)
         t += QStringLiteral(" · ") + lastZustandWort(l, zustand);
     return t;

@@ -1,5 +1,7 @@
 #include "utils/grundbuehne/gb_masse.h"
 
+#include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "utils/grundbuehne/gb_geometrie.h"
 
 #include <algorithm>
@@ -9,7 +11,8 @@ namespace kulisso {
 
 namespace {
 
-QString zweiStellen(double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+// In the process-wide language, as the plan's other texts.
+QString zweiStellen(double v) { return zahlFestSchreiben(v, texte(), 2); }
 
 }  // namespace
 

@@ -25,12 +25,13 @@ struct ElemMasse {
 // the distance between the two end points; poly: the extent of its points. None when
 // the element has no size.
 std::optional<ElemMasse> elemMasse(const StageElem& e);
-// "5,00 × 2,50 m", "3,20 m" for a length; none without a scale or a size.
+// "5,00 × 2,50 m", "3,20 m" for a length ("5.00 × 2.50 m" in English, by the
+// process-wide language); none without a scale or a size.
 std::optional<QString> elemMassText(const StageElem& e, double meterProPunkt);
 
 namespace gb {
-// Metres with exactly two decimals and a decimal comma: "12,50 m". Not the light
-// department's short form ("12,5"), hence the namespace.
+// Metres with exactly two decimals in the process-wide language: "12,50 m", "12.50 m".
+// Not the light department's short form ("12,5"), hence the namespace.
 QString meterText(double metres);
 }  // namespace gb
 

@@ -1,6 +1,7 @@
 #include "utils/licht/zugplan.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "utils/technik/zuege.h"
 
 #include <QHash>
@@ -30,26 +31,17 @@ const QList<int64_t>& kGassenFarben() {
 
 namespace zugplan {
 
-QString meterText(std::optional<double> m) {
+QString meterText(std::optional<double> m, const AppLocalizations& l) {
     if (!m) return {};
-    QString t = QString::number(*m, 'f', 2);
-    if (t.contains(u'.')) {
-        while (t.endsWith(u'0')) t.chop(1);
-        if (t.endsWith(u'.')) t.chop(1);
-    }
-    if (t == u"-0") t = QStringLiteral("0");
-    return t.replace(u'.', u',');
+    return zahlSchreiben(*m, l);
 }
 
-std::optional<double> meterAus(const QString& text) {
+QString meterText(std::optional<double> m) { return meterText(m, texte()); }
+
+std::optional<double> meterAus(const QString& text, const AppLocalizations& l) {
     QString t = text.trimmed().toLower();
     if (t.endsWith(u'm')) t = t.chopped(1).trimmed();
-    t.replace(u',', u'.');
-    if (t.isEmpty()) return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return zahlLesen(t, l);
 }
 
 double ziehMeter(double m) {

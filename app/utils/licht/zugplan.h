@@ -24,12 +24,15 @@ const QList<int64_t>& kGassenFarben();
 
 namespace zugplan {
 
-// A metre value with at most two decimals and a decimal comma, trailing zeros and
-// point dropped: 1.5 gives "1,5", 2 gives "2"; "" without a value.
+// A metre value with at most two decimals in the language's way (`zahlSchreiben`),
+// trailing zeros and mark dropped: 1.5 gives "1,5" ("1.5" in English), 2 gives "2"; ""
+// without a value. Without `l`, in the process-wide language.
+QString meterText(std::optional<double> m, const AppLocalizations& l);
 QString meterText(std::optional<double> m);
-// A typed metre value ("2,5 m", "2.5M"); none for an empty text, for one that is no
-// number, and for anything that is not a finite number ("inf", "1e999").
-std::optional<double> meterAus(const QString& text);
+// A typed metre value ("2,5 m", "2.5M"), read as the language reads numbers
+// (`zahlLesen`); none for an empty text, for one that is no number, and for anything
+// that is not a finite number ("inf", "1e999").
+std::optional<double> meterAus(const QString& text, const AppLocalizations& l);
 // A dragged position snapped to the plan's grid: 0 below 0.15 m, else a multiple of
 // 0.05 m (halves away from zero).
 double ziehMeter(double m);

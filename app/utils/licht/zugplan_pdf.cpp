@@ -1,6 +1,7 @@
 #include "utils/licht/zugplan_pdf.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/production.h"
 #include "utils/grundbuehne/gb_masse.h"
 #include "utils/licht/buehnenplan.h"
@@ -90,6 +91,7 @@ struct ZpZeichnung {
     QList<ZpZug> zuege;
     QString oben, unten;
     QList<std::pair<double, QString>> skala;
+    bool englisch = false;  // how its figures are written
 };
 
 QList<ZpStand> zpStaende(const Production& p, const Zug& zug, const QString& seite) {
@@ -102,7 +104,8 @@ QList<ZpStand> zpStaende(const Production& p, const Zug& zug, const QString& sei
     return l;
 }
 
-void zpTurm(QPainter& p, const QList<ZpStand>& staende, bool rechts, QPointF obenLinks, const QColor& farbe) {
+void zpTurm(QPainter& p, const QList<ZpStand>& staende, bool rechts, QPointF obenLinks, const QColor& farbe,
+            bool englisch) {
     const double b = 150;
     const double titelH = zpZeilenHoehe(7.5, true), zusatzH = zpZeilenHoehe(6);
     double h = 3;
@@ -121,7 +124,7 @@ void zpTurm(QPainter& p, const QList<ZpStand>& staende, bool rechts, QPointF obe
         y += 1;
         double links = kasten.left() + 3;
         if (s.hoehe) {
-            zpSchreiben(p, QRectF(links, y, 20, titelH), zugplan::meterText(s.hoehe) + QStringLiteral(" m"), 6, false,
+            zpSchreiben(p, QRectF(links, y, 20, titelH), zahlSchreiben(*s.hoehe, englisch) + QStringLiteral(" m"), 6, false,
                         kZpGrau, Qt::AlignLeft | Qt::AlignVCenter);
             links += 20;
         }
@@ -188,8 +191,8 @@ void zpMalen(QPainter& p, const ZpZeichnung& z) {
         p.drawRoundedRect(label, 2, 2);
         zpSchreiben(p, label.adjusted(3, 2, -3, -2), zug.label, 7.5, true, schriftAuf(zug.farbe));
         if (zug.gasse) {
-            if (!zug.links.isEmpty()) zpTurm(p, zug.links, false, QPointF(L + 2, zug.y - 6), zug.farbe);
-            if (!zug.rechts.isEmpty()) zpTurm(p, zug.rechts, true, QPointF(R - 2 - 150, zug.y - 6), zug.farbe);
+            if (!zug.links.isEmpty()) zpTurm(p, zug.links, false, QPointF(L + 2, zug.y - 6), zug.farbe, z.englisch);
+            if (!zug.rechts.isEmpty()) zpTurm(p, zug.rechts, true, QPointF(R - 2 - 150, zug.y - 6), zug.farbe, z.englisch);
             continue;
         }
         QList<const ZpTeil*> kaesten;
@@ -233,8 +236,8 @@ QList<QList<const Zug*>> zugplanPdfTeile(const std::function<double(const QList<
     return gruppen;
 }
 
-double _pdfRand(const Production& p) {
-    return zugplanRand(p, [&p](const Zug& z) -> std::optional<QString> { return zugNameMitEinrichtung(p, z); });
+double _pdfRand(const Production& p, const AppLocalizations& l) {
+    return zugplanRand(p, [&p, &l](const Zug& z) -> std::optional<QString> { return zugNameMitEinrichtung(p, z, l); });
 }
 
 QColor schriftAuf(const QColor& farbe) { return relativeLuminanz(farbe) > 0.45 ? kZpDunkel : QColor(Qt::white); }
@@ -245,10 +248,10 @@ QString _pdfUnterzeile(const Fixture& f, const AppLocalizations& l) {
     if (abstandFehlt(f)) teile << _seiteOhneAbstand(f, l);
     else if (m == 0) teile << l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"));
     else
-        teile << zugplan::meterText(std::abs(m)) +
+        teile << zugplan::meterText(std::abs(m), l) +
                      (m > 0 ? l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"))
                             : l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left")));
-    if (f.seil) teile << l.waehle(QStringLiteral("Seil "), QStringLiteral("Cable ")) + zugplan::meterText(f.seil) + QStringLiteral(" m");
+    if (f.seil) teile << l.waehle(QStringLiteral("Seil "), QStringLiteral("Cable ")) + zugplan::meterText(f.seil, l) + QStringLiteral(" m");
     if (!f.zusatz.isEmpty()) teile << f.zusatz;
     return teile.join(QStringLiteral(" \u00B7 "));
 }
@@ -299,7 +302,7 @@ double zpUntenRaum(const Production& p, const Zug& zug, const QHash<QString, Zug
 }  // namespace
 
 QHash<QString, ZugplanPdfLage> zugplanPdfLage(const Production& p, const Zug& zug, const AppLocalizations& l) {
-    return zpLage(p, zug, l, _pdfRand(p));
+    return zpLage(p, zug, l, _pdfRand(p, l));
 }
 
 double zugplanPdfUntenRaum(const Production& p, const Zug& zug, const AppLocalizations& l) {
@@ -320,7 +323,7 @@ namespace {
 struct ZpVorrat {
     const Production& p;
     const AppLocalizations& l;
-    double rand = _pdfRand(p);
+    double rand = _pdfRand(p, l);
     QHash<const Zug*, QHash<QString, ZugplanPdfLage>> lagen;
     QHash<const Zug*, double> unten;
 
@@ -355,6 +358,7 @@ pdf::BlockPtr zpZeichnung(ZpVorrat& v, const QList<const Zug*>& zuege, bool hint
     auto z = std::make_shared<ZpZeichnung>(ZpZeichnung{v.masse(zuege)});
     const ZugplanMasse& m = z->masse;
     z->buehneM = p.zugplanBreite;
+    z->englisch = l.istEnglisch();
     z->oben = hinten ? l.waehle(QStringLiteral("HINTERBÜHNE"), QStringLiteral("UPSTAGE"))
                      : l.waehle(QStringLiteral("WEITER ZUR HINTERBÜHNE"), QStringLiteral("CONTINUES UPSTAGE"));
     z->unten = vorn ? l.waehle(QStringLiteral("RAMPE"), QStringLiteral("APRON"))
@@ -368,12 +372,12 @@ pdf::BlockPtr zpZeichnung(ZpVorrat& v, const QList<const Zug*>& zuege, bool hint
             z->skala << std::pair(W / 2, QStringLiteral("M"));
             continue;
         }
-        const QString text = zugplan::meterText(s) + QStringLiteral(" m");
+        const QString text = zugplan::meterText(s, l) + QStringLiteral(" m");
         z->skala << std::pair(imRahmen(W / 2 - s * m.proMeter()), text) << std::pair(imRahmen(W / 2 + s * m.proMeter()), text);
     }
     for (int i = 0; i < zuege.size(); ++i) {
         const Zug& zug = *zuege[i];
-        ZpZug b{zugNameMitEinrichtung(p, zug), argb(zugFarbe(p, zug)), zug.gasse, m.zeileY(i), {}, {}, {}};
+        ZpZug b{zugNameMitEinrichtung(p, zug, v.l), argb(zugFarbe(p, zug)), zug.gasse, m.zeileY(i), {}, {}, {}};
         b.label = pdfSafe(b.label);
         if (zug.gasse) {
             b.links = zpStaende(p, zug, QStringLiteral("L"));
@@ -771,7 +775,7 @@ QByteArray zugplanPdfBytes(const Production& p, const QHash<QString, QByteArray>
     const QString datum = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     const QString notiz = l.waehle(QStringLiteral("Stand "), QStringLiteral("As of ")) + datum + QStringLiteral(" \u00B7 ") +
                           l.waehle(QStringLiteral("Bühnenbreite "), QStringLiteral("Stage width ")) +
-                          zugplan::meterText(p.zugplanBreite) + QStringLiteral(" m");
+                          zugplan::meterText(p.zugplanBreite, l) + QStringLiteral(" m");
     Dokument doc = stil.querDokument(titel, p.name, notiz);
     const double frei = zpFreieHoehe(doc);
     const double breite = kZugplanPdfBreite;

@@ -41,7 +41,7 @@ QList<QList<const Zug*>> zugplanPdfTeile(const std::function<double(const QList<
                                          const QList<const Zug*>& zuege);
 
 // The side margin of every group: the longest bar label with its trim height.
-double _pdfRand(const Production& p);
+double _pdfRand(const Production& p, const AppLocalizations& l);
 // The room a bar needs below its line: label rows of its parts, or its stands.
 double zugplanPdfUntenRaum(const Production& p, const Zug& zug, const AppLocalizations& l);
 // The row heights of a group: for every bar but the last its room below plus 12.

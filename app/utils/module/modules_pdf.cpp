@@ -1,5 +1,7 @@
 #include "utils/module/modules_pdf.h"
 
+#include "l10n/zahlen.h"
+
 #include "utils/dateien/bild_lesen.h"
 #include "utils/pdf/pdf_seiten.h"
 #include "utils/pdf/pdf_stil.h"
@@ -37,7 +39,9 @@ struct Writer {
     static QString tag(const std::optional<QDate>& tag) {
         return tag ? tag->toString(QStringLiteral("dd.MM.yyyy")) : QString();
     }
-    static QString betrag(double x) { return euro(x).replace(QStringLiteral("€"), QStringLiteral("EUR")); }
+    QString betrag(double x) const {
+        return geldSchreiben(x, d.englisch).replace(QStringLiteral("€"), QStringLiteral("EUR"));
+    }
 
     BlockPtr zelle(const QString& text, TextStil stil = {}) const {
         stil.maxZeilen = 4;
@@ -167,7 +171,7 @@ struct Writer {
                                 {false, true, false, true, true, false});
         const TextStil s9{.groesse = 9};
         for (const KostenPosten& k : m.posten)
-            tab.zeilen << zeileAus({zelle(k.text, s9), zahl(deutscheZahlText(k.menge), s9), zelle(k.einheit, s9),
+            tab.zeilen << zeileAus({zelle(k.text, s9), zahl(zahlSchreiben(k.menge, d.englisch), s9), zelle(k.einheit, s9),
                                     zahl(betrag(k.preis), s9), zahl(betrag(k.menge * k.preis), s9),
                                     zelle(k.status.isEmpty() ? QStringLiteral("offen") : k.status, s9)});
         QList<BlockPtr> r = {gitter(tab), luecke(4)};

@@ -1,6 +1,7 @@
 #include "utils/technik/buehnenbild.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "utils/licht/zugplan.h"
 #include "utils/technik/zuege.h"
 
@@ -85,21 +86,17 @@ QList<BuehnenbildVorschlag> buehnenbildVorschlaege(const Production& p) {
 
 // ---- Loads -------------------------------------------------------------------------
 
-double zugLast(const Production& p, const Zug& zug, const AppLocalizations& l) {
+double zugLast(const Production& p, const Zug& zug) {
     double summe = 0;
-    for (const RigItem* t : rigAmZug(p, zug)) summe += lastKg(t->load, l).value_or(0);
+    for (const RigItem* t : rigAmZug(p, zug)) summe += lastKg(*t).value_or(0);
     return summe;
 }
 
-double zugLast(const Production& p, const Zug& zug) { return zugLast(p, zug, texte()); }
-
-bool zugLastUnbekannt(const Production& p, const Zug& zug, const AppLocalizations& l) {
+bool zugLastUnbekannt(const Production& p, const Zug& zug) {
     const QList<const RigItem*> teile = rigAmZug(p, zug);
     return std::any_of(teile.begin(), teile.end(),
-                       [&l](const RigItem* t) { return !t->load.trimmed().isEmpty() && !lastKg(t->load, l); });
+                       [](const RigItem* t) { return !t->load.trimmed().isEmpty() && !lastKg(*t); });
 }
-
-bool zugLastUnbekannt(const Production& p, const Zug& zug) { return zugLastUnbekannt(p, zug, texte()); }
 
 LastZustand lastZustand(double last, std::optional<double> traglast, bool unbekannt) {
     if (!traglast || !(*traglast > 0)) return unbekannt ? LastZustand::unbekannt : LastZustand::offen;
@@ -109,11 +106,9 @@ LastZustand lastZustand(double last, std::optional<double> traglast, bool unbeka
     return LastZustand::gut;
 }
 
-LastZustand zugLastZustand(const Production& p, const Zug& zug, const AppLocalizations& l) {
-    return lastZustand(zugLast(p, zug, l), zug.traglast, zugLastUnbekannt(p, zug, l));
+LastZustand zugLastZustand(const Production& p, const Zug& zug) {
+    return lastZustand(zugLast(p, zug), zug.traglast, zugLastUnbekannt(p, zug));
 }
-
-LastZustand zugLastZustand(const Production& p, const Zug& zug) { return zugLastZustand(p, zug, texte()); }
 
 QString lastZustandWort(const AppLocalizations& l, LastZustand zustand) {
     switch (zustand) {
@@ -126,14 +121,14 @@ QString lastZustandWort(const AppLocalizations& l, LastZustand zustand) {
     return {};
 }
 
-QString _lastZahl(double kg) {
+QString _lastZahl(double kg, const AppLocalizations& l) {
     if (std::isfinite(kg) && kg == std::floor(kg) && std::abs(kg) < 1e15) return QString::number(int64_t(kg));
-    return zugplan::meterText(kg);
+    return zahlSchreiben(kg, l);
 }
 
 QString zugLastText(const AppLocalizations& l, std::optional<double> traglast, double last) {
-    if (!traglast) return _lastZahl(last) + QStringLiteral(" kg");
-    return _lastZahl(last) + l.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + _lastZahl(*traglast) +
+    if (!traglast) return _lastZahl(last, l) + QStringLiteral(" kg");
+    return _lastZahl(last, l) + l.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + _lastZahl(*traglast, l) +
            QStringLiteral(" kg");
 }
 
@@ -170,9 +165,9 @@ QString rigWoText(const RigItem& teil, double buehneM, const AppLocalizations& l
     const double c = (von + bis) / 2;
     QString wo;
     if (std::abs(c) < 0.01) wo = l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"));
-    else if (c > 0) wo = zugplan::meterText(c) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
-    else wo = zugplan::meterText(-c) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
-    return wo + kTrenner + zugplan::meterText(teil.breite) + l.waehle(QStringLiteral(" m breit"), QStringLiteral(" m wide"));
+    else if (c > 0) wo = zugplan::meterText(c, l) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
+    else wo = zugplan::meterText(-c, l) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
+    return wo + kTrenner + zugplan::meterText(teil.breite, l) + l.waehle(QStringLiteral(" m breit"), QStringLiteral(" m wide"));
 }
 
 QString rigWoText(const RigItem& teil, double buehneM) { return rigWoText(teil, buehneM, texte()); }

@@ -68,29 +68,29 @@ inline constexpr qsizetype kLastTextGrenze = 500;
 // Kilograms of a load in a free text: the sum of every figure with its unit ("250 kg,
 // 2 t Kette" is 2250; a figure without a unit counts as kilograms), a product ("2 x 25
 // kg", "2 Stück à 25 kg") multiplied out, a range ("10-20 kg") at its upper figure, an
-// exponent read with its figure ("1e3 kg" is 1000). A figure with one separator before
-// three digits ("1.500") is read as the language of `l` writes numbers (German 1500,
-// English 1.5; "1,500" the other way round), the one-argument form in the process-wide
-// language (`texte`). Decimal commas read as points; only ASCII digits are digits. None
-// for an empty text, one longer than `kLastTextGrenze`, and one with a part that reads
-// as no load ("zwei Stück", "7 Teile", "schwer", "10^3 kg").
-std::optional<double> lastKg(const QString& text, const AppLocalizations& l);
-std::optional<double> lastKg(const QString& text);
-// Kilograms of a load limit in a free text: its smallest figure, a range at its lower
-// one ("1-1,5 t" is 1000), figures read as `lastKg` reads them. None for a text without
-// a figure.
+// exponent read with its figure ("1e3 kg" is 1000). Figures are read as `zahlLesen`
+// reads them in `geschriebenIn`, the language the text was typed in ("de", "en"): one
+// that German and English read differently ("1.500", "1,500") reads as that language
+// writes it, and cannot be read when the language is not known (""), so that no reader
+// in either language ever weighs it lighter than its writer meant. Only ASCII digits
+// are digits. None for an empty text, one longer than `kLastTextGrenze`, and one with a
+// part that reads as no load ("zwei Stück", "7 Teile", "schwer", "10^3 kg", "1_000 kg",
+// "0x3E8 kg").
+std::optional<double> lastKg(const QString& text, const QString& geschriebenIn = {});
+// A piece's load in the language it was typed in (`RigItem::lastSprache`).
+std::optional<double> lastKg(const RigItem& teil);
+// Kilograms of a load limit typed now, in the language of `l`: its smallest figure, a
+// range at its lower one ("1-1,5 t" is 1000), figures read as `lastKg` reads them. None
+// for a text without a figure.
 std::optional<double> traglastKg(const QString& text, const AppLocalizations& l);
-std::optional<double> traglastKg(const QString& text);
-// What a load text was read as, for beside the field: "= 1500 kg" ("= 1.5 kg" in
-// English, "= 1,5 kg" in German), "= ?" for one that cannot be read, "" for a blank one.
-QString lastGelesenText(const AppLocalizations& l, const QString& text);
+// What a piece's load was read as, for beside the field, its figure written in the
+// language of `l`: "= 1500 kg", "= 1.5 kg" / "= 1,5 kg", "= ?" for one that cannot be
+// read, "" for a blank one.
+QString lastGelesenText(const AppLocalizations& l, const RigItem& teil);
 // The sum of `lastKg` of the loads of the pieces on the bar; a load that cannot be
-// read adds nothing here and makes `zugLastUnbekannt` true. Without `l`, read in the
-// process-wide language.
-double zugLast(const Production& p, const Zug& zug, const AppLocalizations& l);
+// read adds nothing here and makes `zugLastUnbekannt` true. The same for every reader.
 double zugLast(const Production& p, const Zug& zug);
 // Whether a piece on the bar has a load text that cannot be read.
-bool zugLastUnbekannt(const Production& p, const Zug& zug, const AppLocalizations& l);
 bool zugLastUnbekannt(const Production& p, const Zug& zug);
 
 enum class LastZustand { offen, gut, knapp, zuViel, unbekannt };
@@ -99,14 +99,14 @@ enum class LastZustand { offen, gut, knapp, zuViel, unbekannt };
 // from 90 % of it (the limit itself included), `gut` below. A bar with a load it cannot
 // read is never `gut`.
 LastZustand lastZustand(double last, std::optional<double> traglast, bool unbekannt = false);
-LastZustand zugLastZustand(const Production& p, const Zug& zug, const AppLocalizations& l);
 LastZustand zugLastZustand(const Production& p, const Zug& zug);
 // The word a state adds to the load: "knapp", "zu schwer", "Last unbekannt" (and in
 // English); empty for `gut` and `offen`.
 QString lastZustandWort(const AppLocalizations& l, LastZustand zustand);
-// "120" for a whole number, else as `meterText` ("62,5").
-QString _lastZahl(double kg);
-// "40 kg" without a limit, "62,5 von 500 kg" / "62,5 of 500 kg" with one.
+// "120" for a whole number, else at most two decimals in the language of `l` ("62,5",
+// "62.5").
+QString _lastZahl(double kg, const AppLocalizations& l);
+// "40 kg" without a limit, "62,5 von 500 kg" / "62.5 of 500 kg" with one.
 QString zugLastText(const AppLocalizations& l, std::optional<double> traglast, double last);
 // Red over the limit, orange close to it or with a load unknown, the muted text colour
 // otherwise.

@@ -3,23 +3,26 @@
 // A text is read as a list of terms: a figure with its unit ("250 kg", "2 t", "80"), a
 // product ("2 x 25 kg", "3 × 0,5 t", "2 Stück à 25 kg") or a range ("10-20 kg",
 // "1 bis 1,5 t"). A load is the sum of its terms, each range at its upper figure; a
-// limit is its smallest term, each range at its lower figure. A figure whose one
-// separator stands before exactly three digits ("1.500", "12,500") is read as the
-// interface's language writes numbers: fifteen hundred in German for the point, in
-// English for the comma, and one and a half for the other one. Loads and limits read
-// it alike, so what the screen shows as read is what the bar is weighed with.
+// limit is its smallest term, each range at its lower figure. Figures are read as the
+// program reads every number (`zahlLesen`). A figure that German and English read
+// differently ("1.500", "12,500") is read in the language the text was written in: a
+// load in the one kept with the piece, a limit in the one it is typed in; a load kept
+// without its language cannot be read, so no one who opens the production sees it
+// lighter than its writer meant.
 //
 // A figure with an exponent ("1e3", "1,2e3") is read with it; one with an exponent
-// written some other way ("10^3", "10³") cannot be read: an exponent must never become
-// a figure of its own ("1e3 kg" once read as 1 × 3 kg). A load text with a part that
-// reads as no load ("7 Teile", "schwer", "1.2.3 kg"), and one longer than
-// `kLastTextGrenze`, cannot be read as a whole: the bar's state then says its load is
-// unknown. Figures with a unit that is no weight ("5 m Kette") are not loads and are
-// passed over.
+// written some other way ("10^3", "10³"), a figure in another notation ("0x3E8") and
+// one grouped by an underscore ("1_000") cannot be read: none of them may become a
+// lighter figure of its own ("1e3 kg" once read as 1 × 3 kg, "1_000 kg" as 1 kg). A
+// load text with a part that reads as no load ("7 Teile", "schwer", "1.2.3 kg"), and one
+// longer than `kLastTextGrenze`, cannot be read as a whole: the bar's state then says
+// its load is unknown. Figures with a unit that is no weight ("5 m Kette") are not loads
+// and are passed over.
 
 #include "utils/technik/buehnenbild.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "utils/licht/zugplan.h"
 
 #include <QHash>
@@ -60,53 +63,34 @@ bool llDreiZiffern(const QString& t, qsizetype ab) {
     return ab + 3 >= t.size() || !llZiffer(t[ab + 3]);
 }
 
-// The value of the digits and separators of one figure ("1.250,5", "1,5", "1.500") with
-// its exponent ("" or "e-3"), in the language `englisch` says.
-std::optional<double> llZahl(const QString& roh, const QString& exponent, bool englisch) {
-    const auto lesen = [&exponent](const QString& s) -> std::optional<double> {
-        bool ok = false;
-        const double d = (s + exponent).toDouble(&ok);
-        if (!ok || !std::isfinite(d)) return std::nullopt;
-        return d;
-    };
-    const qsizetype punkt = roh.count(u'.'), komma = roh.count(u',');
-    if (punkt == 0 && komma == 0) return lesen(roh);
-    // Groups between thousands separators have three digits each.
-    const auto gruppenRichtig = [](const QString& text, QChar trenner) {
-        const QStringList g = text.split(trenner);
-        for (qsizetype i = 1; i < g.size(); ++i)
-            if (g[i].size() != 3) return false;
-        return !g.first().isEmpty() && g.first().size() <= 3;
-    };
-    if (punkt > 0 && komma > 0) {
-        // The separator written last is the decimal one, and it stands once.
-        const QChar dezimal = roh.lastIndexOf(u'.') > roh.lastIndexOf(u',') ? u'.' : u',';
-        const QChar tausend = dezimal == u'.' ? u',' : u'.';
-        if (roh.count(dezimal) != 1 || roh.indexOf(tausend) > roh.indexOf(dezimal)) return std::nullopt;
-        const QString ganz = roh.left(roh.indexOf(dezimal));
-        if (!gruppenRichtig(ganz, tausend)) return std::nullopt;
-        return lesen(QString(ganz).remove(tausend) + u'.' + roh.mid(roh.indexOf(dezimal) + 1));
-    }
-    const QChar trenner = punkt > 0 ? u'.' : u',';
-    if (roh.count(trenner) > 1) {
-        if (!gruppenRichtig(roh, trenner)) return std::nullopt;
-        return lesen(QString(roh).remove(trenner));
-    }
-    const qsizetype stelle = roh.indexOf(trenner);
-    const QString ganz = roh.left(stelle), rest = roh.mid(stelle + 1);
-    // "1.500" and "1,500" as the language groups thousands.
-    const bool tausender = englisch ? trenner == u',' : trenner == u'.';
-    if (tausender && rest.size() == 3 && ganz != u"0" && ganz.size() <= 3) return lesen(ganz + rest);
-    return lesen(ganz + u'.' + rest);
+// How a load text is read: the language its figures are written in, or none when it is
+// not known (then a figure the two languages read differently cannot be read).
+struct LlSprache {
+    bool bekannt = false;
+    bool englisch = false;
+};
+
+LlSprache llSpracheAus(const QString& code) {
+    if (code == u"de") return {true, false};
+    if (code == u"en") return {true, true};
+    return {};
 }
 
-QList<LlToken> llZerlegen(const QString& text, bool englisch) {
+// The value of the digits and separators of one figure ("1.250,5", "1,5", "1.500") with
+// its exponent ("" or "e-3").
+std::optional<double> llZahl(const QString& roh, const QString& exponent, LlSprache sprache) {
+    if (!sprache.bekannt && zahlMehrdeutig(roh)) return std::nullopt;
+    return zahlLesen(QString(roh + exponent), sprache.englisch);
+}
+
+QList<LlToken> llZerlegen(const QString& text, LlSprache sprache) {
     QString t = text.toLower();
     QList<LlToken> r;
     const qsizetype n = t.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = t[i];
         if (llZiffer(c)) {
+            const qsizetype anfang = i;
             QString roh;
             bool raumGruppen = false, getrennt = false;
             while (i < n) {
@@ -139,12 +123,18 @@ QList<LlToken> llZerlegen(const QString& text, bool englisch) {
                     i = j;
                 }
             }
-            std::optional<double> wert = llZahl(roh, exponent, englisch);
+            std::optional<double> wert = llZahl(roh, exponent, sprache);
             // "10^3", "10³": an exponent this reader does not take; read apart, it would
             // make the figure lighter.
             qsizetype j = i;
             while (j < n && t[j].isSpace()) ++j;
             if ((j < n && t[j] == u'^') || (i < n && llHochgestellt(t[i]))) wert.reset();
+            // "1_000": digits grouped by an underscore; "0x3E8": a figure in hexadecimal.
+            // Read apart, each gives a figure far lighter than the one it writes.
+            if ((i < n && t[i] == u'_') || (anfang > 0 && t[anfang - 1] == u'_')) wert.reset();
+            if (roh == u"0" && exponent.isEmpty() && i + 1 < n && t[i] == u'x' &&
+                (llZiffer(t[i + 1]) || (t[i + 1] >= u'a' && t[i + 1] <= u'f')))
+                wert.reset();
             r << LlToken{LlArt::zahl, {}, wert};
             continue;
         }
@@ -211,13 +201,13 @@ struct LlErgebnis {
     bool unlesbar = false;
 };
 
-LlErgebnis llLesen(const QString& text, bool englisch) {
+LlErgebnis llLesen(const QString& text, LlSprache sprache) {
     LlErgebnis e;
     if (text.size() > kLastTextGrenze) {
         e.unlesbar = true;
         return e;
     }
-    const QList<LlToken> tk = llZerlegen(text, englisch);
+    const QList<LlToken> tk = llZerlegen(text, sprache);
     const qsizetype n = tk.size();
     const auto zahlBei = [&](qsizetype i) { return i < n && tk[i].art == LlArt::zahl; };
     const auto wortBei = [&](qsizetype i) { return i < n && tk[i].art == LlArt::wort; };
@@ -328,20 +318,20 @@ LlErgebnis llLesen(const QString& text, bool englisch) {
 
 }  // namespace
 
-std::optional<double> lastKg(const QString& text, const AppLocalizations& l) {
+std::optional<double> lastKg(const QString& text, const QString& geschriebenIn) {
     if (text.trimmed().isEmpty()) return std::nullopt;
-    const LlErgebnis e = llLesen(text, l.istEnglisch());
+    const LlErgebnis e = llLesen(text, llSpracheAus(geschriebenIn));
     if (e.unlesbar || e.terme.isEmpty()) return std::nullopt;
     double summe = 0;
     for (const LlTerm& t : e.terme) summe += t.gross;
     return std::isfinite(summe) ? std::optional(summe) : std::nullopt;
 }
 
-std::optional<double> lastKg(const QString& text) { return lastKg(text, texte()); }
+std::optional<double> lastKg(const RigItem& teil) { return lastKg(teil.load, teil.lastSprache); }
 
 std::optional<double> traglastKg(const QString& text, const AppLocalizations& l) {
     if (text.trimmed().isEmpty()) return std::nullopt;
-    const LlErgebnis e = llLesen(text, l.istEnglisch());
+    const LlErgebnis e = llLesen(text, LlSprache{true, l.istEnglisch()});
     const bool mitGewicht = std::any_of(e.terme.begin(), e.terme.end(), [](const LlTerm& t) { return t.gewicht; });
     std::optional<double> kleinste;
     for (const LlTerm& t : e.terme)
@@ -349,16 +339,11 @@ std::optional<double> traglastKg(const QString& text, const AppLocalizations& l)
     return kleinste;
 }
 
-std::optional<double> traglastKg(const QString& text) { return traglastKg(text, texte()); }
-
-QString lastGelesenText(const AppLocalizations& l, const QString& text) {
-    if (text.trimmed().isEmpty()) return {};
-    const std::optional<double> kg = lastKg(text, l);
+QString lastGelesenText(const AppLocalizations& l, const RigItem& teil) {
+    if (teil.load.trimmed().isEmpty()) return {};
+    const std::optional<double> kg = lastKg(teil);
     if (!kg) return QStringLiteral("= ?");
-    // The language's own decimal mark: "1,5" would be read as fifteen in English.
-    QString zahl = _lastZahl(*kg);
-    if (l.istEnglisch()) zahl.replace(u',', u'.');
-    return QStringLiteral("= ") + zahl + QStringLiteral(" kg");
+    return QStringLiteral("= ") + _lastZahl(*kg, l) + QStringLiteral(" kg");
 }
 
 }  // namespace kulisso

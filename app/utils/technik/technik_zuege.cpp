@@ -73,7 +73,7 @@ TechnikZeichnung technikZeichnung(const Production& p, double breite, const QHas
             z.skala << std::pair(m.mitte(), QStringLiteral("M"));
             continue;
         }
-        const QString text = zugplan::meterText(s) + QStringLiteral(" m");
+        const QString text = zugplan::meterText(s, l) + QStringLiteral(" m");
         z.skala << std::pair(m.x(-s), text) << std::pair(m.x(s), text);
     }
     const QFontMetricsF name(tzSchrift(11.5, 800));
@@ -101,8 +101,8 @@ TechnikZeichnung technikZeichnung(const Production& p, double breite, const QHas
             zeile.teile << TechnikTeilKasten{&t, QRectF(x, zeile.y + 6 + 20 * j, w, 17), t.breite && *t.breite > 0 && *t.breite < S,
                                              text.isEmpty() ? QStringLiteral("?") : text};
         }
-        const double kg = zugLast(p, zug, l);
-        const bool unbekannt = zugLastUnbekannt(p, zug, l);
+        const double kg = zugLast(p, zug);
+        const bool unbekannt = zugLastUnbekannt(p, zug);
         zeile.zustand = lastZustand(kg, zug.traglast, unbekannt);
         if (kg > 0 || zug.traglast || unbekannt) zeile.last = zugLastText(l, zug.traglast, kg);
         // A load that cannot be read is said in words, not only by the colour.

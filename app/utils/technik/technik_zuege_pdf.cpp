@@ -1,6 +1,7 @@
 #include "utils/technik/technik_zuege_pdf.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/production.h"
 #include "utils/licht/zugplan_pdf.h"
 #include "utils/pdf/pdf_stil.h"
@@ -27,9 +28,9 @@ constexpr int kTzMeisteTeile = 20;
 
 QColor tzArgb(int64_t farbe) { return QColor::fromRgba(QRgb(uint32_t(farbe))); }
 
-QString tzZahl(double x) {
+QString tzZahl(double x, const AppLocalizations& l) {
     if (std::isfinite(x) && x == std::floor(x) && std::abs(x) < 1e15) return QString::number(int64_t(x));
-    return QString::number(x, 'f', 1).replace(u'.', u',');
+    return zahlSchreiben(x, l, 1);
 }
 
 // One line in a rectangle, cut with an ellipsis.
@@ -106,8 +107,9 @@ void tzMalen(QPainter& p, const TzZeichnung& z) {
 }  // namespace
 
 QString lastText(const AppLocalizations& l, std::optional<double> traglast, double last) {
-    if (!traglast) return tzZahl(last) + QStringLiteral(" kg");
-    return tzZahl(last) + l.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + tzZahl(*traglast) + QStringLiteral(" kg");
+    if (!traglast) return tzZahl(last, l) + QStringLiteral(" kg");
+    return tzZahl(last, l) + l.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + tzZahl(*traglast, l) +
+           QStringLiteral(" kg");
 }
 
 double technikZuegeZeilenHoehe(const Production& p) {
@@ -152,7 +154,7 @@ pdf::BlockPtr tzZeichnungFuer(const Production& p, const QList<const Zug*>& grup
             z->skala << std::pair(m.mitte(), QStringLiteral("M"));
             continue;
         }
-        const QString text = zugplan::meterText(s) + QStringLiteral(" m");
+        const QString text = zugplan::meterText(s, l) + QStringLiteral(" m");
         z->skala << std::pair(m.x(-s), text) << std::pair(m.x(s), text);
     }
     for (int i = 0; i < gruppe.size(); ++i) {
@@ -161,8 +163,8 @@ pdf::BlockPtr tzZeichnungFuer(const Production& p, const QList<const Zug*>& grup
         b.name = pdfSafe(zug.name);
         b.farbe = tzArgb(zugFarbe(p, zug));
         b.y = m.zeileY(i);
-        const double last = zugLast(p, zug, l);
-        const bool unbekannt = zugLastUnbekannt(p, zug, l);
+        const double last = zugLast(p, zug);
+        const bool unbekannt = zugLastUnbekannt(p, zug);
         if (last > 0 || zug.traglast || unbekannt) {
             const LastZustand zustand = lastZustand(last, zug.traglast, unbekannt);
             b.last = pdfSafe(lastText(l, zug.traglast, last));
@@ -198,7 +200,7 @@ QByteArray technikZuegePdfBytes(const Production& p, const AppLocalizations& l) 
     const QString notiz = l.waehle(QStringLiteral("Stand "), QStringLiteral("As of ")) +
                           QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" \u00B7 ") +
                           l.waehle(QStringLiteral("Bühnenbreite "), QStringLiteral("Stage width ")) +
-                          zugplan::meterText(p.zugplanBreite) + QStringLiteral(" m");
+                          zugplan::meterText(p.zugplanBreite, l) + QStringLiteral(" m");
     Dokument doc = stil.querDokument(titel, p.name, notiz);
 
     const TextStil koerper{.groesse = 7.5, .farbe = kTzDunkel};

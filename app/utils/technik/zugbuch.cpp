@@ -40,15 +40,15 @@ std::optional<double> zugEinrichtung(const Production& p, const Zug& zug) {
     return zug.hoehe;
 }
 
-std::optional<QString> einrichtungKurz(const Production& p, const Zug& zug) {
+std::optional<QString> einrichtungKurz(const Production& p, const Zug& zug, const AppLocalizations& l) {
     if (zug.gasse) return std::nullopt;
     const std::optional<double> h = zugEinrichtung(p, zug);
     if (!h) return std::nullopt;
-    return zugplan::meterText(*h) + QStringLiteral(" m");
+    return zugplan::meterText(*h, l) + QStringLiteral(" m");
 }
 
-QString zugNameMitEinrichtung(const Production& p, const Zug& zug) {
-    const std::optional<QString> e = einrichtungKurz(p, zug);
+QString zugNameMitEinrichtung(const Production& p, const Zug& zug, const AppLocalizations& l) {
+    const std::optional<QString> e = einrichtungKurz(p, zug, l);
     return e ? zug.name + QStringLiteral(" \u00B7 ") + *e : zug.name;
 }
 
@@ -120,7 +120,7 @@ QString _zbHoehe(const AppLocalizations& l, const ZugbuchFeld& feld) {
                                            : l.waehle(QStringLiteral("ab"), QStringLiteral("in"));
     if (feld.gesetzt && !feld.hoehe) return wort + l.waehle(QStringLiteral(", Höhe?"), QStringLiteral(", height?"));
     if (!feld.hoehe) return {};
-    const QString h = zugplan::meterText(feld.hoehe) + QStringLiteral(" m");
+    const QString h = zugplan::meterText(feld.hoehe, l) + QStringLiteral(" m");
     if (feld.gesetzt && feld.richtung != 0) return wort + u' ' + h;
     return h;
 }

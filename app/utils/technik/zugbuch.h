@@ -29,10 +29,11 @@ QString hoeheEntfernen(const QString& text);
 // The setup height of a bar: the first number in the height of its scenery, in list
 // order, else the bar's own height; none when neither is known.
 std::optional<double> zugEinrichtung(const Production& p, const Zug& zug);
-// "8,5 m" for a real bar with a setup height; none for a wing or without one.
-std::optional<QString> einrichtungKurz(const Production& p, const Zug& zug);
+// "8,5 m" ("8.5 m" in English) for a real bar with a setup height; none for a wing or
+// without one.
+std::optional<QString> einrichtungKurz(const Production& p, const Zug& zug, const AppLocalizations& l);
 // "Zug 7 · 8,5 m", or the name alone.
-QString zugNameMitEinrichtung(const Production& p, const Zug& zug);
+QString zugNameMitEinrichtung(const Production& p, const Zug& zug, const AppLocalizations& l);
 
 // ---- The grid ----------------------------------------------------------------------
 

@@ -64,7 +64,7 @@ QByteArray zugbuchPdfBytes(const Production& p, const AppLocalizations& l) {
             TabellenZeile r;
             r.fuellung = stil.zeile(i);
             r.zellen << zbZelle(z.zug->name, true, kZbDunkel)
-                     << zbZelle(z.einrichtung ? zugplan::meterText(z.einrichtung) + QStringLiteral(" m") : QString(), true,
+                     << zbZelle(z.einrichtung ? zugplan::meterText(z.einrichtung, l) + QStringLiteral(" m") : QString(), true,
                                 kZbDunkel);
             r.zellenFuellung = {std::nullopt, std::nullopt};
             for (qsizetype k = von; k < bis; ++k) {

@@ -1,5 +1,7 @@
 #include "utils/uebersicht/uebersicht.h"
 
+#include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/ausserhalb.h"
 #include "utils/cues/reihenfolge.h"
 #include "utils/dateien/dateiname.h"
@@ -350,9 +352,10 @@ QString _fmtTime(int64_t ms) {
 }
 
 namespace {
+// In the process-wide language, as the overview's other texts.
 QString sekunden(double s) {
     if (std::isfinite(s) && s == std::floor(s) && std::abs(s) < 1e15) return QString::number(static_cast<long long>(s));
-    return QString::number(s, 'f', 1);
+    return zahlFestSchreiben(s, texte(), 1);
 }
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "views/stil/icons.h"
 #include "views/cues/karten_chip.h"
 #include "views/felder/stand_feld.h"
+#include "views/felder/zahlen_feld.h"
 #include "views/stil/theme.h"
 
 #include <QFile>
@@ -34,7 +35,6 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <charconv>
 #include <memory>
 #include <cmath>
 
@@ -86,31 +86,6 @@ protected:
 
 }  // namespace
 
-std::optional<double> cueZahlLesen(const QString& text) {
-    const QString s = text.trimmed();
-    if (s.isEmpty()) return std::nullopt;
-    // Only the characters of a decimal number with a point and an exponent; so
-    // neither a comma (as decimal mark or between groups) nor "inf" or "nan" pass.
-    for (const QChar ch : s)
-        if (!(ch.isDigit() && ch.unicode() < 128) && ch != u'.' && ch != u'-' && ch != u'+' && ch != u'e' &&
-            ch != u'E')
-            return std::nullopt;
-    bool ok = false;
-    const double v = s.toDouble(&ok);
-    // An overflow ("1e999") gives an infinite value the production file cannot hold.
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-QString cueZahlText(double wert) {
-    char puffer[400];
-    const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::fixed);
-    if (fehler != std::errc()) return QString::number(wert);
-    QString s = QString::fromLatin1(puffer, int(ende - puffer));
-    if (!s.contains(QLatin1Char('.'))) s += QStringLiteral(".0");
-    return s;
-}
-
 CueDetailFields::Abschnitt CueDetailFields::abschnittFuer(const QString& gewerk) {
     if (gewerk == QLatin1String("audio") || gewerk == QLatin1String("video")) return Abschnitt::wiedergabe;
     if (gewerk == QLatin1String("technik")) return Abschnitt::bewegung;
@@ -152,8 +127,9 @@ int64_t CueDetailFields::_effectiveLengthMs() {
     return e && e->durationMs > 0 ? e->durationMs : 0;
 }
 
-StandFeld* CueDetailFields::feld(QWidget* box, const QString& name, bool zentriert) {
-    auto* f = new StandFeld(box);
+template <class Feld>
+Feld* CueDetailFields::feld(QWidget* box, const QString& name, bool zentriert) {
+    auto* f = new Feld(box);
     f->setObjectName(name);
     if (zentriert) f->setAlignment(Qt::AlignCenter);
     return f;
@@ -178,7 +154,8 @@ void CueDetailFields::bauen(Abschnitt ab) {
     titel_.clear();
     labels_.clear();
     filterChips_.clear();
-    _fiCtrl = _foCtrl = _fdCtrl = _lenCtrl = _durCtrl = _speedCtrl = _zielCtrl = _bereitCtrl = _abgangCtrl = nullptr;
+    _fiCtrl = _foCtrl = _fdCtrl = nullptr;
+    _lenCtrl = _durCtrl = _speedCtrl = _zielCtrl = _bereitCtrl = _abgangCtrl = nullptr;
     _notesCtrl = nullptr;
     link_ = nullptr;
     filterBox_ = nullptr;
@@ -212,9 +189,17 @@ void CueDetailFields::bauen(Abschnitt ab) {
         spalte->addWidget(k);
         return k;
     };
-    auto zahlFeld = [](StandFeld* f) {
-        f->setPlaceholderText(QStringLiteral("0"));
-        f->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto zahlFeld = [](ZahlenFeld* f) { f->setPlaceholderText(QStringLiteral("0")); };
+    // In: with the link on, Out follows In.
+    auto fadeInFeld = [this](ZahlenFeld* f) {
+        f->setUebernehmen([this](const QString&, std::optional<double> v) {
+            const Cue* c = cue();
+            if (!v || !c) return;
+            CueAenderung a;
+            a.fadeIn = v;
+            if (c->fadeLinked && abschnitt_ == Abschnitt::licht) a.fadeOut = v;
+            _update(a);
+        });
     };
 
     if (ab == Abschnitt::licht) {
@@ -234,10 +219,10 @@ void CueDetailFields::bauen(Abschnitt ab) {
         });
         auto* zeile = new QHBoxLayout;
         zeile->setSpacing(8);
-        _fiCtrl = feld(fade, QStringLiteral("fade-in"), true);
-        _foCtrl = feld(fade, QStringLiteral("fade-out"), true);
-        _fdCtrl = feld(fade, QStringLiteral("fade-delay"), true);
-        for (StandFeld* f : {_fiCtrl, _foCtrl, _fdCtrl}) zahlFeld(f);
+        _fiCtrl = feld<ZahlenFeld>(fade, QStringLiteral("fade-in"), true);
+        _foCtrl = feld<ZahlenFeld>(fade, QStringLiteral("fade-out"), true);
+        _fdCtrl = feld<ZahlenFeld>(fade, QStringLiteral("fade-delay"), true);
+        for (ZahlenFeld* f : {_fiCtrl, _foCtrl, _fdCtrl}) zahlFeld(f);
         beschriftet(fade, zeile, _fiCtrl, QStringLiteral("In (s)"), QStringLiteral("In (s)"), 1);
         beschriftet(fade, zeile, _foCtrl, QStringLiteral("Out (s)"), QStringLiteral("Out (s)"), 1);
         beschriftet(fade, zeile, _fdCtrl, QStringLiteral("Delay (s)"), QStringLiteral("Delay (s)"), 1);
@@ -256,19 +241,7 @@ void CueDetailFields::bauen(Abschnitt ab) {
         connect(filterNeu_, &QPushButton::clicked, this, [this] { _filterWaehlen(); });
         filterBox_->layout()->addWidget(filterNeu_);
 
-        connect(_fiCtrl, &QLineEdit::textEdited, this, [this](const QString& t) {
-            const std::optional<double> v = cueZahlLesen(t);
-            const Cue* c = cue();
-            if (!v || !c) return;
-            CueAenderung a;
-            a.fadeIn = v;
-            // With the link on, Out follows In as typed.
-            if (c->fadeLinked) {
-                a.fadeOut = v;
-                _foCtrl->setText(t);
-            }
-            _update(a);
-        });
+        fadeInFeld(_fiCtrl);
     } else if (ab == Abschnitt::wiedergabe) {
         auto* box = kasten(ic::audiotrack, QStringLiteral("WIEDERGABE"), QStringLiteral("PLAYBACK"));
         anker_ = new QLabel(box);
@@ -277,8 +250,8 @@ void CueDetailFields::bauen(Abschnitt ab) {
         box->kopf->addWidget(anker_);
         auto* zeile = new QHBoxLayout;
         zeile->setSpacing(8);
-        _fiCtrl = feld(box, QStringLiteral("fade-in"), true);
-        _foCtrl = feld(box, QStringLiteral("fade-out"), true);
+        _fiCtrl = feld<ZahlenFeld>(box, QStringLiteral("fade-in"), true);
+        _foCtrl = feld<ZahlenFeld>(box, QStringLiteral("fade-out"), true);
         _lenCtrl = feld(box, QStringLiteral("laenge"), true);
         zahlFeld(_fiCtrl);
         zahlFeld(_foCtrl);
@@ -286,16 +259,13 @@ void CueDetailFields::bauen(Abschnitt ab) {
         beschriftet(box, zeile, _foCtrl, QStringLiteral("Fade-Out (s)"), QStringLiteral("Fade-Out (s)"), 1);
         beschriftet(box, zeile, _lenCtrl, QStringLiteral("Länge (mm:ss)"), QStringLiteral("Length (mm:ss)"), 1);
         box->inhalt->addLayout(zeile);
-        connect(_fiCtrl, &QLineEdit::textEdited, this, [this](const QString& t) {
-            if (const auto v = cueZahlLesen(t)) {
-                CueAenderung a;
-                a.fadeIn = v;
-                _update(a);
-            }
-        });
-        connect(_lenCtrl, &QLineEdit::textEdited, this, [this](const QString& t) {
+        fadeInFeld(_fiCtrl);
+        // A length is stored when its edit ends, as a fade is: "1:" on the way to "1:30"
+        // would store one minute.
+        connect(_lenCtrl, &QLineEdit::editingFinished, this, [this] {
+            if (_lenCtrl->text() == _lenCtrl->stand()) return;
             CueAenderung a;
-            a.lengthMs = parseLength(t);
+            a.lengthMs = parseLength(_lenCtrl->text(), AppLocalizations::of(this));
             _update(a);
         });
     } else if (ab == Abschnitt::bewegung) {
@@ -352,39 +322,26 @@ void CueDetailFields::bauen(Abschnitt ab) {
     }
     // Any edit of Out ends the link, also one that gives no number.
     if (_foCtrl)
-        connect(_foCtrl, &QLineEdit::textEdited, this, [this](const QString& t) {
+        _foCtrl->setUebernehmen([this](const QString&, std::optional<double> v) {
             CueAenderung a;
-            a.fadeOut = cueZahlLesen(t);
+            a.fadeOut = v;
             a.fadeLinked = false;
             _update(a);
         });
     if (_fdCtrl)
-        connect(_fdCtrl, &QLineEdit::textEdited, this, [this](const QString& t) {
-            if (const auto v = cueZahlLesen(t)) {
-                CueAenderung a;
-                a.fadeDelay = v;
-                _update(a);
-            }
+        _fdCtrl->setUebernehmen([this](const QString&, std::optional<double> v) {
+            if (!v) return;
+            CueAenderung a;
+            a.fadeDelay = v;
+            _update(a);
         });
     gebaut_ = true;
 }
 
-namespace {
-
-// A stored fade in its field: a text that reads as the stored number stays as typed
-// ("4" after the fade link copied it), anything else shows the stored value.
-void fadeStand(StandFeld* f, const std::optional<double>& wert) {
-    if (!f) return;
-    if (wert && cueZahlLesen(f->text()) == wert) f->setStand(f->text());
-    else f->setStand(wert ? cueZahlText(*wert) : QString());
-}
-
-}  // namespace
-
 void CueDetailFields::fadesZeigen(const Cue& c) {
-    fadeStand(_fiCtrl, c.fadeIn);
-    fadeStand(_foCtrl, c.fadeOut);
-    fadeStand(_fdCtrl, c.fadeDelay);
+    if (_fiCtrl) _fiCtrl->zeigen(c.fadeIn);
+    if (_foCtrl) _foCtrl->zeigen(c.fadeOut);
+    if (_fdCtrl) _fdCtrl->zeigen(c.fadeDelay);
 }
 
 void CueDetailFields::filterZeigen(const Cue& c) {
@@ -483,7 +440,7 @@ void CueDetailFields::aufbauen() {
             QPalette pal = link_->palette();
             pal.setColor(QPalette::ButtonText, farbe);
             link_->setPalette(pal);
-            for (StandFeld* f : {_fiCtrl, _foCtrl}) {
+            for (ZahlenFeld* f : {_fiCtrl, _foCtrl}) {
                 QPalette fp = f->palette();
                 fp.setColor(QPalette::Text, an ? farben::akzent : AppTheme::aktuell().text);
                 f->setPalette(fp);

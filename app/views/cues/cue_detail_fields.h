@@ -1,10 +1,11 @@
 #pragma once
 // The department details of one cue: fades and colour filters for lighting, fades and
 // the length for sound and video, duration, speed and target of a movement, the props
-// crew's placement, exit and photo, and a free note for "sonstige". Every entry is
-// written into the cue at once through the state. Fields show the stored value again
-// when the user leaves them, so an entry the state refused or did not take ("2,5" in
-// a fade) does not linger.
+// crew's placement, exit and photo, and a free note for "sonstige". Texts are written
+// into the cue at once through the state; fades and the length when their edit ends
+// (Enter, Tab, leaving the field), read as the interface's language reads numbers, so
+// that a half-typed "2," never becomes a fade. Fields show the stored value again when
+// the user leaves them, so an entry the state refused or did not take does not linger.
 
 #include "views/stand_ansicht.h"
 
@@ -24,16 +25,9 @@ class AppState;
 class KartenChip;
 class StandFeld;
 class StandTextFeld;
+class ZahlenFeld;
 struct CueAenderung;
 struct Cue;
-
-// A typed fade or parameter: a decimal number with a point, blanks around it ignored,
-// an exponent allowed; a comma, an empty text, "inf", "nan" and anything that does not
-// give a finite number give none.
-std::optional<double> cueZahlLesen(const QString& text);
-// A fade as the shortest decimal text that reads back as the same number, always with
-// a point and a digit after it (2.0, 2.5, 0.1).
-QString cueZahlText(double wert);
 
 class _CuePhotoThumb;
 
@@ -53,9 +47,9 @@ public:
     void _filterWaehlen();
 
     Abschnitt abschnitt() const { return abschnitt_; }
-    StandFeld* _fiCtrl = nullptr;
-    StandFeld* _foCtrl = nullptr;
-    StandFeld* _fdCtrl = nullptr;
+    ZahlenFeld* _fiCtrl = nullptr;
+    ZahlenFeld* _foCtrl = nullptr;
+    ZahlenFeld* _fdCtrl = nullptr;
     StandFeld* _lenCtrl = nullptr;
     StandFeld* _durCtrl = nullptr;
     StandFeld* _speedCtrl = nullptr;
@@ -79,7 +73,8 @@ private:
     void bauen(Abschnitt a);
     void fadesZeigen(const Cue& c);
     void filterZeigen(const Cue& c);
-    StandFeld* feld(QWidget* box, const QString& name, bool zentriert);
+    template <class Feld = StandFeld>
+    Feld* feld(QWidget* box, const QString& name, bool zentriert);
     void propsFeld(StandFeld* f, const QString& key);
 
     AppState& state_;

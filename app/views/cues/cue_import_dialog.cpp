@@ -1,6 +1,7 @@
 #include "views/cues/cue_import_dialog.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
@@ -162,10 +163,10 @@ const QStringList& gewerkReihe() {
     return k;
 }
 
-// Whole numbers without decimals, others in their shortest form.
-QString zahlKurz(double v) {
+// Whole numbers without decimals, others in their shortest form, in the language of `l`.
+QString zahlKurz(double v, const AppLocalizations& l) {
     if (v == std::trunc(v) && std::fabs(v) < 9.0e15) return QString::number(qint64(v));
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    return zahlGenauSchreiben(v, l);
 }
 
 QLabel* zelle(const QString& text, QWidget* parent, int breite = 0) {
@@ -260,9 +261,9 @@ QString _wasUebernommenWird(ImportSource source, const QObject* kontext) {
     }
 }
 
-QString _fade(const ImportedCue& cue) {
+QString _fade(const ImportedCue& cue, const AppLocalizations& l) {
     if (!cue.up && !cue.down) return QString();
-    const auto wert = [](const std::optional<double>& v) { return v ? zahlKurz(*v) : QStringLiteral("–"); };
+    const auto wert = [&l](const std::optional<double>& v) { return v ? zahlKurz(*v, l) : QStringLiteral("–"); };
     return QStringLiteral("↑") + wert(cue.up) + QStringLiteral(" ↓") + wert(cue.down);
 }
 
@@ -529,7 +530,7 @@ void CueImportDialog::vorschauBauen() {
                      gewerkBuchstabe(plan_[i].gewerk) + plan_[i].nummer;
         }
         QStringList texte{nummer, c.label.isEmpty() ? QStringLiteral("—") : c.label};
-        if (fadeSpalte) texte << _fade(c);
+        if (fadeSpalte) texte << _fade(c, AppLocalizations::of(this));
         if (zeitSpalte) texte << c.timecode();
         vorschauLayout_->addWidget(zeile(texte, QStringLiteral("cue-import-vorschau-zeile")));
     }

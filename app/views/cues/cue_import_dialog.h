@@ -116,8 +116,9 @@ QString quellenLabel(ImportSource source, const QString& dateiName, const AppLoc
 
 // What the import takes over of a format, in the language of `kontext`.
 QString _wasUebernommenWird(ImportSource source, const QObject* kontext);
-// The fade text of a preview row: "↑3 ↓2.5", "↑– ↓4"; empty without up and down.
-QString _fade(const ImportedCue& cue);
+// The fade text of a preview row in the language of `l`: "↑3 ↓2,5" ("↑3 ↓2.5" in
+// English), "↑– ↓4"; empty without up and down.
+QString _fade(const ImportedCue& cue, const AppLocalizations& l);
 // The title proposed for a new scene: "Import: " and the file name without its last
 // extension.
 QString vorgeschlagenerSzenenTitel(const QString& dateiName);

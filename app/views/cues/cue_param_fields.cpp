@@ -1,6 +1,7 @@
 #include "views/cues/cue_param_fields.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "providers/app_state.h"
 #include "utils/dateien/laenge.h"
 #include "views/cues/cue_detail_fields.h"
@@ -107,7 +108,8 @@ QList<QWidget*> cueParamFields(const QString& gewerk, CueParamControllers& ctrl)
 
 void applyCueParams(AppState& state, const QString& sceneId, const QString& cueId, const QString& gewerk,
                     const CueParamControllers& ctrl) {
-    auto zahl = [](QLineEdit* f) -> std::optional<double> { return f ? cueZahlLesen(f->text().trimmed()) : std::nullopt; };
+    const AppLocalizations& l = texte();
+    auto zahl = [&l](QLineEdit* f) -> std::optional<double> { return f ? zahlLesen(f->text(), l) : std::nullopt; };
     auto text = [](QLineEdit* f) { return f ? f->text().trimmed() : QString(); };
     CueAenderung a;
     if (gewerk == QLatin1String("licht")) {
@@ -117,7 +119,7 @@ void applyCueParams(AppState& state, const QString& sceneId, const QString& cueI
     } else if (gewerk == QLatin1String("audio") || gewerk == QLatin1String("video")) {
         a.fadeIn = zahl(ctrl.fadeIn);
         a.fadeOut = zahl(ctrl.fadeOut);
-        if (!text(ctrl.length).isEmpty()) a.lengthMs = parseLength(text(ctrl.length));
+        if (!text(ctrl.length).isEmpty()) a.lengthMs = parseLength(text(ctrl.length), l);
     } else if (gewerk == QLatin1String("technik")) {
         OrdMap<QString> m;
         m.insert(QStringLiteral("dauer"), text(ctrl.duration));
@@ -132,6 +134,8 @@ void applyCueParams(AppState& state, const QString& sceneId, const QString& cueI
     } else {
         return;
     }
+    // Fades given apart are not linked: a later In would overwrite Out.
+    if (a.fadeIn && a.fadeOut && *a.fadeIn != *a.fadeOut) a.fadeLinked = false;
     state.updateCue(sceneId, cueId, a);
 }
 

@@ -166,6 +166,8 @@ _Cell::Optionen meterOptionen() {
     _Cell::Optionen o;
     o.platzhalter = QStringLiteral("m");
     o.mittig = true;
+    // Stored when its edit ends: "1" on the way to "1,5" is no rope length.
+    o.beimVerlassen = true;
     return o;
 }
 }  // namespace
@@ -174,7 +176,7 @@ _MeterFeld::_MeterFeld(AppState& state, const QString& fixtureId, bool seil, QWi
     : _Cell(QString(), {}, meterOptionen(), parent), state_(state), fixtureId_(fixtureId), seil_(seil) {
     setOnChanged([this](const QString& text) {
         // An empty or unreadable entry removes the value.
-        const std::optional<double> v = zugplan::meterAus(text);
+        const std::optional<double> v = zugplan::meterAus(text, AppLocalizations::of(this));
         AppStateFixtureOps::FixturePlatz platz;
         if (seil_) {
             platz.seil = v;
@@ -191,7 +193,7 @@ _MeterFeld::_MeterFeld(AppState& state, const QString& fixtureId, bool seil, QWi
 QString _MeterFeld::wertText() const {
     const Fixture* f = fixtureMitId(state_, fixtureId_);
     if (!f) return {};
-    return zugplan::meterText(seil_ ? f->seil : f->abstand);
+    return zugplan::meterText(seil_ ? f->seil : f->abstand, AppLocalizations::of(this));
 }
 
 void _MeterFeld::zeigen(const QString& fixtureId) {

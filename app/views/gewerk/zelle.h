@@ -54,6 +54,8 @@ public:
     void setOnChanged(Melden onChanged) { onChanged_ = std::move(onChanged); }
     void setPlatzhalter(const QString& platzhalter);
     QString platzhalter() const { return optionen_.platzhalter; }
+    // The cell reports only on Enter and when the focus leaves.
+    bool beimVerlassen() const { return optionen_.beimVerlassen; }
 
     // Reports the text when it differs from the value last given (commit-on-leave).
     void _uebernehmen();

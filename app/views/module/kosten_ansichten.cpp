@@ -1,6 +1,7 @@
 #include "views/module/kosten_ansichten.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "utils/tafel/tafel_links.h"
 #include "views/programm/desktop_oeffnen.h"
 #include "views/stil/icons.h"
@@ -146,14 +147,14 @@ void BudgetUebersicht::zeigen(double verplant, double gebunden, std::optional<do
 void BudgetUebersicht::budgetFragen() {
     // The shared input dialog: the amount as it is shown without " €", or empty.
     const auto antwort = eingabeDialog(this, tr2s("Budget für dieses Gewerk", "Budget for this department"),
-                                       budget_ ? euro(*budget_).remove(QStringLiteral(" €")) : QString(), QStringLiteral("0,00"),
+                                       budget_ ? euro(*budget_).remove(QStringLiteral(" €")) : QString(), zahlFestSchreiben(0, texte(), 2),
                                        QStringLiteral("€"), budget_ ? tr2s("Budget entfernen", "Remove budget") : QString());
     if (!antwort) return;
     if (antwort->trimmed().isEmpty()) {
         emit budgetGeaendert(std::nullopt);
         return;
     }
-    if (const auto b = deutscheZahl(*antwort)) emit budgetGeaendert(*b);
+    if (const auto b = geldLesen(*antwort, texte())) emit budgetGeaendert(*b);
 }
 
 namespace {
@@ -498,18 +499,21 @@ void KostenRechnung::neu(const QList<KostenPosten>& posten) {
         z.text = new ModulFeld(k.text, {.hint = kostenPlatzhalter(gewerk_, deutsch)},
                                [aendere](const QString& t) { aendere([t](KostenPosten& p) { p.text = t; }); });
         z.text->setObjectName(schluessel + QStringLiteral("-text"));
-        // Quantity and price change only when what is typed reads as a number.
-        z.menge = new ModulFeld(QString(), {}, [aendere](const QString& t) {
-            if (const auto zahl = deutscheZahl(t)) aendere([m = *zahl](KostenPosten& p) { p.menge = m; });
+        // Quantity and price change only when what is typed reads as a number, and only
+        // when the edit ends.
+        z.menge = new ModulFeld(QString(), {.beimVerlassen = true}, [aendere](const QString& t) {
+            if (const auto zahl = zahlLesen(t, texte())) aendere([m = *zahl](KostenPosten& p) { p.menge = m; });
         });
         z.menge->setObjectName(schluessel + QStringLiteral("-menge"));
         z.menge->setFixedWidth(kMengeBreite);
         z.einheit = new ModulFeld(k.einheit, {}, [aendere](const QString& t) { aendere([t](KostenPosten& p) { p.einheit = t; }); });
         z.einheit->setObjectName(schluessel + QStringLiteral("-einheit"));
         z.einheit->setFixedWidth(kEinheitBreite);
-        z.preis = new ModulFeld(QString(), {.hint = QStringLiteral("0,00")}, [aendere](const QString& t) {
-            if (const auto zahl = deutscheZahl(t)) aendere([pr = *zahl](KostenPosten& p) { p.preis = pr; });
-        });
+        z.preis = new ModulFeld(QString(), {.hint = zahlFestSchreiben(0, texte(), 2), .beimVerlassen = true},
+                                [aendere](const QString& t) {
+                                    if (const auto zahl = geldLesen(t, texte()))
+                                        aendere([pr = *zahl](KostenPosten& p) { p.preis = pr; });
+                                });
         z.preis->setObjectName(schluessel + QStringLiteral("-preis"));
         z.preis->setFixedWidth(kPreisBreite);
         for (ModulFeld* f : {z.menge, z.preis})
@@ -586,7 +590,7 @@ void KostenRechnung::zeigen(const QList<KostenPosten>& posten, bool mitSteuer) {
         const KostenPosten& k = posten[i];
         Zeile& z = zeilen_[i];
         z.text->setWert(k.text);
-        z.menge->setWert(deutscheZahlText(k.menge));
+        z.menge->setWert(zahlSchreiben(k.menge, texte()));
         z.einheit->setWert(k.einheit);
         z.preis->setWert(k.preis == 0 ? QString() : euro(k.preis).remove(QStringLiteral(" €")));
         z.summe->setText(euro(k.menge * k.preis));

@@ -50,7 +50,12 @@ ModulFeld::ModulFeld(const QString& wert, Art art, std::function<void(const QStr
         zeile_ = new StandFeld(this);
         zeile_->setPlaceholderText(art_.hint);
         zeile_->setStand(wert);
-        connect(zeile_, &QLineEdit::textEdited, this, [aenderung](const QString& t) { aenderung(t); });
+        if (art_.beimVerlassen)
+            connect(zeile_, &QLineEdit::editingFinished, this, [this, aenderung] {
+                if (zeile_->text() != zeile_->stand()) aenderung(zeile_->text());
+            });
+        else
+            connect(zeile_, &QLineEdit::textEdited, this, [aenderung](const QString& t) { aenderung(t); });
         l->addWidget(zeile_);
     }
     setStyleSheet(feldStil(art_.boxed, art_.pt, art_.fett));

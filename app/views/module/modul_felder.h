@@ -32,6 +32,9 @@ public:
         int minZeilen = 1;
         qreal pt = 13;
         bool fett = false;
+        // One line only: report when the edit ends (Enter, Tab, leaving), not at every
+        // key, as a number field does ("1,5" never passes through "1,").
+        bool beimVerlassen = false;
     };
     ModulFeld(const QString& wert, Art art, std::function<void(const QString&)> aenderung, QWidget* parent = nullptr);
     void setWert(const QString& wert);

@@ -1,6 +1,7 @@
 #include "views/module/modul_koerper.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/zahlen.h"
 #include "models/custom_module.h"
 #include "providers/app_state.h"
 #include "providers/module/app_state_module_ops.h"
@@ -820,9 +821,10 @@ private:
                                         false, akzent_);
             zeile.zurueck->setObjectName(vor + QStringLiteral("-zurueck"));
             zeile.zurueck->setFixedWidth(92);
-            zeile.kosten = feld(QString(), QStringLiteral("0,00"), [this, eid](const QString& t) {
-                aendere(eid, [&](LeihEintrag& e) { e.kosten = deutscheZahl(t).value_or(0); });
-            });
+            zeile.kosten = new ModulFeld(QString(), ModulFeld::Art{.hint = zahlFestSchreiben(0, texte(), 2), .beimVerlassen = true},
+                                         [this, eid](const QString& t) {
+                                             aendere(eid, [&](LeihEintrag& e) { e.kosten = geldLesen(t, texte()).value_or(0); });
+                                         });
             zeile.kosten->setObjectName(vor + QStringLiteral("-kosten"));
             zeile.kosten->setFixedWidth(84);
             zeile.zurueckgegeben = iconKnopf(Icon{0xe860}, modulGrau(), 19, tr2s("Zurückgegeben", "Returned"), [this, eid] {

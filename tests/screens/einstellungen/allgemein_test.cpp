@@ -70,7 +70,7 @@ TEST_F(EsAllgemein, FadeFieldsTakeTheirValueOnEnterOnly) {
     EXPECT_EQ(finde<QLineEdit>(QStringLiteral("fade-in"))->text(), u"3");
     state().setDefaultFades(std::nullopt, 2.5, std::nullopt);
     ruhe();
-    EXPECT_EQ(finde<QLineEdit>(QStringLiteral("fade-out"))->text(), u"2.5");
+    EXPECT_EQ(finde<QLineEdit>(QStringLiteral("fade-out"))->text(), u"2,5");
     // Leaving without Enter stores nothing, and the next build shows the stored value.
     auto* delay = finde<QLineEdit>(QStringLiteral("fade-delay"));
     delay->setFocus();

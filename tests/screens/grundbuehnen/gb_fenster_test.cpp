@@ -572,7 +572,7 @@ TEST_F(GbFenster, PdfDialogWerteUndGrenzen) {
     };
     for (const Fall& f : {Fall{"7", "", 3, 3, 0}, Fall{"abc", "12,5", 3, 1, 12.5}, Fall{" 2 ", "-4", 3, 2, 0},
                           Fall{"0", "x", 3, 1, 0}, Fall{"1", " 50 ", 1, 1, 50}}) {
-        const auto [seite, mass] = GBEditor::pdfSeiteLesen(f.seite, f.mass, f.seiten);
+        const auto [seite, mass] = GBEditor::pdfSeiteLesen(f.seite, f.mass, f.seiten, AppLocalizationsDe());
         EXPECT_EQ(seite, f.erwSeite) << f.seite.toStdString();
         EXPECT_EQ(mass, f.erwMass) << f.mass.toStdString();
     }

@@ -119,24 +119,30 @@ TEST_F(ZugInspektorTest, UebersichtBreiteNeueZuegeUndVorschlaege) {
     ASSERT_TRUE(warteBis([&] { return karte("zugplan-inspektor-leer"); }));
     EXPECT_EQ(finde<_Cell>("zugplan-breite")->text(), u"16");
 
-    // Typing 30 stores 3 after the first key and 24 after the second; 0 and an empty
-    // text change nothing; 0,3 is kept as 0.5, which the field shows once left.
+    // Stored when the edit ends: typing 30 stores nothing on the way (3 m once was the
+    // stage width after the first key), Enter stores 24 (the widest); 0 and an empty text
+    // change nothing; 0,3 is kept as 0.5, which the field shows once left.
     _Cell* breite = finde<_Cell>("zugplan-breite");
     breite->editor()->setFocus();
     breite->zeile()->selectAll();
     QTest::keyClick(breite->editor(), '3');
-    EXPECT_EQ(p().zugplanBreite, 3.0);
+    EXPECT_EQ(p().zugplanBreite, 16.0);
     QTest::keyClick(breite->editor(), '0');
+    EXPECT_EQ(p().zugplanBreite, 16.0);
+    QTest::keyClick(breite->editor(), Qt::Key_Return);
     EXPECT_EQ(p().zugplanBreite, 24.0);
     tippen("zugplan-breite", "0");
+    QTest::keyClick(breite->editor(), Qt::Key_Return);
     EXPECT_EQ(p().zugplanBreite, 24.0);
     QTest::keyClick(breite->editor(), Qt::Key_Backspace);
     EXPECT_EQ(breite->text(), u"");
+    QTest::keyClick(breite->editor(), Qt::Key_Return);
     EXPECT_EQ(p().zugplanBreite, 24.0);
     QTest::keyClicks(breite->editor(), "0,3");
-    EXPECT_EQ(p().zugplanBreite, 0.5);
+    EXPECT_EQ(p().zugplanBreite, 24.0);
     EXPECT_EQ(breite->text(), u"0,3");  // typing is never overwritten
     breite->editor()->clearFocus();
+    EXPECT_EQ(p().zugplanBreite, 0.5);
     ASSERT_TRUE(warteBis([&] { return breite->text() == u"0,5"; }));
 
     // Suggested places: a wing's place makes a wing, any other a real bar.

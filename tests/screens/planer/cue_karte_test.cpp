@@ -17,12 +17,14 @@
 #include "screens/planer/planer_screen.h"
 #include "views/programm/tab_tabelle.h"
 #include "views/cues/cue_detail_fields.h"
+#include "views/cues/cue_import_dialog.h"
 #include "views/cues/cue_rollen_zeile.h"
 #include "views/dialoge/hinweise.h"
 #include "views/cues/karten_chip.h"
 #include "views/cues/link_picker.h"
 #include "views/mini_stage/mini_stage.h"
 #include "views/felder/stand_feld.h"
+#include "views/felder/zahlen_feld.h"
 #include "views/cues/tag_row.h"
 #include "views/stil/theme.h"
 
@@ -714,4 +716,118 @@ TEST_F(CueKarteTest, GeschriebeneTitelSehenGeschriebenAus) {
         return k && k->titelFeld()->placeholderText() == u"Vom anderen Rechner";
     }));
     EXPECT_EQ(farbe("r1"), text);
+}
+
+namespace {
+
+// What a number field of the open card's fades holds, looked up afresh (the card may be
+// built again while the test waits).
+ZahlenFeld* fadeFeld(PlanerCueKoerper* k, const char* name) { return k->findChild<ZahlenFeld*>(QString::fromLatin1(name)); }
+
+}  // namespace
+
+// German, Cue Planner, a cue In 8 Out 3 with "In/Out sync" on: "2,5" in In once stored 2.0
+// in both, and while "4,5" was typed Out already read 4 (every key was stored and "4," and
+// "4,5" refused). Nothing is stored while typing now; Tab stores what was typed, Out
+// follows it, and the production holds it after a restart.
+TEST_F(CueKarteTest, FadesMitKommaErstWennDasTippenEndet) {
+    szeneAnlegen();
+    cue("q1").fadeIn = 8;
+    cue("q1").fadeOut = 3;
+    cue("q1").fadeLinked = true;
+    state()->notifyListeners();
+    PlanerCueKoerper* k = oeffnen("q1");
+    ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(fadeFeld(k, "fade-in") && fadeFeld(k, "fade-out"));
+    EXPECT_EQ(fadeFeld(k, "fade-in")->text(), u"8,0");
+    EXPECT_EQ(fadeFeld(k, "fade-out")->text(), u"3,0");
+    for (const auto& [text, wert, gezeigt] : {std::tuple("2,5", 2.5, "2,5"), std::tuple("4,5", 4.5, "4,5")}) {
+        SCOPED_TRACE(text);
+        ZahlenFeld* in = fadeFeld(k, "fade-in");
+        in->setFocus();
+        ASSERT_TRUE(warteBis([&] { return in->hasFocus(); }));
+        in->selectAll();
+        QTest::keyClick(in, Qt::Key_Backspace);
+        const double inVorher = *cue("q1").fadeIn, outVorher = *cue("q1").fadeOut;
+        const QString outText = fadeFeld(k, "fade-out")->text();
+        for (const QChar c : QString::fromLatin1(text)) {
+            QTest::keyClicks(in, QString(c));
+            EXPECT_EQ(cue("q1").fadeIn, inVorher);
+            EXPECT_EQ(cue("q1").fadeOut, outVorher);
+            EXPECT_EQ(fadeFeld(k, "fade-out")->text(), outText);
+        }
+        QTest::keyClick(in, Qt::Key_Tab);
+        EXPECT_EQ(cue("q1").fadeIn, wert);
+        EXPECT_EQ(cue("q1").fadeOut, wert);
+        ASSERT_TRUE(warteBis([&] { return fadeFeld(k, "fade-out")->text() == QString::fromLatin1(gezeigt); }));
+    }
+
+    // Written as the quit writes it, then read by a new start.
+    state()->_persistNow();
+    fenster_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    const auto ort = state()->findCue("q1");
+    ASSERT_TRUE(ort.has_value());
+    EXPECT_EQ(ort->cue->fadeIn, 4.5);
+    EXPECT_EQ(ort->cue->fadeOut, 4.5);
+}
+
+// The same card in English: the point is the decimal mark, the comma groups thousands
+// and is read as a decimal mark where it cannot ("4,5"); fades show with a point.
+TEST_F(CueKarteTest, FadesAufEnglisch) {
+    szeneAnlegen();
+    state()->setAppLocale("en");
+    cue("q1").fadeIn = 8;
+    cue("q1").fadeLinked = false;
+    state()->notifyListeners();
+    PlanerCueKoerper* k = oeffnen("q1");
+    ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(warteBis([&] { return fadeFeld(k, "fade-in") && fadeFeld(k, "fade-in")->text() == u"8.0"; }));
+    for (const auto& [text, wert, gezeigt] :
+         {std::tuple("2.5", 2.5, "2.5"), std::tuple("4,5", 4.5, "4.5"), std::tuple("1,500", 1500.0, "1500.0")}) {
+        SCOPED_TRACE(text);
+        ZahlenFeld* in = fadeFeld(k, "fade-in");
+        const double vorher = *cue("q1").fadeIn;
+        tippen(in, QString::fromLatin1(text));
+        EXPECT_EQ(cue("q1").fadeIn, vorher);
+        QTest::keyClick(in, Qt::Key_Return);
+        EXPECT_EQ(cue("q1").fadeIn, wert);
+        verlassen(k);
+        EXPECT_EQ(fadeFeld(k, "fade-in")->text(), QString::fromLatin1(gezeigt));
+    }
+    state()->setAppLocale("de");
+}
+
+// Console cues whose up and down times differ (25 s up, 5 s down) arrive with the link
+// off: changing In to 20 leaves the console's Out at 5. Equal times, and an up time
+// without a down time (which the console fades down in), stay linked.
+TEST_F(CueKarteTest, ImportierteCuesMitZweiZeitenGetrennt) {
+    szeneAnlegen();
+    const QByteArray asc = "Ident 3:0\nCue 173\nText Sturm\nUp 25\nDown 5\nCue 174\nUp 3\nDown 3\nCue 175\nUp 4\n";
+    CuesEinfuegen echt = [this](const QList<ImportedCue>& cues, const QString& g, const QString& t,
+                                const std::optional<QString>& s) { return state()->importCues(cues, g, t, s); };
+    CueImportDialog* d = cueDateiZeigen(screen(), *state(), QStringLiteral("show.asc"), asc, echt);
+    ASSERT_NE(d, nullptr);
+    d->_import();
+    QHash<QString, QString> ids;
+    for (const Scene& s : state()->currentProduction()->scenes)
+        for (const Cue& c : s.cues)
+            if (c.gewerk == u"licht") ids.insert(c.num, c.id);
+    ASSERT_TRUE(ids.contains("173") && ids.contains("174") && ids.contains("175"));
+    EXPECT_FALSE(cue(ids["173"]).fadeLinked);
+    EXPECT_TRUE(cue(ids["174"]).fadeLinked);
+    EXPECT_TRUE(cue(ids["175"]).fadeLinked);
+
+    PlanerCueKoerper* k = oeffnen(ids["173"]);
+    ASSERT_NE(k, nullptr);
+    auto* link = k->findChild<QPushButton*>("fade-link");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), u"● getrennt");
+    tippen(fadeFeld(k, "fade-in"), QStringLiteral("20"));
+    QTest::keyClick(fadeFeld(k, "fade-in"), Qt::Key_Tab);
+    EXPECT_EQ(cue(ids["173"]).fadeIn, 20.0);
+    EXPECT_EQ(cue(ids["173"]).fadeOut, 5.0);
+    ASSERT_TRUE(warteBis([&] { return fadeFeld(k, "fade-out")->text() == u"5,0"; }));
 }

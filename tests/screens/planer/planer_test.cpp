@@ -504,7 +504,7 @@ TEST_F(PlanerTest, ZusammenfassungJeGewerk) {
     p.timePlan.append(e);
     state()->notifyListeners();
     const QList<Fall> faelle{
-        {"light fades", [](Cue& c) { c.fadeIn = 3; c.fadeOut = 2.5; }, "3s↑ 2.5s↓"},
+        {"light fades", [](Cue& c) { c.fadeIn = 3; c.fadeOut = 2.5; }, "3s↑ 2,5s↓"},
         {"light without fades", [](Cue& c) { c.fadeIn = 0; c.fadeOut = 0; c.fadeDelay = 0; }, ""},
         {"audio anchored", [](Cue& c) { c.gewerk = "audio"; c.fadeIn = 2; }, "1:35  2s↑"},
         {"technik", [](Cue& c) { c.gewerk = "technik"; c.props.insert("dauer", "12"); c.props.insert("ziel", "oben"); },

@@ -1542,10 +1542,11 @@ TEST_F(Tafel, KostenRechnungNachIhrenRegeln) {
     EXPECT_EQ(feld(a, "text")->placeholderText(), "Funkmikrofon");
     // Price 0: an empty field hinting 0,00, the line total 0,00 €.
     EXPECT_EQ(std::pair(feld(a, "preis")->text(), feld(a, "preis")->placeholderText()), std::pair(QString(), QString("0,00")));
-    // Typed prices and quantities: what reads as a number is stored, anything else
-    // (also the empty field) leaves the stored value. While the field has the focus it
-    // keeps what was typed; once the focus moves on (a real focus change in the active
-    // window) it shows the stored value again.
+    // Typed prices and quantities: what reads as a number is stored when the edit ends
+    // (never "1," on the way to "1,50"), anything else (also the empty field) leaves the
+    // stored value. While the field has the focus it keeps what was typed; once the
+    // focus moves on (a real focus change in the active window) it shows the stored
+    // value again.
     QApplication::setActiveWindow(&sheet);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     struct Fall {
@@ -1564,11 +1565,13 @@ TEST_F(Tafel, KostenRechnungNachIhrenRegeln) {
         ASSERT_TRUE(e->hasFocus());
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Delete);
+        const auto vorher = std::pair(posten[0].menge, posten[0].preis);
         QTest::keyClicks(e, QString::fromUtf8(f.getippt));
-        EXPECT_EQ(std::pair(posten[0].menge, posten[0].preis), std::pair(f.menge, f.preis)) << f.art << " " << f.getippt;
+        EXPECT_EQ(std::pair(posten[0].menge, posten[0].preis), vorher) << "while typing " << f.art << " " << f.getippt;
         EXPECT_EQ(e->text(), QString::fromUtf8(f.getippt)) << "while typing " << f.getippt;
         feld(b, "text")->setFocus(Qt::TabFocusReason);
         ASSERT_FALSE(e->hasFocus());
+        EXPECT_EQ(std::pair(posten[0].menge, posten[0].preis), std::pair(f.menge, f.preis)) << f.art << " " << f.getippt;
         EXPECT_EQ(e->text(), QString::fromUtf8(f.danach)) << "after leaving " << f.getippt;
     }
     zeigen();
@@ -2029,6 +2032,62 @@ TEST_F(Tafel, KostenkarteFolgtDerSpracheDerTafel) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_GE(betrag->width(), betrag->sizeHint().width()) << betrag->text().toStdString();
     }
+}
+
+// The whiteboard's budget in English and in German: "1,500" typed in English is fifteen
+// hundred euros (it once read 1,50 € and showed "Over budget 64,30 €" against 65,80 €
+// planned), and every amount is written in the language's way ("1,500.00 €" in English,
+// once "1.500,00 €"). A price in a cost card's row reads the same way.
+TEST_F(Tafel, BudgetUndBetraegeInDerSpracheDesProgramms) {
+    TafelElement k = kostenKarte(100, 100);
+    k.posten[0].menge = 1;
+    k.posten[0].preis = 1564.3;
+    p().tafel = {k};
+    struct Fall {
+        const char* sprache;
+        const char* getippt;
+        double budget;
+        const char* betrag;
+        const char* verplant;
+        const char* ueber;
+        const char* frei;
+        const char* preis;
+    };
+    const Fall faelle[] = {
+        {"en", "1,500", 1500, "1,500.00 €", "1,564.30 €", "Over budget", "64.30 €", "1,564.30"},
+        {"de", "1.600", 1600, "1.600,00 €", "1.564,30 €", "Frei", "35,70 €", "1.564,30"},
+        {"en", "1,600.5", 1600.5, "1,600.50 €", "1,564.30 €", "Left", "36.20 €", "1,564.30"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        setzeSprache(QString::fromLatin1(f.sprache));
+        oeffnen();
+        auto* betrag = tafel->findChild<QPushButton*>("tafel-budget-betrag");
+        ASSERT_NE(betrag, nullptr);
+        setEingabeDialogZeigen([&](QDialog& d) {
+            auto* feld = d.findChild<QLineEdit*>("eingabe-feld");
+            ASSERT_NE(feld, nullptr);
+            feld->setText(QString::fromLatin1(f.getippt));
+            d.findChild<QPushButton*>("eingabe-speichern")->click();
+        });
+        QTest::mouseClick(betrag, Qt::LeftButton);
+        setEingabeDialogZeigen({});
+        EXPECT_EQ(AppStateTafelOps::tafelBudget(*state, "licht"), f.budget);
+        ASSERT_TRUE(warteBis([&] { return betrag->text() == QString::fromUtf8(f.betrag); })) << betrag->text().toStdString();
+        EXPECT_EQ(tafel->findChild<QLabel*>("tafel-budget-verplant")->text(), QString::fromUtf8(f.verplant));
+        EXPECT_EQ(tafel->findChild<QLabel*>("tafel-budget-frei")->text(), QString::fromUtf8(f.frei));
+        QStringList texte;
+        for (QLabel* l : tafel->findChild<QWidget*>("tafel-budget-leiste")->findChildren<QLabel*>()) texte << l->text();
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(f.ueber))) << texte.join(" | ").toStdString();
+        tafel->setKamera({0, 0}, 1);
+        flaeche()->repaint();
+        auto* preis = imKoerper<ModulFeld>(k.id, "kosten-" + k.id + "-" + k.posten[0].id + "-preis");
+        ASSERT_NE(preis, nullptr);
+        EXPECT_EQ(preis->text(), QString::fromUtf8(f.preis));
+        tafel.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    setzeSprache(QStringLiteral("de"));
 }
 
 // The menus of the tool bar show their texts as written: an "&" in a text is the sign,

@@ -6,6 +6,7 @@
 #include "providers/hilfen.h"
 #include "screens/technik/buehnenbild_ansicht.h"
 #include "screens/technik/technik_fenster.h"
+#include "l10n/app_localizations.h"
 #include "views/gewerk/zelle.h"
 #include "views/listen/sicht_liste.h"
 
@@ -83,7 +84,8 @@ TEST_F(BuehnenbildAnsichtTest, GruppenInDerReihenfolgeDesModells) {
     EXPECT_FALSE(schluessel().contains("bb-gruppe-ort-Seitenbühne links"));
 }
 
-// The head's load follows the load cells as one types; the limit cell reads tonnes.
+// The head's load follows the load cells as one types; the limit cell reads tonnes and
+// is stored when its edit ends ("1,5" on the way to "1,5 t" is no limit).
 TEST_F(BuehnenbildAnsichtTest, LastUndTraglastImKopf) {
     const Zug& z = p().zuege[0];
     EXPECT_EQ(lastText(z), u"90 von 100 kg · knapp");
@@ -100,19 +102,19 @@ TEST_F(BuehnenbildAnsichtTest, LastUndTraglastImKopf) {
 
     auto* traglast = kopf("bb-gruppe-zug-" + z.id)->findChild<_Cell*>("bb-traglast-" + z.id);
     ASSERT_NE(traglast, nullptr);
-    traglast->zeile()->setFocus();
-    traglast->zeile()->selectAll();
-    QTest::keyClicks(traglast->zeile(), "1,5 t");
+    tasten(traglast, "1,5 t");
+    EXPECT_EQ(p().zuege[0].traglast, 100.0);
+    QTest::keyClick(traglast->zeile(), Qt::Key_Return);
     EXPECT_EQ(p().zuege[0].traglast, 1500.0);
     EXPECT_EQ(lastText(p().zuege[0]), u"101 von 1500 kg");
-    traglast->zeile()->selectAll();
-    QTest::keyClick(traglast->zeile(), Qt::Key_Backspace);
+    eintragen(traglast, "");
     EXPECT_EQ(p().zuege[0].traglast, std::nullopt);
     EXPECT_EQ(lastText(p().zuege[0]), u"101 kg");
 
-    // A limit given as a range counts its lower figure.
-    traglast->zeile()->setFocus();
-    QTest::keyClicks(traglast->zeile(), "1-1,5 t");
+    // A limit given as a range counts its lower figure; leaving the cell ends its edit.
+    tasten(traglast, "1-1,5 t");
+    EXPECT_EQ(p().zuege[0].traglast, std::nullopt);
+    feld->setFocus();
     EXPECT_EQ(p().zuege[0].traglast, 1000.0);
     // Every figure of a load counts: "2 x 25 kg, 1 t" is 1050, with the other piece over the limit.
     feld->setFocus();
@@ -128,7 +130,7 @@ TEST_F(BuehnenbildAnsichtTest, LastUndTraglastImKopf) {
     EXPECT_EQ(lastText(p().zuege[0]), u"50 of 1000 kg · load unknown");
 }
 
-// A grouped figure reads as the interface's language writes numbers, in the limit cell
+// A grouped figure reads as the language it is typed in writes numbers, in the limit cell
 // and the load cell alike, and the load cell says what it read: a limit "1.500" once read
 // as 1.5 kg ("too heavy") while the load "1.200 kg" beside it read as 1200. A load with an
 // exponent never reads lighter than it is.
@@ -160,13 +162,13 @@ TEST_F(BuehnenbildAnsichtTest, GruppierteZahlenUndExponentInDenZellen) {
         {"de", "1.000", "1,2e3 kg", 1000, "1250 von 1000 kg · zu schwer", "= 1200 kg"},
         {"de", "1.000", "10^3 kg", 1000, "50 von 1000 kg · Last unbekannt", "= ?"},
         {"en", "1,500", "1,200 kg", 1500, "1250 of 1500 kg", "= 1200 kg"},
-        {"en", "1,000", "1.200 kg", 1000, "51,2 of 1000 kg", "= 1.2 kg"},
+        {"en", "1,000", "1.200 kg", 1000, "51.2 of 1000 kg", "= 1.2 kg"},
         {"en", "1,000", "2 x 1e3 kg", 1000, "2050 of 1000 kg · too heavy", "= 2000 kg"},
     };
     for (const Fall& f : faelle) {
         state->setAppLocale(f.sprache);
         QCoreApplication::processEvents();
-        tasten(zelle("traglast"), f.traglast);
+        eintragen(zelle("traglast"), f.traglast);
         EXPECT_EQ(p().zuege[0].traglast, f.grenze) << f.sprache << " " << f.traglast;
         tasten(zelle("last"), f.last);
         EXPECT_EQ(p().rigPlan[5].load, QString::fromUtf8(f.last));
@@ -176,6 +178,60 @@ TEST_F(BuehnenbildAnsichtTest, GruppierteZahlenUndExponentInDenZellen) {
     // A blank load says nothing beside it.
     tasten(zelle("last"), "");
     EXPECT_EQ(gelesen(), u"");
+}
+
+// A load keeps the language it was typed in: after a restart in the other language the
+// bar weighs the same ("1.200 kg" typed in German once read 1.2 kg, "gut", in English).
+// The same text kept without its language (a file written before it was kept) cannot be
+// read, nor can figures in another notation: the bar says its load is unknown, never
+// lighter.
+TEST_F(BuehnenbildAnsichtTest, LastWieGeschriebenNachNeustartUndInAltenDateien) {
+    const QString teilId = p().rigPlan[5].id;
+    const QString zugId = p().zuege[0].id;
+    auto lastZelle = [&] {
+        return ansicht->liste()->zeile(_TechnikView::kTeil, teilId)->findChild<_Cell*>("bb-lastfeld-" + teilId);
+    };
+    auto gelesen = [&] {
+        QWidget* zeile = ansicht->liste()->zeile(_TechnikView::kTeil, teilId);
+        auto* l = zeile->findChild<QLabel*>("bb-last-gelesen-" + teilId);
+        return l && l->isVisibleTo(zeile) ? l->text() : QString();
+    };
+    state->setAppLocale("de");
+    QCoreApplication::processEvents();
+    eintragen(kopf("bb-gruppe-zug-" + zugId)->findChild<_Cell*>("bb-traglast-" + zugId), "1.000");
+    ASSERT_EQ(p().zuege[0].traglast, 1000.0);
+    tasten(lastZelle(), "1.200 kg");
+    EXPECT_EQ(lastText(p().zuege[0]), u"1250 von 1000 kg · zu schwer");  // with the other piece's 50 kg
+    EXPECT_EQ(gelesen(), u"= 1200 kg");
+
+    // Written as the quit writes it, then opened in English.
+    state->setAppLocale("en");
+    state->_persistNow();
+    fenster.reset();
+    state.reset();
+    state = starte();
+    zeigen();
+    ASSERT_EQ(p().rigPlan.size(), 6);
+    ASSERT_EQ(p().rigPlan[5].load, u"1.200 kg");
+    EXPECT_EQ(p().rigPlan[5].lastSprache, u"de");
+    EXPECT_EQ(AppLocalizations::of(ansicht).localeName(), u"en");
+    EXPECT_EQ(lastText(p().zuege[0]), u"1250 of 1000 kg · too heavy");
+    EXPECT_EQ(gelesen(), u"= 1200 kg");
+
+    // The same text as an older file holds it, without its language.
+    p().rigPlan[5].lastSprache.clear();
+    state->notifyListeners();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lastText(p().zuege[0]), u"50 of 1000 kg · load unknown");
+    EXPECT_EQ(gelesen(), u"= ?");
+
+    // Typed: figures in another notation are never read as lighter ones.
+    for (const char* text : {"1_000 kg", "0x3E8 kg"}) {
+        tasten(lastZelle(), QString::fromLatin1(text));
+        EXPECT_EQ(p().rigPlan[5].lastSprache, u"en");
+        EXPECT_EQ(lastText(p().zuege[0]), u"50 of 1000 kg · load unknown") << text;
+        EXPECT_EQ(gelesen(), u"= ?") << text;
+    }
 }
 
 TEST_F(BuehnenbildAnsichtTest, TeilHinzufuegenUndLeererZustand) {

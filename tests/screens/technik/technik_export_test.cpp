@@ -6,9 +6,12 @@
 #include "screens/gewerk/gewerk_hilfe.h"
 #include "screens/technik/technik_seite.h"
 #include "screens/technik/zugbuch_ansicht.h"
+#include "views/gewerk/zelle.h"
 #include "views/programm/tour_anker.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 
 using namespace kulisso;
 using kulisso::test::PdfGelesen;
@@ -61,6 +64,81 @@ TEST_F(TechnikExport, JedeAnsichtSpeichertIhrDokument) {
         EXPECT_EQ(pdf.feld("Title"), QString::fromUtf8(f.titel));
         EXPECT_EQ(pdf.feld("Author"), u"Kulisso");
     }
+}
+
+// A load reads as it was written, whoever opens the production, on screen and in the bars
+// PDF: "2 x 150 kg + 1,200 kg" typed in English on a 500 kg bar is 1500 kg, too heavy, also
+// after a switch to German (read in the reader's language it once was "301,2 von 500 kg",
+// grey, no warning), and "1.200 kg" typed in German on a 1,000 kg bar is too heavy also in
+// English.
+TEST_F(TechnikExport, LastWieGeschriebenAufDemSchirmUndImPdf) {
+    Production* p = state->currentProduction();
+    Zug z2;
+    z2.name = "Zug 2";
+    p->zuege << z2;
+    RigItem prospekt, wolke;
+    prospekt.bar = "Zug 1";
+    prospekt.content = "Prospekt";
+    wolke.bar = "Zug 2";
+    wolke.content = "Wolke";
+    p->rigPlan = {prospekt, wolke};
+    const QString zug1 = p->zuege[0].id, zug2 = p->zuege[1].id;
+    oeffnen("technik");
+    const auto zelle = [&](const QString& name) {
+        auto* c = screen->findChild<_Cell*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    };
+    const auto tippen = [](_Cell* c, const QString& text, bool enter) {
+        QLineEdit* e = c->zeile();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+        if (enter) QTest::keyClick(e, Qt::Key_Return);
+    };
+    const auto kopfText = [&](const QString& zugId) {
+        auto* kopf = screen->findChild<QWidget*>("bb-gruppe-zug-" + zugId);
+        auto* l = kopf ? kopf->findChild<QLabel*>("bb-last") : nullptr;
+        return l ? l->text() : QString();
+    };
+    const auto pdfText = [&](const char* name) {
+        AnsichtWert* ansicht = screen->ansicht("technik");
+        ansicht->setWert("zuege");
+        QCoreApplication::processEvents();
+        speicherOrt = ziel.filePath(QString::fromLatin1(name));
+        QTest::mouseClick(pdfKnopf(), Qt::LeftButton);
+        EXPECT_TRUE(warteBis([&] { return hinweis().endsWith(QString::fromLatin1(name) + ".pdf"); })) << hinweis().toStdString();
+        const QString text = PdfGelesen(gelesen(ziel.filePath(QString::fromLatin1(name)) + ".pdf")).text();
+        ansicht->setWert("haengeplan");
+        QCoreApplication::processEvents();
+        return text;
+    };
+
+    state->setAppLocale("en");
+    QCoreApplication::processEvents();
+    tippen(zelle("bb-traglast-" + zug1), "500", true);
+    tippen(zelle("bb-lastfeld-" + state->currentProduction()->rigPlan[0].id), "2 x 150 kg + 1,200 kg", false);
+    EXPECT_EQ(kopfText(zug1), u"1500 of 500 kg · too heavy");
+
+    state->setAppLocale("de");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kopfText(zug1), u"1500 von 500 kg · zu schwer");
+    tippen(zelle("bb-traglast-" + zug2), "1.000", true);
+    tippen(zelle("bb-lastfeld-" + state->currentProduction()->rigPlan[1].id), "1.200 kg", false);
+    EXPECT_EQ(kopfText(zug2), u"1200 von 1000 kg · zu schwer");
+    const QString deutsch = pdfText("zuege-de");
+    EXPECT_TRUE(deutsch.contains("1500 von 500 kg")) << deutsch.toStdString();
+    EXPECT_TRUE(deutsch.contains("1200 von 1000 kg")) << deutsch.toStdString();
+
+    state->setAppLocale("en");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kopfText(zug1), u"1500 of 500 kg · too heavy");
+    EXPECT_EQ(kopfText(zug2), u"1200 of 1000 kg · too heavy");
+    const QString englisch = pdfText("zuege-en");
+    EXPECT_TRUE(englisch.contains("1500 of 500 kg")) << englisch.toStdString();
+    EXPECT_TRUE(englisch.contains("1200 of 1000 kg")) << englisch.toStdString();
+    state->setAppLocale("de");
 }
 
 // In English the bars and the set-change plan are proposed under English names; the fly

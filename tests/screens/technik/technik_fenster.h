@@ -24,6 +24,11 @@ protected:
         }
         QTest::keyClicks(e, text);
     }
+    // The same, then Enter: a cell that reports when its edit ends reports here.
+    static void eintragen(_Cell* c, const QString& text) {
+        tasten(c, text);
+        QTest::keyClick(c->zeile(), Qt::Key_Return);
+    }
 
     Ansicht* ansicht = nullptr;
 };

@@ -204,19 +204,23 @@ TEST_F(ZuegeAnsichtTest, UmbenennenNimmtNichtsVomWegMit) {
     EXPECT_EQ(p().fixtures[0].position, u"Boden");
 }
 
-// The setup field: a figure is taken as typed, a text without one changes nothing, a
-// blank field clears only when left.
-TEST_F(ZuegeAnsichtTest, EinrichtungBeimTippen) {
+// The setup field: stored when its edit ends (Enter, leaving), never a half-typed figure
+// ("7," on the way to "7,5"); a text without a figure changes nothing, a blank field
+// clears.
+TEST_F(ZuegeAnsichtTest, EinrichtungBeimBeenden) {
     zeigen();
     ansicht->_waehleZug(zug(0).id);
     _Cell* einrichtung = feld("ti-einrichtung");
     ASSERT_NE(einrichtung, nullptr);
     EXPECT_EQ(einrichtung->text(), u"7");
-    tasten(einrichtung, "oben");
+    eintragen(einrichtung, "oben");
     EXPECT_EQ(p().rigPlan[0].height, u"7 m");  // neither cleared nor stripped
     tasten(einrichtung, "");
     EXPECT_EQ(p().rigPlan[0].height, u"7 m");
     tasten(einrichtung, "7,5");
+    EXPECT_EQ(zug(0).hoehe, std::nullopt);
+    EXPECT_EQ(p().rigPlan[0].height, u"7 m");
+    QTest::keyClick(einrichtung->zeile(), Qt::Key_Return);
     EXPECT_EQ(zug(0).hoehe, 7.5);
     EXPECT_EQ(p().rigPlan[0].height, u"7,5 m");
     tasten(einrichtung, "");
@@ -237,7 +241,7 @@ TEST_F(ZuegeAnsichtTest, EinrichtungBeimTippen) {
 TEST_F(ZuegeAnsichtTest, TraglastUndUnbekannteLast) {
     zeigen();
     ansicht->_waehleZug(zug(0).id);
-    tasten(feld("ti-traglast"), "1-1,5 t");
+    eintragen(feld("ti-traglast"), "1-1,5 t");
     EXPECT_EQ(zug(0).traglast, 1000.0);
     Production* prod = state->currentProduction();
     prod->rigPlan[0].load = "schwer";
@@ -253,9 +257,9 @@ TEST_F(ZuegeAnsichtTest, TraglastUndUnbekannteLast) {
     EXPECT_EQ(ansicht->inspektor()->findChild<QLabel*>("ti-last")->text(), u"2250 von 1000 kg zu schwer");
 }
 
-// The piece's load field says what it read, as the interface's language writes numbers,
-// and the bar's load follows the same reading ("1.200 kg" once read as 1200 for the load
-// and as 1.2 for a limit).
+// The piece's load field says what it read, as the language it is typed in writes
+// numbers, and the bar's load follows the same reading ("1.200 kg" once read as 1200 for
+// the load and as 1.2 for a limit).
 TEST_F(ZuegeAnsichtTest, LastFeldSagtWasEsLas) {
     zeigen();
     const QString id = p().rigPlan[0].id;
@@ -266,7 +270,7 @@ TEST_F(ZuegeAnsichtTest, LastFeldSagtWasEsLas) {
         const char* last;
     };
     const Fall faelle[] = {{"de", "1.200 kg", "= 1200 kg", "1200 kg"}, {"de", "1e3 kg", "= 1000 kg", "1000 kg"},
-                           {"en", "1.200 kg", "= 1.2 kg", "1,2 kg"},   {"en", "1,200 kg", "= 1200 kg", "1200 kg"},
+                           {"en", "1.200 kg", "= 1.2 kg", "1.2 kg"},   {"en", "1,200 kg", "= 1200 kg", "1200 kg"},
                            {"en", "10^3 kg", "= ?", "0 kg load unknown"}};
     for (const Fall& f : faelle) {
         state->setAppLocale(f.sprache);
@@ -284,18 +288,22 @@ TEST_F(ZuegeAnsichtTest, LastFeldSagtWasEsLas) {
     }
 }
 
-TEST_F(ZuegeAnsichtTest, BreiteBeimTippenUndVerlassen) {
+// The width: stored when its edit ends ("1" on the way to "12" is no width), only above
+// 0; a blank field clears width and centre when left.
+TEST_F(ZuegeAnsichtTest, BreiteBeimBeendenUndVerlassen) {
     zeigen();
     const QString wand = p().rigPlan[1].id;
     ansicht->_waehleTeil(wand);
     _Cell* breite = feld("ti-breite");
     ASSERT_NE(breite, nullptr);
-    for (const char* text : {"0", "breit", ""}) {
-        tasten(breite, QString::fromLatin1(text));
+    for (const char* text : {"0", "breit"}) {
+        eintragen(breite, QString::fromLatin1(text));
         EXPECT_EQ(teil(wand)->breite, 2.0) << text;
     }
-    tasten(breite, "3");
-    EXPECT_EQ(teil(wand)->breite, 3.0);
+    tasten(breite, "3,5");
+    EXPECT_EQ(teil(wand)->breite, 2.0);
+    QTest::keyClick(breite->zeile(), Qt::Key_Return);
+    EXPECT_EQ(teil(wand)->breite, 3.5);
     tasten(breite, "");
     feld("ti-notiz")->zeile()->setFocus();
     QCoreApplication::processEvents();

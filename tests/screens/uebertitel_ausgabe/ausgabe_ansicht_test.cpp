@@ -217,6 +217,7 @@ TEST_F(UaTest, FeldMitFokusBehaeltDieEingabeOhneFokusZeigtEsDenWert) {
 
 // ---------------------------------------------------------------- settings panel
 
+// Slider values are written as the panel's language writes numbers ("1,25" in German).
 TEST_F(UaTest, ReglerSpeichernQuantisiert) {
     struct Fall {
         const char* feld;
@@ -227,9 +228,9 @@ TEST_F(UaTest, ReglerSpeichernQuantisiert) {
     };
     const QList<Fall> faelle = {
         {"groesse", 64.4, [](const AusgabeKonfig& x) { return x.groesse; }, 64, "64 px"},
-        {"zeilenabstand", 1.234, [](const AusgabeKonfig& x) { return x.zeilenabstand; }, 1.25, "1.25"},
-        {"zeichenabstand", -1.3, [](const AusgabeKonfig& x) { return x.zeichenabstand; }, -1.5, "-1.5 px"},
-        {"kontur", 3.3, [](const AusgabeKonfig& x) { return x.kontur; }, 3.5, "3.5 px"},
+        {"zeilenabstand", 1.234, [](const AusgabeKonfig& x) { return x.zeilenabstand; }, 1.25, "1,25"},
+        {"zeichenabstand", -1.3, [](const AusgabeKonfig& x) { return x.zeichenabstand; }, -1.5, "-1,5 px"},
+        {"kontur", 3.3, [](const AusgabeKonfig& x) { return x.kontur; }, 3.5, "3,5 px"},
         {"helligkeit", 42.6, [](const AusgabeKonfig& x) { return x.helligkeit; }, 0.43, "43 %"},
         {"schatten", 12.2, [](const AusgabeKonfig& x) { return x.schatten; }, 0.12, "12 %"},
         {"zweiteGroesse", 77.7, [](const AusgabeKonfig& x) { return x.zweiteGroesse; }, 0.78, "78 %"},

@@ -4,6 +4,7 @@
 #include "zeitplaner_hilfe.h"
 
 #include "gemeinsam/kein_tongeraet.h"
+#include "l10n/app_localizations.h"
 #include "screens/proben_medien/unter_x.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "services/medien/media_player.h"
@@ -438,7 +439,13 @@ TEST_F(AudioMark, DateiPruefungFragtBeimZeigenNeu) {
 TEST_F(AudioMark, PausenDialog) {
     const std::pair<const char*, int64_t> faelle[] = {{"12", 12}, {"abc", 5}, {"", 5}, {"1.5", 5}, {"-3", 0},
                                                        {"99999999", 2147483}, {" 7 ", 7}};
-    for (const auto& [text, s] : faelle) EXPECT_EQ(pausenSekunden(QString::fromLatin1(text)), s) << text;
+    const AppLocalizationsDe de_;
+    const AppLocalizationsEn en_;
+    for (const AppLocalizations* l : {static_cast<const AppLocalizations*>(&de_), static_cast<const AppLocalizations*>(&en_)})
+        for (const auto& [text, s] : faelle) EXPECT_EQ(pausenSekunden(QString::fromLatin1(text), *l), s) << text;
+    // Thousands as the language groups them.
+    EXPECT_EQ(pausenSekunden(QStringLiteral("1.200"), de_), 1200);
+    EXPECT_EQ(pausenSekunden(QStringLiteral("1,200"), en_), 1200);
 
     // With the second of three entries current, a pause goes third.
     const auto a = hinzu(eintrag("audio", dateien().mp3_2, 2000));

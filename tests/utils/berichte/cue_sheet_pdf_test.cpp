@@ -53,9 +53,16 @@ QByteArray fertig(QFuture<QByteArray> f) {
 }  // namespace
 
 TEST(CueSheetPdf, FormatsFadesAndLengths) {
-    const std::pair<std::optional<double>, QString> fades[] = {
-        {std::nullopt, "-"}, {3.0, "3s"}, {2.5, "2.5s"}, {0.0, "0s"}, {1.75, "1.8s"}};
-    for (const auto& [wert, text] : fades) EXPECT_EQ(CueSheetPdf::_fmtFade(wert), text);
+    // In the document's language: the decimal comma in German, the point in English.
+    const std::tuple<std::optional<double>, QString, QString> fades[] = {{std::nullopt, "-", "-"},
+                                                                         {3.0, "3s", "3s"},
+                                                                         {2.5, "2,5s", "2.5s"},
+                                                                         {0.0, "0s", "0s"},
+                                                                         {1.75, "1,8s", "1.8s"}};
+    for (const auto& [wert, de, en] : fades) {
+        EXPECT_EQ(CueSheetPdf::_fmtFade(wert, false), de);
+        EXPECT_EQ(CueSheetPdf::_fmtFade(wert, true), en);
+    }
     const std::pair<int64_t, QString> laengen[] = {{0, ""}, {-5, ""}, {1, "00:00"}, {95000, "01:35"}, {3600000, "60:00"}};
     for (const auto& [ms, text] : laengen) EXPECT_EQ(CueSheetPdf::_fmtLen(ms), text) << ms;
 }
@@ -112,7 +119,7 @@ TEST(CueSheetPdf, WritesTitleAuthorLandscapePagesAndRowTexts) {
     EXPECT_EQ(pdf.lage(1), "quer");
     const QString t = pdf.text();
     for (const char* s : {"CUE-SHEET", "Tosca / Oper", "3 Cues · 2 Szenen", "Erster Akt: 2Q", "Zweiter Akt: 1Q", "Blackout",
-                          "GO auf Musik", "3s", "2.5s", "S.5", "Erstellt mit Kulisso", "Seite 1"})
+                          "GO auf Musik", "3s", "2,5s", "S.5", "Erstellt mit Kulisso", "Seite 1"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
     EXPECT_EQ(CueSheetPdf::dateiname(p), "Cue-Sheet_Tosca___Oper.pdf");
 

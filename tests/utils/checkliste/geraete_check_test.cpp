@@ -58,9 +58,12 @@ TEST(GeraeteCheck, TextHelfer) {
     EXPECT_EQ(_sekunden(60), "1:00");
     EXPECT_EQ(_sekunden(90), "1:30");
     EXPECT_EQ(_sekunden(605), "10:05");
-    EXPECT_EQ(_kg(250), "250");
-    EXPECT_EQ(_kg(12.5), "12,5");
-    EXPECT_EQ(_kg(0.75 + 3), "3,8");
+    const AppLocalizationsDe de;
+    const AppLocalizationsEn en;
+    EXPECT_EQ(_kg(250, de), "250");
+    EXPECT_EQ(_kg(12.5, de), "12,5");
+    EXPECT_EQ(_kg(12.5, en), "12.5");
+    EXPECT_EQ(_kg(0.75 + 3, de), "3,8");
     EXPECT_EQ(_zusammen({" a ", "", "  ", "b"}), QString::fromUtf8("a · b"));
     EXPECT_EQ(_zusammen({}), "");
 }
@@ -126,7 +129,7 @@ TEST(GeraeteCheck, ScheinwerferZellenUndSeiten) {
     EXPECT_EQ(z[1].name, "7 Profil");
     EXPECT_EQ(z[2].zellen[3].text, QString::fromUtf8("Gasse 1 · rechts"));
     EXPECT_EQ(z[3].zellen[3].text, QString::fromUtf8("Saal · oben"));
-    EXPECT_EQ(checkZeilen(p, "fixture", en())[0].zellen[3].text, QString::fromUtf8("Zug 2 · 2,5 m left"));
+    EXPECT_EQ(checkZeilen(p, "fixture", en())[0].zellen[3].text, QString::fromUtf8("Zug 2 · 2.5 m left"));
     EXPECT_EQ(gruppenKeys(z[0]), QStringList({"name:par", "ort:zug 2"}));
     EXPECT_EQ(z[0].gruppen[0].titel, "PAR");
     EXPECT_EQ(z[0].gruppen[0].mindestens, 2);

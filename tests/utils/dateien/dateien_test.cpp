@@ -3,6 +3,7 @@
 
 #include "gemeinsam/eingabe.h"
 #include "gemeinsam/warten.h"
+#include "l10n/app_localizations.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/extern_oeffnen.h"
 #include "utils/dateien/laenge.h"
@@ -113,9 +114,17 @@ TEST(Laenge, ParseAlsTabelle) {
         {QStringLiteral("5000000:00"), int64_t(5'000'000) * 60'000},
         {QStringLiteral("1e30"), INT64_MAX},
     };
-    for (const auto& [text, ms] : faelle) EXPECT_EQ(parseLength(text), ms) << text.toStdString();
-    // The round trip of a formatted length.
-    for (int64_t ms : {1'000, 61'000, 3'599'000}) EXPECT_EQ(parseLength(formatLength(ms)), ms);
+    const AppLocalizationsDe de;
+    const AppLocalizationsEn en;
+    for (const AppLocalizations* l : {static_cast<const AppLocalizations*>(&de), static_cast<const AppLocalizations*>(&en)}) {
+        for (const auto& [text, ms] : faelle) EXPECT_EQ(parseLength(text, *l), ms) << text.toStdString();
+        // The round trip of a formatted length.
+        for (int64_t ms : {1'000, 61'000, 3'599'000}) EXPECT_EQ(parseLength(formatLength(ms), *l), ms);
+    }
+    // Seconds as the language reads numbers: thousands grouped by its own mark.
+    EXPECT_EQ(parseLength(QStringLiteral("1.500"), de), 1'500'000);
+    EXPECT_EQ(parseLength(QStringLiteral("1.500"), en), 1'500);
+    EXPECT_EQ(parseLength(QStringLiteral("1,500"), en), 1'500'000);
 }
 
 TEST(Speichern, EndungWirdAngehaengtUndGrossschreibungBleibt) {

@@ -2,6 +2,7 @@
 // metres along a bar, height texts, channels and areas of the stage plan, input rows
 // from a spreadsheet, video cue numbers, who is on stage, set-change proposals.
 
+#include "l10n/app_localizations.h"
 #include "utils/gewerk/namen.h"
 #include "utils/gewerk/scheinwerfer_tabelle.h"
 #include "utils/gewerk/tabelle_import.h"
@@ -101,14 +102,27 @@ TEST(SpalteFinden, GleichheitZuerstKurzeWoerterNurGanz) {
 }
 
 TEST(Zugplan, MeterUndFarben) {
+    const AppLocalizationsDe de;
+    const AppLocalizationsEn en;
     for (const auto& [m, text] : QList<std::pair<double, QString>>{{1.5, "1,5"}, {2, "2"}, {0.25, "0,25"},
-                                                                   {-3.1, "-3,1"}, {10, "10"}, {0.1, "0,1"}})
-        EXPECT_EQ(zugplan::meterText(m), text);
-    EXPECT_EQ(zugplan::meterText(std::nullopt), u"");
-    EXPECT_EQ(zugplan::meterAus(" 3 m"), 3.0);
-    EXPECT_EQ(zugplan::meterAus("2.5M"), 2.5);
-    for (const char* nichts : {"m", "abc", "1.234,5", "", "inf", "nan", "1e999"})
-        EXPECT_FALSE(zugplan::meterAus(nichts)) << nichts;
+                                                                   {-3.1, "-3,1"}, {10, "10"}, {0.1, "0,1"}}) {
+        EXPECT_EQ(zugplan::meterText(m, de), text);
+        // English writes the decimal point, and each language reads what it wrote.
+        EXPECT_EQ(zugplan::meterText(m, en), QString(text).replace(u',', u'.'));
+        EXPECT_EQ(zugplan::meterAus(zugplan::meterText(m, de), de), m);
+        EXPECT_EQ(zugplan::meterAus(zugplan::meterText(m, en), en), m);
+    }
+    EXPECT_EQ(zugplan::meterText(std::nullopt, de), u"");
+    for (const AppLocalizations* l : {static_cast<const AppLocalizations*>(&de), static_cast<const AppLocalizations*>(&en)}) {
+        EXPECT_EQ(zugplan::meterAus(" 3 m", *l), 3.0);
+        EXPECT_EQ(zugplan::meterAus("2.5M", *l), 2.5);
+        EXPECT_EQ(zugplan::meterAus("2,5 m", *l), 2.5);
+        for (const char* nichts : {"m", "abc", "1.2.3", "", "inf", "nan", "1e999"})
+            EXPECT_FALSE(zugplan::meterAus(nichts, *l)) << nichts;
+    }
+    EXPECT_EQ(zugplan::meterAus("1.234,5", de), 1234.5);
+    EXPECT_EQ(zugplan::meterAus("12,500", en), 12500);
+    EXPECT_EQ(zugplan::meterAus("12,500", de), 12.5);
     EXPECT_EQ(zugplan::ziehMeter(0.149), 0);
     EXPECT_DOUBLE_EQ(zugplan::ziehMeter(1.125), 1.15);
     EXPECT_EQ(kGassenFarben().size(), 14);

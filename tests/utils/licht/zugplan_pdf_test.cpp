@@ -437,7 +437,7 @@ TEST(ZugplanPdf, QuerseiteUndMarkentexte) {
     const AppLocalizations& de = texteFuer("de", "");
     EXPECT_EQ(zugplanPdfUntenRaum(p, p.zuege[0], de), 7);
     EXPECT_EQ(zugplanPdfUntenRaum(p, p.zuege[1], de), 27);
-    EXPECT_EQ(_pdfUnterzeile(amZug("E1", "1", -2.5), texteFuer("en", "")), u"2,5 m left");
+    EXPECT_EQ(_pdfUnterzeile(amZug("E1", "1", -2.5), texteFuer("en", "")), u"2.5 m left");
 }
 
 TEST(VerfolgerPdf, GruppenSeitenUndLeererPlan) {

@@ -16,9 +16,10 @@ using namespace kulisso::technik_test;
 
 namespace {
 
-// Loads and limits from free text, one table that holds in both languages: the load is
-// the sum of every figure with its unit (a range at its upper figure); the limit the
-// smallest figure (a range at its lower one); none where a part reads as no load.
+// Loads and limits from free text, one table that holds in both languages and for a
+// load kept without its language: the load is the sum of every figure with its unit (a
+// range at its upper figure); the limit the smallest figure (a range at its lower one);
+// none where a part reads as no load.
 TEST(Buehnenbild, LastUndTraglastAusText) {
     const std::optional<double> keine;
     struct Fall {
@@ -76,26 +77,38 @@ TEST(Buehnenbild, LastUndTraglastAusText) {
         {"1.2.3 kg", keine, keine},
         {"2 kg x 3 kg", keine, keine},
         {"16 A", keine, keine},
+        // Figures in another notation are never read as a lighter one ("1_000 kg" once
+        // read as 1 kg, "0x3E8 kg" as 0 kg).
+        {"1_000 kg", keine, keine},
+        {"1000_ kg", keine, keine},
+        {"0x3E8 kg", keine, keine},
+        {"0x10 kg", keine, keine},
         // Only ASCII digits are figures.
         {"\u0663 kg", keine, keine},
     };
     for (const AppLocalizations* l : {&de(), &en()})
         for (const Fall& f : faelle) {
             const QString text = QString::fromUtf8(f.text);
-            const std::optional<double> last = lastKg(text, *l), grenze = traglastKg(text, *l);
-            EXPECT_EQ(last.has_value(), f.last.has_value()) << f.text << " " << l->localeName().toStdString();
-            if (last && f.last) EXPECT_DOUBLE_EQ(*last, *f.last) << f.text << " " << l->localeName().toStdString();
-            EXPECT_EQ(grenze.has_value(), f.grenze.has_value()) << f.text << " " << l->localeName().toStdString();
-            if (grenze && f.grenze) EXPECT_DOUBLE_EQ(*grenze, *f.grenze) << f.text << " " << l->localeName().toStdString();
+            const std::string sprache = l->localeName().toStdString();
+            for (const QString& geschrieben : {l->localeName(), QString()}) {
+                const std::optional<double> last = lastKg(text, geschrieben);
+                EXPECT_EQ(last.has_value(), f.last.has_value()) << f.text << " " << geschrieben.toStdString();
+                if (last && f.last) EXPECT_DOUBLE_EQ(*last, *f.last) << f.text << " " << geschrieben.toStdString();
+            }
+            const std::optional<double> grenze = traglastKg(text, *l);
+            EXPECT_EQ(grenze.has_value(), f.grenze.has_value()) << f.text << " " << sprache;
+            if (grenze && f.grenze) EXPECT_DOUBLE_EQ(*grenze, *f.grenze) << f.text << " " << sprache;
         }
     EXPECT_FALSE(lastKg(QString(400, u'9')).has_value());
     EXPECT_FALSE(lastKg(QString(200, u'9') + " x " + QString(200, u'9') + " kg").has_value());  // beyond a double
 }
 
-// A figure whose one separator stands before three digits reads as the interface's
-// language writes numbers, for a load and a limit alike (a limit "1.500" once read as 1.5
-// kg in German while the load "1.200 kg" read as 1200), and the field says what it read.
-TEST(Buehnenbild, GruppierteZahlNachSprache) {
+// A figure whose one separator stands before three digits reads as the language the
+// text was written in writes numbers, whoever reads it: a load in the language kept with
+// the piece, a limit in the one it is typed in. A load kept without its language cannot be
+// read ("1.200 kg" once weighed 1200 kg in German and 1.2 kg in English, the same bar
+// "zu viel" for one crew and "gut" for the other).
+TEST(Buehnenbild, GruppierteZahlWieGeschrieben) {
     struct Fall {
         const char* text;
         double deutsch, englisch;
@@ -103,38 +116,62 @@ TEST(Buehnenbild, GruppierteZahlNachSprache) {
     const Fall faelle[] = {
         {"1.500", 1500, 1.5},        {"1.200 kg", 1200, 1.2},      {"12.500 kg", 12500, 12.5},
         {"1,500", 1.5, 1500},        {"12,500 kg", 12.5, 12500},   {"2 x 1.500 kg", 3000, 3},
-        {"1.500 - 2.000 kg", 2000, 2}, {"1.200e3 kg", 1.2e6, 1200},
+        {"1.500 - 2.000 kg", 2000, 2}, {"1.200e3 kg", 1.2e6, 1200}, {"2 x 150 kg + 1,200 kg", 301.2, 1500},
     };
     for (const Fall& f : faelle) {
         const QString text = QString::fromUtf8(f.text);
         for (const auto& [l, kg] : {std::pair(&de(), f.deutsch), std::pair(&en(), f.englisch)}) {
-            const std::optional<double> last = lastKg(text, *l), grenze = traglastKg(text, *l);
+            const std::optional<double> last = lastKg(text, l->localeName()), grenze = traglastKg(text, *l);
             ASSERT_TRUE(last && grenze) << f.text;
             EXPECT_DOUBLE_EQ(*last, kg) << f.text << " " << l->localeName().toStdString();
-            if (!text.contains(u'-')) EXPECT_DOUBLE_EQ(*grenze, kg) << f.text << " " << l->localeName().toStdString();
+            if (!text.contains(u'-') && !text.contains(u'+'))
+                EXPECT_DOUBLE_EQ(*grenze, kg) << f.text << " " << l->localeName().toStdString();
         }
+        EXPECT_FALSE(lastKg(text).has_value()) << f.text;
+        EXPECT_FALSE(lastKg(text, QStringLiteral("fr")).has_value()) << f.text;
     }
     EXPECT_DOUBLE_EQ(*traglastKg("1.500 - 2.000 kg", de()), 1500);
     EXPECT_DOUBLE_EQ(*traglastKg("1.500 - 2.000 kg", en()), 1.5);
 
-    // What a load was read as, in the language's own way of writing it.
-    EXPECT_EQ(lastGelesenText(de(), "1.500"), "= 1500 kg");
-    EXPECT_EQ(lastGelesenText(en(), "1.500"), "= 1.5 kg");
-    EXPECT_EQ(lastGelesenText(de(), "1,5 kg"), "= 1,5 kg");
-    EXPECT_EQ(lastGelesenText(en(), "1e3 kg"), "= 1000 kg");
-    EXPECT_EQ(lastGelesenText(de(), "schwer"), "= ?");
-    EXPECT_EQ(lastGelesenText(de(), "  "), "");
+    // What a load was read as, its figure in the reader's own way of writing it.
+    RigItem r = teil("Zug 1", "Prospekt", "1.500");
+    r.lastSprache = "de";
+    EXPECT_EQ(lastGelesenText(de(), r), "= 1500 kg");
+    EXPECT_EQ(lastGelesenText(en(), r), "= 1500 kg");
+    r.lastSprache = "en";
+    EXPECT_EQ(lastGelesenText(de(), r), "= 1,5 kg");
+    EXPECT_EQ(lastGelesenText(en(), r), "= 1.5 kg");
+    r.lastSprache.clear();
+    EXPECT_EQ(lastGelesenText(de(), r), "= ?");
+    r.load = "1,5 kg";
+    EXPECT_EQ(lastGelesenText(de(), r), "= 1,5 kg");
+    r.load = "1e3 kg";
+    EXPECT_EQ(lastGelesenText(en(), r), "= 1000 kg");
+    r.load = "schwer";
+    EXPECT_EQ(lastGelesenText(de(), r), "= ?");
+    r.load = "  ";
+    EXPECT_EQ(lastGelesenText(de(), r), "");
 
-    // A bar weighs its pieces in the language it is given.
+    // A bar weighs its pieces as they were written, the same for every reader; a
+    // figure whose language is not kept makes the load unknown, never good.
     Production p;
     Zug z = zug("Zug 1");
     z.traglast = 1000;
     p.zuege = {z};
     p.rigPlan = {teil("Zug 1", "Prospekt", "1.200 kg")};
-    EXPECT_DOUBLE_EQ(zugLast(p, p.zuege[0], de()), 1200);
-    EXPECT_EQ(zugLastZustand(p, p.zuege[0], de()), LastZustand::zuViel);
-    EXPECT_DOUBLE_EQ(zugLast(p, p.zuege[0], en()), 1.2);
-    EXPECT_EQ(zugLastZustand(p, p.zuege[0], en()), LastZustand::gut);
+    p.rigPlan[0].lastSprache = "de";
+    EXPECT_DOUBLE_EQ(zugLast(p, p.zuege[0]), 1200);
+    EXPECT_EQ(zugLastZustand(p, p.zuege[0]), LastZustand::zuViel);
+    p.rigPlan[0].lastSprache = "en";
+    EXPECT_DOUBLE_EQ(zugLast(p, p.zuege[0]), 1.2);
+    EXPECT_EQ(zugLastZustand(p, p.zuege[0]), LastZustand::gut);
+    p.rigPlan[0].lastSprache.clear();
+    EXPECT_TRUE(zugLastUnbekannt(p, p.zuege[0]));
+    EXPECT_EQ(zugLastZustand(p, p.zuege[0]), LastZustand::unbekannt);
+    // The language is kept in the production file.
+    p.rigPlan[0].lastSprache = "de";
+    EXPECT_EQ(RigItem::fromJson(p.rigPlan[0].toJson()).lastSprache, "de");
+    EXPECT_FALSE(teil("Zug 1").toJson().contains("lastSprache"));
 }
 
 // An exponent belongs to its figure: a load is read as the weight it may mean at most, or
@@ -164,11 +201,11 @@ TEST(Buehnenbild, LastMitExponentNieLeichter) {
         // A word that begins with e is no exponent.
         {"2 Elemente à 25 kg", 50},
     };
-    for (const AppLocalizations* l : {&de(), &en()})
+    for (const QString& sprache : {QStringLiteral("de"), QStringLiteral("en"), QString()})
         for (const Fall& f : faelle) {
-            const std::optional<double> last = lastKg(QString::fromUtf8(f.text), *l);
-            EXPECT_EQ(last.has_value(), f.last.has_value()) << f.text << " " << l->localeName().toStdString();
-            if (last && f.last) EXPECT_DOUBLE_EQ(*last, *f.last) << f.text << " " << l->localeName().toStdString();
+            const std::optional<double> last = lastKg(QString::fromUtf8(f.text), sprache);
+            EXPECT_EQ(last.has_value(), f.last.has_value()) << f.text << " " << sprache.toStdString();
+            if (last && f.last) EXPECT_DOUBLE_EQ(*last, *f.last) << f.text << " " << sprache.toStdString();
         }
 
     // Under a limit of 1000 kg, "1e3 kg" and more is never good.
@@ -178,24 +215,26 @@ TEST(Buehnenbild, LastMitExponentNieLeichter) {
     p.zuege = {z};
     for (const char* text : {"2 x 1e3 kg", "1.2e3 kg", "2 x 1e300 kg", "10^3 kg"}) {
         p.rigPlan = {teil("Zug 1", "Prospekt", QString::fromUtf8(text))};
-        for (const AppLocalizations* l : {&de(), &en()})
-            EXPECT_NE(zugLastZustand(p, p.zuege[0], *l), LastZustand::gut) << text;
+        for (const char* sprache : {"de", "en", ""}) {
+            p.rigPlan[0].lastSprache = QString::fromLatin1(sprache);
+            EXPECT_NE(zugLastZustand(p, p.zuege[0]), LastZustand::gut) << text;
+        }
     }
 }
 
 // A load text is read up to a bound; a longer one is an unknown load, at once.
 TEST(Buehnenbild, LangerLasttextIstUnbekannt) {
     const QString grenzlang = QStringLiteral("80 kg") + QString(kLastTextGrenze - 5, u' ');
-    EXPECT_DOUBLE_EQ(lastKg(grenzlang, de()).value_or(-1), 80);
-    EXPECT_FALSE(lastKg(grenzlang + u' ', de()).has_value());
-    EXPECT_FALSE(lastKg(QStringLiteral("80 kg ") + QString(1 << 20, u'x'), de()).has_value());
-    EXPECT_EQ(lastGelesenText(en(), grenzlang + u' '), "= ?");
+    EXPECT_DOUBLE_EQ(lastKg(grenzlang, "de").value_or(-1), 80);
+    EXPECT_FALSE(lastKg(grenzlang + u' ', "de").has_value());
+    EXPECT_FALSE(lastKg(QStringLiteral("80 kg ") + QString(1 << 20, u'x'), "de").has_value());
+    EXPECT_EQ(lastGelesenText(en(), teil("Zug 1", "Prospekt", grenzlang + u' ')), "= ?");
     Production p;
     Zug z = zug("Zug 1");
     z.traglast = 1000;
     p.zuege = {z};
     p.rigPlan = {teil("Zug 1", "Prospekt", QString(1 << 20, u'1') + QStringLiteral(" kg"))};
-    EXPECT_EQ(zugLastZustand(p, p.zuege[0], de()), LastZustand::unbekannt);
+    EXPECT_EQ(zugLastZustand(p, p.zuege[0]), LastZustand::unbekannt);
 }
 
 TEST(Buehnenbild, LastZustandUndText) {
@@ -215,10 +254,12 @@ TEST(Buehnenbild, LastZustandUndText) {
                            {0, std::nullopt, true, LastZustand::unbekannt}, {120, 100, true, LastZustand::zuViel}};
     for (const Fall& f : faelle) EXPECT_EQ(lastZustand(f.last, f.grenze, f.unbekannt), f.zustand) << f.last;
 
+    // Figures as the reader's language writes them.
     EXPECT_EQ(zugLastText(de(), 500, 62.5), "62,5 von 500 kg");
-    EXPECT_EQ(zugLastText(en(), 500, 62.5), "62,5 of 500 kg");
+    EXPECT_EQ(zugLastText(en(), 500, 62.5), "62.5 of 500 kg");
     EXPECT_EQ(zugLastText(de(), std::nullopt, 40), "40 kg");
-    EXPECT_EQ(_lastZahl(120), "120");
+    EXPECT_EQ(_lastZahl(120, en()), "120");
+    EXPECT_EQ(_lastZahl(301.2, en()), "301.2");
     EXPECT_EQ(_lastFarbe(LastZustand::zuViel, false), QColor(0xC6, 0x28, 0x28));
     EXPECT_EQ(_lastFarbe(LastZustand::knapp, true), QColor(0xBA, 0x75, 0x17));
     EXPECT_EQ(_lastFarbe(LastZustand::unbekannt, false), _lastFarbe(LastZustand::knapp, false));
@@ -309,7 +350,7 @@ TEST(Buehnenbild, QuerUeberDieBuehne) {
     EXPECT_EQ(rigWoText(r, 24, de()), "10 m rechts · 4 m breit");
     r.breite = 2;
     r.mitteM = -1.5;
-    EXPECT_EQ(rigWoText(r, 12, en()), "1,5 m left · 2 m wide");
+    EXPECT_EQ(rigWoText(r, 12, en()), "1.5 m left · 2 m wide");
     EXPECT_EQ(rigBandText(r, 12.0, de()), "Wald · 1,5 m links · 2 m breit · 7 m · 80 kg");
 
     struct Fall {

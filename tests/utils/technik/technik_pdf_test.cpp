@@ -132,7 +132,7 @@ TEST(TechnikPdf, ZuegeZeichnungUndTabelle) {
     EXPECT_TRUE(PdfGelesen(technikZuegePdfBytes(last, texte())).text().contains("12,5 von 100 kg"));
     {
         Sprache en("en");
-        EXPECT_TRUE(PdfGelesen(technikZuegePdfBytes(last, texte())).text().contains("12,5 of 100 kg"));
+        EXPECT_TRUE(PdfGelesen(technikZuegePdfBytes(last, texte())).text().contains("12.5 of 100 kg"));
     }
 
     // Without bars: the text and no table, though scenery stands on a wing.

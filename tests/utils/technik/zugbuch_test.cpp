@@ -86,7 +86,7 @@ TEST(Zugbuch, FelderTragenUndFahren) {
     EXPECT_EQ(_zbHoehe(de(), a[2]), "ab, Höhe?");
     EXPECT_EQ(_zbHoehe(en(), b[2]), "out, height?");
     EXPECT_EQ(_zbHoehe(de(), a[3]), "auf 5 m");
-    EXPECT_EQ(_zbHoehe(en(), (ZugbuchFeld{7.5, true, -1, false})), "in 7,5 m");
+    EXPECT_EQ(_zbHoehe(en(), (ZugbuchFeld{7.5, true, -1, false})), "in 7.5 m");
     EXPECT_EQ(_zbHoehe(de(), a[0]), "8 m");
     EXPECT_EQ(_zbHoehe(de(), a[1]), "8 m");
     EXPECT_EQ(_zbHoehe(de(), b[0]), "");
@@ -116,10 +116,11 @@ TEST(Zugbuch, HoehenImText) {
     p.rigPlan = {r1, r2};
     EXPECT_EQ(zugEinrichtung(p, p.zuege[0]), 6.5);
     EXPECT_EQ(zugbuch(p)[0].felder[0].hoehe, 6.5);
-    EXPECT_EQ(zugNameMitEinrichtung(p, p.zuege[0]), "A · 6,5 m");
+    EXPECT_EQ(zugNameMitEinrichtung(p, p.zuege[0], de()), "A · 6,5 m");
+    EXPECT_EQ(zugNameMitEinrichtung(p, p.zuege[0], en()), "A · 6.5 m");
     r2.bar = "Gasse";
     p.rigPlan = {r2};
-    EXPECT_FALSE(einrichtungKurz(p, p.zuege[1]).has_value());
+    EXPECT_FALSE(einrichtungKurz(p, p.zuege[1], de()).has_value());
 }
 
 }  // namespace

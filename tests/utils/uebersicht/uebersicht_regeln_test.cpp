@@ -5,6 +5,7 @@
 #include "utils/uebersicht/uebersicht.h"
 
 #include "gemeinsam/cues.h"
+#include "l10n/app_localizations.h"
 
 #include <QDir>
 #include <QFile>
@@ -352,6 +353,9 @@ TEST(UebersichtTimeline, SmallTexts) {
         {83000, "01:23"}, {3723000, "01:02:03"}, {59999, "00:59"}, {3600000, "01:00:00"}, {0, "00:00"}, {360000000, "100:00:00"}};
     for (const auto& [ms, text] : zeiten) EXPECT_EQ(_fmtTime(ms), text) << ms;
 
+    // Fades in the process-wide language, as every text of the overview.
+    const QString vorher = prozessSprache();
+    setzeSprache("en");
     Cue c;
     EXPECT_EQ(fadeText(c), "");
     c.fadeIn = 2;
@@ -360,6 +364,9 @@ TEST(UebersichtTimeline, SmallTexts) {
     EXPECT_EQ(fadeText(c), "2s↑ 1.5s↓");
     c.fadeIn = 0;
     EXPECT_EQ(fadeText(c), "1.5s↓");
+    setzeSprache("de");
+    EXPECT_EQ(fadeText(c), "1,5s↓");
+    setzeSprache(vorher);
 
     Cue f;
     f.filterBrand = "Lee";

@@ -178,7 +178,7 @@ TEST(CueImportDialog, ConsoleFileShowsFadesAndLighting) {
     EXPECT_EQ(d->szenenName()->text(), QStringLiteral("Import: Akt 1"));
     EXPECT_EQ(d->findChild<QWidget*>(QStringLiteral("cue-import-gewerk-hinweis")), nullptr);
     EXPECT_EQ(kopf(d), (QStringList{"Nr.", "Titel", "Fade"}));
-    EXPECT_EQ(zeilen(d), (QList<QStringList>{{"Q1", "Opening", "↑5 ↓3"}, {"Q2", "—", "↑2.5 ↓–"}}));
+    EXPECT_EQ(zeilen(d), (QList<QStringList>{{"Q1", "Opening", "↑5 ↓3"}, {"Q2", "—", "↑2,5 ↓–"}}));
     d->reject();
 }
 
@@ -347,9 +347,12 @@ TEST(CueImportDialog, ProposedSceneTitleAndFadeText) {
         c.down = down;
         return c;
     };
-    EXPECT_EQ(_fade(cue(3.0, 2.5)), QStringLiteral("↑3 ↓2.5"));
-    EXPECT_EQ(_fade(cue(std::nullopt, 4.0)), QStringLiteral("↑– ↓4"));
-    EXPECT_EQ(_fade(cue(std::nullopt, std::nullopt)), QString());
+    const AppLocalizationsDe de;
+    const AppLocalizationsEn en;
+    EXPECT_EQ(_fade(cue(3.0, 2.5), de), QStringLiteral("↑3 ↓2,5"));
+    EXPECT_EQ(_fade(cue(3.0, 2.5), en), QStringLiteral("↑3 ↓2.5"));
+    EXPECT_EQ(_fade(cue(std::nullopt, 4.0), de), QStringLiteral("↑– ↓4"));
+    EXPECT_EQ(_fade(cue(std::nullopt, std::nullopt), en), QString());
 }
 
 namespace {

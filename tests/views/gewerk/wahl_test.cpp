@@ -101,6 +101,8 @@ TEST_F(WahlTest, MeterFeld) {
     seil->zeile()->setFocus();
     seil->zeile()->selectAll();
     QTest::keyClicks(seil->zeile(), QStringLiteral("7,20 m"));
+    EXPECT_EQ(fx(id).seil, 1.5);  // "7" and "7," on the way are no rope lengths
+    QTest::keyClick(seil->zeile(), Qt::Key_Return);
     EXPECT_EQ(fx(id).seil, 7.2);
     seil->aktualisieren();
     EXPECT_EQ(seil->text(), QStringLiteral("7,20 m"));  // still typing: the text stays
@@ -112,7 +114,7 @@ TEST_F(WahlTest, MeterFeld) {
     seil->aktualisieren();
     EXPECT_EQ(seil->text(), QStringLiteral("7,2"));
 
-    // Clearing, or a text that is no number, removes the value.
+    // Clearing, or a text that is no number, removes the value when the edit ends.
     for (const char* eingabe : {"", "viel"}) {
         SCOPED_TRACE(eingabe);
         prod().fixtures.last().abstand = 3;
@@ -122,6 +124,8 @@ TEST_F(WahlTest, MeterFeld) {
         abstand->zeile()->selectAll();
         if (*eingabe) QTest::keyClicks(abstand->zeile(), QString::fromUtf8(eingabe));
         else QTest::keyClick(abstand->zeile(), Qt::Key_Backspace);
+        EXPECT_EQ(fx(id).abstand, 3.0);
+        QTest::keyClick(abstand->zeile(), Qt::Key_Return);
         EXPECT_EQ(fx(id).abstand, std::nullopt);
         delete abstand;
     }
