@@ -105,3 +105,36 @@ TEST(ErsterStart, SplashUndWillkommenHaltenKeinenKernBeschaeftigt) {
     const double anteil = double(ruhigste) / double(proSekunde) / 2.0;
     EXPECT_LT(anteil, 0.35) << "share of one core over the quietest two seconds";
 }
+
+// The window comes on the screen with its first frame. When it is first shown, the state
+// has read the current production and the shell with its first screen stands in it
+// (shown before the start, it stood blank while a large show was read); and the steps
+// that wait for the first frame (the other productions' read, the tag pass, the welcome)
+// run once the window has been exposed, which paints that frame, not before it.
+TEST(ErsterStart, FensterKommtMitSeinemErstenBild) {
+    test::qtStarten();
+    EigenesX x;
+    QTemporaryDir heim;
+    ASSERT_TRUE(heim.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // On a real X server where there is one: its map and expose are what the user sees.
+    env.insert("QT_QPA_PLATFORM", x.anzeige().isEmpty() ? "offscreen" : "xcb");
+    if (!x.anzeige().isEmpty()) env.insert("DISPLAY", x.anzeige());
+    env.insert("KULISSO_DATEN", heim.filePath("daten"));
+    env.insert("HOME", heim.path());
+    env.insert("XDG_CONFIG_HOME", heim.filePath("config"));
+    env.insert("XDG_DATA_HOME", heim.filePath("data"));
+    env.insert("XDG_CACHE_HOME", heim.filePath("cache"));
+    env.insert("XDG_RUNTIME_DIR", heim.filePath("laufzeit"));
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    QDir().mkpath(heim.filePath("laufzeit"));
+    QFile::setPermissions(heim.filePath("laufzeit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess kind;
+    kind.setProcessEnvironment(env);
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start(QStringLiteral(KULISSO_ERSTES_BILD_KIND), {});
+    ASSERT_TRUE(kind.waitForStarted(10000));
+    ASSERT_TRUE(test::warteBis([&] { return kind.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(kind.exitCode(), 0);
+    EXPECT_EQ(kind.readAllStandardOutput().trimmed().toStdString(), "shell 1 danach 1");
+}
