@@ -60,8 +60,7 @@ std::atomic<int> gemacht{0};
 
 }  // namespace
 
-void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfang,
-                   const std::function<void(QPainter&)>& malen) {
+void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfang, MalSchritt malen) {
     const QTransform d = p.deviceTransform();
     if (direkt || !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster ||
         d.type() > QTransform::TxScale || p.opacity() != 1.0 ||
@@ -77,7 +76,8 @@ void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfa
     // does not make a new one.
     const auto stufe = [](double v) { return std::round(v * 4096) / 4096; };
     Schluessel k;
-    k.bytes = schluessel;
+    k.bytes.reserve(schluessel.size() + 5 * qsizetype(sizeof(double)));
+    k.bytes.append(schluessel);
     k << d.m11() << d.m22() << stufe(d.dx() - o.x()) << stufe(d.dy() - o.y()) << double(p.renderHints());
 
     Gehalten gehalten;
@@ -104,19 +104,21 @@ void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfa
     }
     const QImage& bild = gehalten.bild;
     // Placed by whole device pixels: the world transform that makes the device
-    // transform a translation to `o`.
+    // transform a translation to `o`. Only the transform changes for it, so only the
+    // transform is put back (a save and restore copies the painter's whole state, a
+    // good part of the cost of putting a small element in place).
     bool umkehrbar = false;
     const QTransform zurueck = d.inverted(&umkehrbar);
     if (!umkehrbar) return malen(p);
-    p.save();
-    p.setWorldTransform(QTransform::fromTranslate(o.x(), o.y()) * zurueck * p.worldTransform());
+    const QTransform welt = p.worldTransform();
+    p.setWorldTransform(QTransform::fromTranslate(o.x(), o.y()) * zurueck * welt);
     for (int y = 0, n = 0; y < bild.height(); y += kStreifen, ++n) {
         const auto [links, rechts] = gehalten.spalten[n];
         if (links >= rechts) continue;
         const QRect streifen(links, y, rechts - links, std::min(kStreifen, bild.height() - y));
         p.drawImage(streifen.topLeft(), bild, streifen);
     }
-    p.restore();
+    p.setWorldTransform(welt);
 }
 
 Schluessel& Schluessel::operator<<(double d) {
