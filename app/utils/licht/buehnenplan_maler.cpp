@@ -6,6 +6,7 @@
 
 #include <QCache>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
@@ -418,14 +419,30 @@ void _NachtBuehneMaler::malenOhneAblage(QPainter& p, const QSizeF&) const {
 
 namespace {
 
+// A text's width and the line height at the measuring size, kept per thread for the
+// font last measured: a plan writes the same few channel numbers at every repaint, and
+// laying each out to measure it cost a tenth of the marks.
+QSizeF gemessen(const QFont& schrift, const QString& text) {
+    thread_local QFont fuer;
+    thread_local QHash<QString, QSizeF> masse;
+    if (masse.isEmpty() || !(fuer == schrift) || masse.size() > 4096) {
+        fuer = schrift;
+        masse.clear();
+    }
+    const auto it = masse.constFind(text);
+    if (it != masse.cend()) return *it;
+    const QFontMetricsF m(schrift);
+    return *masse.insert(text, QSizeF(std::max(1.0, m.horizontalAdvance(text)), std::max(1.0, m.height())));
+}
+
 // The text scaled, proportions kept, to fill the box, centred.
 void eingepasstSchreiben(QPainter& p, const QString& text, const QRectF& box, const QColor& farbe) {
     if (box.width() <= 0 || box.height() <= 0) return;
     QFont schrift = p.font();
     schrift.setPixelSize(32);  // measured large, drawn scaled
     schrift.setWeight(QFont::ExtraBold);
-    const QFontMetricsF m(schrift);
-    const double b = std::max(1.0, m.horizontalAdvance(text)), h = std::max(1.0, m.height());
+    const QSizeF mass = gemessen(schrift, text);
+    const double b = mass.width(), h = mass.height();
     const double k = std::min(box.width() / b, box.height() / h);
     p.save();
     p.translate(box.center());
