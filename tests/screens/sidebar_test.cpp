@@ -207,6 +207,51 @@ TEST_F(SidebarTest, CueLoeschenZeigtRueckgaengigDasGenauDiesenCueZurueckholt) {
     EXPECT_TRUE(hatCue("c1"));
 }
 
+// The question before a deletion that the notice's "Rückgängig" takes back says so,
+// and calls nothing irreversible, in both languages.
+TEST_F(SidebarTest, LoeschFrageSagtDassRueckgaengigGeht) {
+    const struct {
+        const char* sprache;
+        const char* cue;
+        const char* szene;
+        const char* mehrere;
+    } faelle[] = {
+        {"de", "Q12 wird gelöscht. Gleich danach nimmst du es mit „Rückgängig“ zurück.",
+         "„Freies Feld“ und alle zugehörigen Cues werden gelöscht. Gleich danach nimmst du es mit „Rückgängig“ zurück.",
+         "2 ausgewählte Cues werden gelöscht. Gleich danach nimmst du es mit „Rückgängig“ zurück."},
+        {"en", "Q12 will be deleted. Right after, “Undo” takes it back.",
+         "“Freies Feld” and all associated cues will be deleted. Right after, “Undo” takes it back.",
+         "2 selected cues will be deleted. Right after, “Undo” takes it back."},
+    };
+    const auto nachricht = [] {
+        QDialog* frage = nullptr;
+        warteBis([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) frage = d;
+            return frage != nullptr;
+        });
+        if (!frage) return QString();
+        const QString text = frage->findChild<QLabel*>("loesch-nachricht")->text();
+        QTest::mouseClick(frage->findChild<QPushButton*>("abbrechen"), Qt::LeftButton);
+        warteBis([&] { return !frage->isVisible(); });
+        return text;
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        state()->setAppLocale(QString::fromLatin1(f.sprache));
+        sb()->_confirmDeleteCue("s1", "c2", "Q12");
+        EXPECT_EQ(nachricht(), QString::fromUtf8(f.cue));
+        sb()->_confirmDeleteScene("s2", "Freies Feld");
+        EXPECT_EQ(nachricht(), QString::fromUtf8(f.szene));
+        sb()->_selectedCues = {"c1", "c2"};
+        sb()->_confirmBulkDelete();
+        EXPECT_EQ(nachricht(), QString::fromUtf8(f.mehrere));
+        sb()->_selectedCues.clear();
+    }
+    state()->setAppLocale(QStringLiteral("de"));
+    EXPECT_TRUE(hatCue("c2"));
+}
+
 TEST_F(SidebarTest, NichtsGeloeschtKeinRueckgaengig) {
     // An earlier change that an undo would wrongly take back.
     state()->currentProduction()->scenes[0].title = "Umbenannt";

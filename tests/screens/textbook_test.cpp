@@ -2361,3 +2361,54 @@ TEST_F(TextbookTest, LinkedNumbersOfALabel) {
         for (const SeitenSpalte::Gemalt::Feld& feld : g.felder) link = link || feld.text.contains(QStringLiteral("⛓"));
     EXPECT_TRUE(link);
 }
+namespace kulisso::test {
+namespace {
+
+// Marks close together on the page get their labels in the outside column pushed apart:
+// "Achtung Q103" / "Heads-up Q103" no longer covers "A2"; every label stays readable and
+// keeps at least 6 from the next, and a label moved off its mark's height has its line
+// bent to it. In both languages.
+TEST_F(TextbookTest, RandSchilderUeberdeckenSichNicht) {
+    prod().scenes[0].cues[2].num = "103";
+    TextbookMarker w;
+    w.id = "w3", w.type = "warning", w.page = 0, w.x = 0.3, w.y = 0.40, w.cueId = "c3";
+    TextbookMarker a;
+    a.id = "ma", a.type = "cue", a.page = 0, a.x = 0.6, a.y = 0.405, a.cueId = "c2";
+    TextbookMarker q;
+    q.id = "mq", q.type = "cue", q.page = 0, q.x = 0.5, q.y = 0.43, q.cueId = "c3";
+    TextbookMarker weit;
+    weit.id = "mw", weit.type = "cue", weit.page = 0, weit.x = 0.5, weit.y = 0.9, weit.cueId = "c1";
+    prod().textbookMarkers = {w, a, q, weit};
+    pdfLegen(2);
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        state()->setAppLocale(QString::fromLatin1(sprache));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(warteBis([&] { return spalte()->geometrie(0).size() == 4; }));
+        const QList<SeitenSpalte::Gemalt>& gemalt = spalte()->geometrie(0);
+        QList<QRectF> bloecke;
+        QStringList texte;
+        for (const SeitenSpalte::Gemalt& g : gemalt) {
+            bloecke << g.block;
+            for (const auto& f : g.felder) texte << f.text;
+        }
+        EXPECT_TRUE(texte.contains(std::string(sprache) == "de" ? u"Achtung Q103" : u"Heads-up Q103")) << texte.join('|').toStdString();
+        EXPECT_TRUE(texte.contains(u"A2"));
+        std::sort(bloecke.begin(), bloecke.end(), [](const QRectF& x, const QRectF& y) { return x.top() < y.top(); });
+        for (qsizetype i = 1; i < bloecke.size(); ++i)
+            EXPECT_GE(bloecke[i].top() - bloecke[i - 1].bottom(), 6 * 0.99) << "labels " << i - 1 << " and " << i << " touch";
+        // The far mark keeps its label level with its point, with a straight line.
+        for (const SeitenSpalte::Gemalt& g : gemalt) {
+            if (g.g.marken.first().id != u"mw") continue;
+            EXPECT_FALSE(g.g.versetzt);
+            EXPECT_NEAR(g.block.center().y(), g.g.punkt.y(), 1.0);
+        }
+        int geknickt = 0;
+        for (const SeitenSpalte::Gemalt& g : gemalt) geknickt += g.g.versetzt ? 1 : 0;
+        EXPECT_GE(geknickt, 2) << "the pushed labels' lines bend to them";
+    }
+    state()->setAppLocale(QStringLiteral("de"));
+}
+
+}  // namespace
+}  // namespace kulisso::test

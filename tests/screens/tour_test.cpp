@@ -3,7 +3,9 @@
 
 #include "shell_hilfe.h"
 
+#include "gemeinsam/tinte.h"
 #include "quelm/io/file_system.h"
+#include "views/stil/theme.h"
 #include "views/programm/tab_tabelle.h"
 #include "screens/shell/tour.h"
 #include "screens/shell/tour_overlay.h"
@@ -193,6 +195,14 @@ TEST_F(Touren, WillkommenBeimErstenStartUndRolleLicht) {
     ASSERT_TRUE(warteBis([&] { return shell()->willkommen() != nullptr; }));
     WelcomeDialog* d = shell()->willkommen();
     EXPECT_EQ(d->findChildren<_RollenKachel*>().size(), 9);
+    // "Beispiel laden" is the welcome's main action and looks it, not like a disabled pill.
+    {
+        QWidget* beispiel = d->findChild<QWidget*>("willkommen-beispiel");
+        ASSERT_TRUE(beispiel);
+        const test::Tinte tinte = test::tinteVon(beispiel);
+        EXPECT_TRUE(test::gleicherFarbton(tinte.farbe, AppTheme::aktuell().akzent)) << tinte.farbe.name().toStdString();
+        EXPECT_GT(tinte.abstand, 100);
+    }
     // "Später" without the tick: offered again at the next start.
     QTest::mouseClick(d->findChild<QPushButton*>("willkommen-spaeter"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return shell()->willkommen() == nullptr; }));

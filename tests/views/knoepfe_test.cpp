@@ -7,6 +7,7 @@
 #include "views/stil/gewerk_farbe.h"
 #include "views/stil/glyph_token.h"
 #include "views/knoepfe/hoverable.h"
+#include "gemeinsam/tinte.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/dialoge/leer_zustand.h"
 #include "views/felder/nur_ansehen.h"
@@ -155,6 +156,33 @@ TEST(PillButton, AusgeschaltetTutNichtsZeigtKeinHervorhebenUndSchrumpftDoch) {
     EXPECT_EQ(an, 1);
     EXPECT_EQ(aus, 0);
     EXPECT_GE(ein->sizeHint().width(), QFontMetrics(schrift(13, QFont::DemiBold)).horizontalAdvance("Szene") + 16);
+}
+
+// At rest an enabled pill reads as one: lettered in the text colour, far from how a
+// disabled one looks; a dialog's primary action in the accent. In both themes.
+TEST(PillButton, RuheZeigtObErGeht) {
+    for (const bool dunkel : {false, true}) {
+        SCOPED_TRACE(dunkel ? "dunkel" : "hell");
+        AppTheme::anwenden(dunkel ? AppTheme::dark() : AppTheme::light());
+        const Theme& t = AppTheme::aktuell();
+        QWidget f;
+        auto* l = new QHBoxLayout(&f);
+        auto* ein = new PillButton(ic::add, "Szene", [] {}, true);
+        auto* aus = new PillButton(ic::add, "Szene", [] {}, false);
+        auto* primaer = new AppDialogPrimaryButton("Fertig", ic::check, [] {});
+        for (QWidget* w : {static_cast<QWidget*>(ein), static_cast<QWidget*>(aus), static_cast<QWidget*>(primaer)})
+            l->addWidget(w);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        const test::Tinte an = test::tinteVon(ein);
+        const test::Tinte gesperrt = test::tinteVon(aus);
+        const test::Tinte haupt = test::tinteVon(primaer);
+        EXPECT_LT(test::farbAbstand(an.farbe, t.text), 60) << an.farbe.name().toStdString();
+        EXPECT_GT(an.abstand, 2 * gesperrt.abstand) << "enabled and disabled look alike";
+        EXPECT_TRUE(test::gleicherFarbton(haupt.farbe, t.akzent)) << haupt.farbe.name().toStdString();
+        EXPECT_GT(haupt.abstand, 1.5 * gesperrt.abstand);
+    }
+    AppTheme::anwenden(AppTheme::light());
 }
 
 TEST(Knoepfe, IoButtonUndDeleteButton) {

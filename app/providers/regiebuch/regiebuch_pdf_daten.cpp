@@ -1,6 +1,7 @@
 #include "providers/regiebuch/regiebuch_pdf_daten.h"
 
 #include "providers/app_state.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@ RegiebuchPdfDaten regiebuchPdfDaten(AppState& s) {
     d.texte.ab = s.waehle(QStringLiteral(" ab"), QStringLiteral(" exit"));
     d.texte.alleAb = s.waehle(QStringLiteral("Alle ab"), QStringLiteral("All exit"));
     d.texte.titel = s.waehle(QStringLiteral("Regiebuch"), QStringLiteral("Prompt Book"));
+    d.skriptPfad = AppStateTextbookOps::getTextbookPdfPath(s).value_or(QString());
     return d;
 }
 

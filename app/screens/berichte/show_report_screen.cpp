@@ -8,6 +8,7 @@
 #include "utils/berichte/abendbericht.h"
 #include "utils/berichte/show_report_pdf.h"
 #include "utils/austausch/lese_fehler.h"
+#include "utils/dateien/dateiname.h"
 #include "utils/dateien/speichern.h"
 #include "utils/host/zustellen.h"
 #include "views/anordnung/fliess_layout.h"
@@ -83,10 +84,9 @@ QColor incidentFarbe(const QString& k) {
 }
 
 QString abendberichtDateiname(const QString& produktion, const QString& datum, const QString& praefix) {
-    static const QRegularExpression nichtErlaubt(QStringLiteral("[^A-Za-z0-9_-]+"));
     static const QRegularExpression keineZiffer(QStringLiteral("[^0-9]+"));
-    return praefix + QString(produktion).replace(nichtErlaubt, QStringLiteral("_")) +
-           QLatin1Char('_') + QString(datum).replace(keineZiffer, QStringLiteral("-")) + QStringLiteral(".pdf");
+    return erlaubterDateiname(praefix + dateinamenTeil(produktion) + QLatin1Char('_') +
+                              QString(datum).replace(keineZiffer, QStringLiteral("-")) + QStringLiteral(".pdf"));
 }
 
 ShowReportScreen::ShowReportScreen(AppState& state, BerichtSchluessel schluessel, QWidget* parent)

@@ -31,6 +31,7 @@
 #include "views/programm/tour_anker.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -634,7 +635,31 @@ public:
         }
         auto* zurueck = new QPushButton(alsQIcon(ic::restart_alt, leise(), 14), t.waehle(QStringLiteral("Alle zurücksetzen"), QStringLiteral("Reset all")), teile_);
         zurueck->setObjectName(QStringLiteral("check-zuruecksetzen"));
-        QObject::connect(zurueck, &QPushButton::clicked, zurueck, [this] { ops::resetChecklist(screen_.state(), listeId_); });
+        // Every tick of the list goes at once, and the button stands elsewhere in each
+        // language: with ticks to lose, it asks first.
+        QObject::connect(zurueck, &QPushButton::clicked, zurueck, [this, zurueck] {
+            AppState& s = screen_.state();
+            const Production* p = s.currentProduction();
+            const Checklist* l = nullptr;
+            if (p)
+                for (const Checklist& c : p->checklists)
+                    if (c.id == listeId_) l = &c;
+            if (!l) return;
+            if (std::none_of(l->items.begin(), l->items.end(), [](const ChecklistItem& i) { return i.done; })) return;
+            const AppLocalizations& t = AppLocalizations::of(zurueck);
+            const int erledigt = int(std::count_if(l->items.begin(), l->items.end(), [](const ChecklistItem& i) { return i.done; }));
+            const QString nachricht =
+                erledigt == 1 ? t.waehle(QStringLiteral("Der Haken in „%1“ wird entfernt. Die Einträge bleiben."),
+                                         QStringLiteral("The tick in “%1” is cleared. The items stay."))
+                                    .arg(l->name)
+                              : t.waehle(QStringLiteral("Alle %1 Haken in „%2“ werden entfernt. Die Einträge bleiben."),
+                                         QStringLiteral("All %1 ticks in “%2” are cleared. The items stay."))
+                                    .arg(erledigt)
+                                    .arg(l->name);
+            showConfirmDeleteDialog(zurueck, ic::restart_alt, nachricht, [&s, id = listeId_] { ops::resetChecklist(s, id); },
+                                    t.waehle(QStringLiteral("Alle zurücksetzen?"), QStringLiteral("Reset all?")),
+                                    t.waehle(QStringLiteral("Zurücksetzen"), QStringLiteral("Reset")));
+        });
         fl->addWidget(zurueck);
         spalte->addWidget(kopf_);
         auto* linie = new QFrame(this);

@@ -884,8 +884,7 @@ void PlanerCueCard::_confirmDelete() {
     QPointer<QWidget> kontext(parentWidget() ? parentWidget() : this);
     QDialog* d = showConfirmDeleteDialog(
         this, ic::delete_outline,
-        l.waehle(QStringLiteral("%1 wird unwiderruflich gelöscht."), QStringLiteral("%1 will be permanently deleted."))
-            .arg(n + t),
+        l.waehle(QStringLiteral("%1 wird gelöscht."), QStringLiteral("%1 will be deleted.")).arg(n + t) + rueckgaengigSatz(l),
         [=] {
             // A refused deletion leaves the undo history as it was and offers no undo.
             if (!state->_darfSchreiben()) {

@@ -579,11 +579,12 @@ void PlanerScreen::_showBatchDeleteDialog() {
     const int n = int(_selectedIds.size());
     const QString titel = n == 1 ? l.waehle(QStringLiteral("1 Cue löschen"), QStringLiteral("Delete 1 cue"))
                                  : l.waehle(QStringLiteral("%1 Cues löschen"), QStringLiteral("Delete %1 cues")).arg(n);
-    const QString text = n == 1 ? l.waehle(QStringLiteral("1 ausgewählter Cue wird unwiderruflich gelöscht."),
-                                           QStringLiteral("1 selected cue will be permanently deleted."))
-                                : l.waehle(QStringLiteral("%1 ausgewählte Cues werden unwiderruflich gelöscht."),
-                                           QStringLiteral("%1 selected cues will be permanently deleted."))
-                                      .arg(n);
+    const QString text = (n == 1 ? l.waehle(QStringLiteral("1 ausgewählter Cue wird gelöscht."),
+                                            QStringLiteral("1 selected cue will be deleted."))
+                                 : l.waehle(QStringLiteral("%1 ausgewählte Cues werden gelöscht."),
+                                            QStringLiteral("%1 selected cues will be deleted."))
+                                       .arg(n)) +
+                         rueckgaengigSatz(l);
     QPointer<PlanerScreen> selbst(this);
     QDialog* d = showConfirmDeleteDialog(
         this, ic::delete_sweep, text,

@@ -197,8 +197,9 @@ void Sidebar::_confirmDeleteScene(const QString& sceneId, const QString& title) 
     QPointer<Sidebar> selbst(this);
     showConfirmDeleteDialog(
         this, ic::theater_comedy,
-        l.waehle(QStringLiteral("„") + title + QStringLiteral("“ und alle zugehörigen Cues werden unwiderruflich gelöscht."),
-                 QStringLiteral("“") + title + QStringLiteral("” and all associated cues will be permanently deleted.")),
+        l.waehle(QStringLiteral("„") + title + QStringLiteral("“ und alle zugehörigen Cues werden gelöscht."),
+                 QStringLiteral("“") + title + QStringLiteral("” and all associated cues will be deleted.")) +
+            rueckgaengigSatz(l),
         [selbst, sceneId, title] {
             if (!selbst) return;
             const auto ziel = loeschenMitRueckweg(selbst->state_, [&] { szenenOps::deleteScene(selbst->state_, sceneId); });
@@ -216,7 +217,7 @@ void Sidebar::_confirmDeleteCue(const QString& sceneId, const QString& cueId, co
     QPointer<Sidebar> selbst(this);
     showConfirmDeleteDialog(
         this, ic::play_arrow,
-        displayNum + l.waehle(QStringLiteral(" wird unwiderruflich gelöscht."), QStringLiteral(" will be permanently deleted.")),
+        displayNum + l.waehle(QStringLiteral(" wird gelöscht."), QStringLiteral(" will be deleted.")) + rueckgaengigSatz(l),
         [selbst, sceneId, cueId, displayNum] {
             if (!selbst) return;
             const auto ziel = loeschenMitRueckweg(selbst->state_, [&] { szenenOps::deleteCue(selbst->state_, sceneId, cueId); });
@@ -233,10 +234,10 @@ void Sidebar::_confirmBulkDelete() {
                                  : l.waehle(QString::number(n) + QStringLiteral(" Cues löschen"),
                                             QStringLiteral("Delete ") + QString::number(n) + QStringLiteral(" cues"));
     const QString text =
-        n == 1 ? l.waehle(QStringLiteral("1 ausgewählter Cue wird unwiderruflich gelöscht."),
-                          QStringLiteral("1 selected cue will be permanently deleted."))
-               : QString::number(n) + l.waehle(QStringLiteral(" ausgewählte Cues werden unwiderruflich gelöscht."),
-                                               QStringLiteral(" selected cues will be permanently deleted."));
+        (n == 1 ? l.waehle(QStringLiteral("1 ausgewählter Cue wird gelöscht."), QStringLiteral("1 selected cue will be deleted."))
+                : QString::number(n) + l.waehle(QStringLiteral(" ausgewählte Cues werden gelöscht."),
+                                                QStringLiteral(" selected cues will be deleted."))) +
+        rueckgaengigSatz(l);
     QPointer<Sidebar> selbst(this);
     showConfirmDeleteDialog(
         this, ic::cleaning_services, text,

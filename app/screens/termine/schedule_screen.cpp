@@ -7,6 +7,7 @@
 #include "screens/termine/termin_dialoge.h"
 #include "screens/termine/termin_kalender.h"
 #include "screens/termine/termin_zeile.h"
+#include "utils/dateien/dateiname.h"
 #include "utils/dateien/speichern.h"
 #include "utils/termine/schedule_pdf.h"
 #include "views/anordnung/eigene_reihe.h"
@@ -70,9 +71,7 @@ QString ScheduleScreen::premiereText(int tage, bool englisch) {
 }
 
 QString ScheduleScreen::dateiName(const QString& name, const QString& endung) {
-    static const QRegularExpression andere(QStringLiteral("[^A-Za-z0-9_-]+"));
-    QString n = name;
-    return n.replace(andere, QStringLiteral("_")) + endung;
+    return erlaubterDateiname(dateinamenTeil(name) + endung);
 }
 
 ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {

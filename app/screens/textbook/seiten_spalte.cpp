@@ -17,6 +17,7 @@
 #include "utils/regiebuch/schilder.h"
 #include "utils/regiebuch/seitenbild.h"
 #include "utils/regiebuch/stift.h"
+#include "utils/vorstellung/stapel_ohne_ueberlappen.h"
 
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -268,6 +269,8 @@ QList<SeitenSpalte::Gruppe> SeitenSpalte::gruppenBerechnen(int seite, const QHas
     const double W = r.width(), H = r.height();
     const double s = spMassstab(state_);
     const double C = screen_.cueSpalteBreite();
+    QList<StapelItem> stapel;
+    QList<double> hoehen;
     for (const QList<TextbookMarker>& g : AppStateTextbookOps::groupLinkedMarkers(const_cast<AppState&>(state_), marken)) {
         if (g.isEmpty()) continue;
         Gruppe gr;
@@ -284,7 +287,22 @@ QList<SeitenSpalte::Gruppe> SeitenSpalte::gruppenBerechnen(int seite, const QHas
         const double gx = std::clamp(ax - 16, std::min(2.0, std::max(W - 32, 0.0)), std::max(W - 32, 0.0));
         gr.griff = QRectF(r.left() + gx, r.top() + ay - 16, 32, 32);
         if (screen_.aussen()) gr.schild = QRectF(r.left() - 6 - C, r.top() + yc - U / 2, C, U);
+        stapel << StapelItem{yc, U};
         aus.append(gr);
+    }
+    // In the column the blocks of marks that lie close together are pushed apart, as on
+    // the performance page and in the PDF: one label never covers another. A block moved
+    // off its mark's height has its line bent to the block's centre.
+    if (screen_.aussen() && aus.size() > 1) {
+        const QList<double> oben = stapelOhneUeberlappen(stapel, H, 6 * s);
+        for (qsizetype i = 0; i < aus.size(); ++i) {
+            Gruppe& gr = aus[i];
+            const double yc = oben[i] + stapel[i].hoehe / 2;
+            if (std::abs(yc - stapel[i].mitte) < 0.5) continue;
+            gr.schild.moveTop(r.top() + oben[i]);
+            gr.versetzt = true;
+            gr.linieY = r.top() + yc;
+        }
     }
     return aus;
 }

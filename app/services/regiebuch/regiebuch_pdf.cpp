@@ -7,6 +7,7 @@
 #include "utils/regiebuch/stift.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHash>
@@ -16,8 +17,10 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPolygonF>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTextLayout>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -333,11 +336,96 @@ QImage regiebuchSeite(const RegiebuchPdfDaten& d, int i, const QImage& bild) {
     return out;
 }
 
+namespace {
+
+// One page's words; a broken file must not hold the export for long, nor make it hold
+// more than this of the tool's output.
+constexpr int kWortZeitMs = 15000;
+constexpr qint64 kWortAusgabeGrenze = 16ll * 1024 * 1024;
+
+// Lays the words of a script page, invisible under the page's picture that is drawn over
+// them, into `ziel` (the script page's rectangle in the painter's units): each word in
+// the box it has on the page, stretched to the box's width.
+void woerterLegen(QPainter& p, const QRectF& ziel, const QList<SkriptWort>& woerter) {
+    if (woerter.isEmpty() || ziel.isEmpty()) return;
+    p.save();
+    p.setPen(Qt::black);
+    QFont f(QStringLiteral("Liberation Sans"));
+    for (const SkriptWort& w : woerter) {
+        const QRectF k(ziel.left() + w.kasten.left() * ziel.width(), ziel.top() + w.kasten.top() * ziel.height(),
+                       w.kasten.width() * ziel.width(), w.kasten.height() * ziel.height());
+        if (k.width() <= 0 || k.height() <= 0 || w.text.isEmpty()) continue;
+        f.setPixelSize(std::max(1, int(std::lround(k.height() * 0.8))));
+        p.setFont(f);
+        const QFontMetricsF fm(f, p.device());
+        const double breite = fm.horizontalAdvance(w.text);
+        if (breite <= 0) continue;
+        p.save();
+        p.translate(k.left(), k.top() + fm.ascent() + (k.height() - fm.height()) / 2);
+        p.scale(k.width() / breite, 1.0);
+        p.drawText(QPointF(0, 0), w.text);
+        p.restore();
+    }
+    p.restore();
+}
+
+}  // namespace
+
+QList<SkriptWort> skriptWoerter(const QString& pfad, int seite) {
+    if (pfad.isEmpty() || seite < 0) return {};
+    QProcess prozess;
+    prozess.setProgram(QStringLiteral("pdftotext"));
+    const QString nr = QString::number(seite + 1);
+    prozess.setArguments({QStringLiteral("-bbox"), QStringLiteral("-q"), QStringLiteral("-f"), nr, QStringLiteral("-l"), nr,
+                          QStringLiteral("--"), pfad, QStringLiteral("-")});
+    prozess.setStandardInputFile(QProcess::nullDevice());
+    prozess.start();
+    if (!prozess.waitForStarted(kWortZeitMs)) return {};
+    QByteArray ausgabe;
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto aufgeben = [&] {
+        prozess.kill();
+        prozess.waitForFinished(1000);
+        return QList<SkriptWort>{};
+    };
+    while (prozess.state() != QProcess::NotRunning) {
+        const qint64 rest = kWortZeitMs - uhr.elapsed();
+        if (rest <= 0) return aufgeben();
+        prozess.waitForReadyRead(int(std::min<qint64>(rest, 1000)));
+        ausgabe += prozess.readAllStandardOutput();
+        if (ausgabe.size() > kWortAusgabeGrenze) return aufgeben();
+    }
+    ausgabe += prozess.readAllStandardOutput();
+    if (ausgabe.size() > kWortAusgabeGrenze || prozess.exitStatus() != QProcess::NormalExit || prozess.exitCode() != 0)
+        return {};
+    QXmlStreamReader xml(ausgabe);
+    double breite = 0, hoehe = 0;
+    QList<SkriptWort> woerter;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            breite = a.value(QLatin1String("width")).toDouble();
+            hoehe = a.value(QLatin1String("height")).toDouble();
+        } else if (xml.name() == QLatin1String("word") && breite > 0 && hoehe > 0) {
+            const double x1 = a.value(QLatin1String("xMin")).toDouble(), y1 = a.value(QLatin1String("yMin")).toDouble();
+            const double x2 = a.value(QLatin1String("xMax")).toDouble(), y2 = a.value(QLatin1String("yMax")).toDouble();
+            const QString text = xml.readElementText();
+            if (!text.isEmpty() && x2 > x1 && y2 > y1)
+                woerter << SkriptWort{text, QRectF(x1 / breite, y1 / hoehe, (x2 - x1) / breite, (y2 - y1) / hoehe)};
+        }
+    }
+    return woerter;
+}
+
 RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seitenZahl,
                                            const std::function<QByteArray(int)>& seiteSicher, const QString& ziel,
                                            const std::function<void(int, int)>& fortschritt) {
     RegiebuchPdfErgebnis erg;
     QList<QByteArray> seiten;
+    QList<QList<SkriptWort>> woerter;  // per page written, the script's words
+    QList<QSizeF> skriptSeiten;         // per page written, the script page in composed pixels
     QSize letzte;
     for (int i = 0; i < seitenZahl; ++i) {
         if (fortschritt) fortschritt(i + 1, seitenZahl);
@@ -349,6 +437,7 @@ RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seite
             continue;
         }
         QImage fertig = regiebuchSeite(d, i, bild);
+        const QSizeF skriptSeite(bild.size());
         bild = QImage();
         QByteArray kodiert;
         QBuffer puffer(&kodiert);
@@ -359,6 +448,8 @@ RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seite
         }
         letzte = fertig.size();
         seiten.append(std::move(kodiert));
+        woerter.append(skriptWoerter(d.skriptPfad, i));
+        skriptSeiten.append(skriptSeite);
     }
 
     if (seiten.isEmpty()) {
@@ -394,6 +485,12 @@ RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seite
             if (bild.isNull()) continue;
             const QSizeF passt = QSizeF(bild.size()).scaled(seite.size(), Qt::KeepAspectRatio);
             const QRectF r(seite.center() - QPointF(passt.width() / 2, passt.height() / 2), passt);
+            // The script's words first, the picture over them: the page looks as composed
+            // and its text can be found and copied.
+            const double massstab = r.width() / bild.width();
+            woerterLegen(p, QRectF(r.left() + markenSpalte(d) * massstab, r.top(), skriptSeiten[k].width() * massstab,
+                                   skriptSeiten[k].height() * massstab),
+                         woerter[k]);
             p.drawImage(r, bild);
         }
         p.end();

@@ -32,6 +32,9 @@ struct RegiebuchPdfDaten {
     QString layout = QStringLiteral("aussen");  // "aussen" or "frei"
     double notizSchrift = 12.0;
     QSet<QString> mitAnker;  // cues whose plate shows the anchor
+    // The script PDF, whose words the export lays under each page's picture so that the
+    // document can be searched and its text copied; empty: pictures only.
+    QString skriptPfad;
     // The texts of the export in the interface language, chosen when the copy is taken.
     struct Texte {
         QString rolle = QStringLiteral("Rolle");
@@ -59,6 +62,16 @@ void paintBadge(QPainter& p, const QRectF& r, const BadgeMeta& b);
 double markenSpalte(const RegiebuchPdfDaten& d);
 // The composed picture of page i over its page picture (W x H pixels).
 QImage regiebuchSeite(const RegiebuchPdfDaten& d, int seite, const QImage& bild);
+
+// A word of a script page and its box, in fractions of the page (0 … 1 from the top left).
+struct SkriptWort {
+    QString text;
+    QRectF kasten;
+};
+// The words of page `seite` (from 0) of the PDF at `pfad`, read by poppler's pdftotext
+// (run as its own process, bounded in time and in what it may print); none when the tool
+// is missing, fails or the page has no text.
+QList<SkriptWort> skriptWoerter(const QString& pfad, int seite);
 
 struct RegiebuchPdfErgebnis {
     int seiten = 0;           // pages in the document

@@ -45,10 +45,11 @@ int _cueCount(const Production& p) {
 pdf::BlockPtr _sectionHeader(const QString& titel) {
     pdf::BoxStil balken;
     balken.fuellung = kMappeBlau;
-    return pdf::spalte({pdf::zeile({pdf::box(pdf::luecke(16, 4), balken), pdf::luecke(0, 8),
+    // Never alone at a page's foot: it goes over with its table's first rows.
+    return pdf::mitNaechstem(pdf::spalte({pdf::zeile({pdf::box(pdf::luecke(16, 4), balken), pdf::luecke(0, 8),
                                     pdf::mitFlex(pdf::text(titel.toUpper(), mappeStil(13, true, Qt::black, 1)), 1)},
                                    0, pdf::Senkrecht::Mitte),
-                        pdf::luecke(8)});
+                        pdf::luecke(8)}));
 }
 
 pdf::BlockPtr _empty(const QString& zeile) { return pdf::text(zeile, mappeStil(9, false, kMappeHell)); }

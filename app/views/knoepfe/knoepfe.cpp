@@ -89,16 +89,29 @@ void PillButton::malen(QPainter& p) {
     const Theme& t = AppTheme::aktuell();
     const bool hervor = aktiviert_ && istHovered();
     p.setOpacity(aktiviert_ ? 1.0 : 0.4);
-    const QColor fuellung = hervor ? mitDeckkraft(t.akzent, 0.14) : t.neutralFuellung;
-    const QColor rand = hervor ? mitDeckkraft(t.akzent, 0.5) : t.linie;
-    const QColor vorn = hervor ? t.akzent : t.textLeise;
+    // At rest an enabled pill is lettered in the text colour and a primary one in the
+    // accent: grey at rest it read as disabled, and only the 40 % told them apart.
+    QColor fuellung = t.neutralFuellung;
+    QColor rand = t.linie;
+    QColor vorn = aktiviert_ ? t.text : t.textLeise;
+    if (aktiviert_ && primaer_) {
+        fuellung = mitDeckkraft(t.akzent, hervor ? 0.22 : 0.14);
+        rand = mitDeckkraft(t.akzent, hervor ? 0.7 : 0.5);
+        vorn = t.akzent;
+    } else if (hervor) {
+        fuellung = mitDeckkraft(t.akzent, 0.14);
+        rand = mitDeckkraft(t.akzent, 0.5);
+        vorn = t.akzent;
+    }
     rundesRechteck(p, rect(), 8, fuellung, rand);
     iconUndLabel(p, rect(), icon_, kPillIcon, label_, schrift(kPillText, QFont::DemiBold), vorn);
 }
 
 AppDialogPrimaryButton::AppDialogPrimaryButton(const QString& label, Icon icon, std::function<void()> aktion,
                                                QWidget* parent)
-    : PillButton(icon, label, std::move(aktion), true, parent) {}
+    : PillButton(icon, label, std::move(aktion), true, parent) {
+    primaer_ = true;
+}
 
 // ---------------------------------------------------------------- IoButton
 

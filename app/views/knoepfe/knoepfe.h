@@ -38,6 +38,8 @@ public:
 
 protected:
     void malen(QPainter& p) override;
+    // The primary action of its dialog: tinted with the accent at rest too.
+    bool primaer_ = false;
 
 private:
     Icon icon_;

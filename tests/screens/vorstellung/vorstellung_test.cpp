@@ -51,8 +51,7 @@ TEST_F(VsGo, EachKeyPressFiresTheNextGroupOnceHeadFirst) {
     const Schritt schritte[] = {
         {"Q1", {"/q/c1"}, 0, 0},
         {"Gruppe, Kopf zuerst", {"/q/c2", "/q/c3", "/q/c4"}, 0, 3},
-        {"Seitenende blättert", {}, 1, -1},
-        {"Q5", {"/q/c5"}, 1, 0},
+        {"Seitenende: Q5 der nächsten Seite", {"/q/c5"}, 1, 0},
         {"Achtung sendet nichts", {}, 1, 1},
         {"Q6", {"/q/c6"}, 1, 2},
         {"letzte Marke der letzten Seite", {}, 1, 2},

@@ -4,7 +4,9 @@
 #include "zeitplaner_hilfe.h"
 
 #include "gemeinsam/kein_tongeraet.h"
+#include "gemeinsam/tinte.h"
 #include "l10n/app_localizations.h"
+#include "views/stil/theme.h"
 #include "screens/proben_medien/unter_x.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "services/medien/media_player.h"
@@ -532,6 +534,14 @@ TEST_F(AudioMark, AnkerFragen) {
     for (const Scene& sz : p.scenes)
         for (const Cue& c : sz.cues) erwartet = erwartet || c.gewerk == u"audio" || c.gewerk == u"video";
     EXPECT_EQ(hatMedienCues, erwartet);
+    // "Neuen Cue anlegen" acts, and looks it: the dialog's primary action in the accent.
+    {
+        QWidget* neu = dialog("ankerFrage")->findChild<QWidget*>("ankerNeu");
+        ASSERT_TRUE(neu);
+        const test::Tinte tinte = test::tinteVon(neu);
+        EXPECT_TRUE(test::gleicherFarbton(tinte.farbe, AppTheme::aktuell().akzent)) << tinte.farbe.name().toStdString();
+        EXPECT_GT(tinte.abstand, 100);
+    }
     klicke("ankerFrage", "ankerNeu");
     ASSERT_TRUE(plan()[0].cueId && !plan()[0].cueId->isEmpty()) << hinweis().toStdString();
     const auto ort = state->findCue(*plan()[0].cueId);

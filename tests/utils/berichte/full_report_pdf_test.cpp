@@ -166,3 +166,41 @@ TEST(FullReportPdf, OneLanguageFromCoverToFoot) {
         EXPECT_EQ(pdf.feld("Title"), f.englisch ? "Production binder · Voll" : "Regiebuch komplett · Voll");
     }
 }
+
+// A section's heading never stands alone at a page's foot: with the cast growing row by
+// row, whichever row count puts "SCENERY" near the foot, the heading goes over with its
+// first lines, in both languages.
+TEST(FullReportPdf, SectionHeadingsStayWithTheirTables) {
+    for (const bool en : {false, true}) {
+        SCOPED_TRACE(en ? "en" : "de");
+        const QString kopf = en ? QStringLiteral("SCENERY") : QString::fromUtf8("BÜHNENBILD");
+        int gesehen = 0;
+        for (int rollen = 10; rollen <= 40; ++rollen) {
+            Production p;
+            p.name = "Faust";
+            for (int i = 0; i < rollen; ++i) {
+                Role r;
+                r.name = QStringLiteral("Rolle %1").arg(i + 1);
+                r.actor = QStringLiteral("Darsteller %1").arg(i + 1);
+                p.roles << r;
+            }
+            RigItem teil;
+            teil.bar = "Zug 3";
+            teil.content = "Prospekt";
+            p.rigPlan = {teil};
+            const PdfGelesen pdf(FullReportPdf::bauen(p, QDate(2026, 3, 4), en));
+            for (int s = 2; s <= pdf.seiten(); ++s) {
+                // The page's lines without the foot (the binder's name and the page count).
+                QStringList zeilen = pdf.text(s).split('\n', Qt::SkipEmptyParts);
+                while (!zeilen.isEmpty() && (zeilen.last().contains(QStringLiteral("Faust")) ||
+                                             zeilen.last().trimmed().startsWith(en ? "Page" : "Seite") ||
+                                             zeilen.last().trimmed().isEmpty() || zeilen.last().contains(QChar(0x0C))))
+                    zeilen.removeLast();
+                if (zeilen.contains(kopf)) ++gesehen;
+                EXPECT_FALSE(!zeilen.isEmpty() && zeilen.last().trimmed() == kopf)
+                    << rollen << " roles: the heading ends page " << s;
+            }
+        }
+        EXPECT_GE(gesehen, 31) << "every report has the heading";
+    }
+}
