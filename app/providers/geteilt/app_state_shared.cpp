@@ -115,6 +115,11 @@ void AppState::_abgleichEinrichten() {
 }
 
 void AppState::_abgleichGeaendert() {
+    // Conflict notes a cycle brought are told as every merge's are.
+    if (m_abgleich->konfliktNummer() != m_gezeigteAbgleichKonflikte) {
+        m_gezeigteAbgleichKonflikte = m_abgleich->konfliktNummer();
+        _konflikteMelden(m_abgleich->konflikte());
+    }
     const bool fehlt = m_abgleich->dateiFehlt();
     if (fehlt != m_fehltGemeldet) {
         m_fehltGemeldet = fehlt;

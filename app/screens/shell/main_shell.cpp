@@ -960,11 +960,12 @@ void MainShell::anfragenAufnehmen() {
             });
         }
     }
-    // A merge with the shared file overwrote text: named with both values, the
+    // A merge (the shared file, the live session, a field committed over a value that
+    // arrived while it was typed in) overwrote text: named with both values, the
     // overwritten one kept in a rehearsal note.
-    if (const SharedAbgleich& a = state_._abgleich(); a.konfliktNummer() != gezeigterKonflikt_) {
-        gezeigterKonflikt_ = a.konfliktNummer();
-        const QStringList texte = a.konflikte();
+    if (state_.konfliktHinweisNummer() != gezeigterKonflikt_) {
+        gezeigterKonflikt_ = state_.konfliktHinweisNummer();
+        const QStringList texte = state_.konfliktHinweise();
         if (!texte.isEmpty())
             QTimer::singleShot(0, this, [this, texte] {
                 HinweisHost* host = HinweisHost::von(this);
