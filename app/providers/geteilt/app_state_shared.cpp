@@ -240,7 +240,9 @@ void AppState::setSharedRole(const QString& productionId, const QString& role) {
     if (!link || it == tabelle.end() || link->role == role) return;
     *it = {{"path", link->path.toStdString()}, {"gewerk", role.toStdString()}};
     geteiltLinkTabelleSchreiben(*this, tabelle);
-    if (boxReady) _put(QStringLiteral("sharedBaseline_") + productionId, QuelmValue());
+    // The baseline stays: it is the state last agreed with the file, whatever the role
+    // (every writing role merges three-way against it). Without it the next merge could
+    // not tell an edit made here a moment ago from a stale copy.
     sharedRoleConflict.reset();
     _abgleichAbstimmen(true);
     notifyListeners();

@@ -3,7 +3,7 @@
 // media and the prompt book through the media folder, and the faults that cost local
 // work or let a file name a private path.
 
-#include "../hilfen.h"
+#include "geteilt_hilfe.h"
 
 #include "services/geteilt/shared_abgleich.h"
 #include "services/geteilt/shared_file.h"
@@ -21,56 +21,6 @@ namespace kulisso::test {
 namespace {
 
 using Geteilt = StateTest;
-
-// Runs one of the state's reporting operations to its end.
-std::optional<QString> bisFertig(const std::function<void(std::function<void(std::optional<QString>)>)>& op) {
-    bool fertig = false;
-    std::optional<QString> ergebnis;
-    op([&](std::optional<QString> f) {
-        ergebnis = f;
-        fertig = true;
-    });
-    EXPECT_TRUE(warteBis([&] { return fertig; }, 90000));
-    return ergebnis;
-}
-
-std::optional<QString> speichern(AppState& s) {
-    return bisFertig([&](auto cb) { s.saveCurrentToShared(cb); });
-}
-std::optional<QString> laden(AppState& s) {
-    return bisFertig([&](auto cb) { s.pullCurrentFromShared(cb); });
-}
-std::optional<QString> oeffnen(AppState& s, const QString& pfad, const QString& rolle) {
-    return bisFertig([&](auto cb) { s.openSharedFile(pfad, rolle, cb); });
-}
-
-bool hatSzene(const Production* p, const QString& titel) {
-    if (!p) return false;
-    for (const Scene& s : p->scenes)
-        if (s.title == titel) return true;
-    return false;
-}
-
-bool hatCue(const Production* p, const QString& id) {
-    if (!p) return false;
-    for (const Scene& s : p->scenes)
-        for (const Cue& c : s.cues)
-            if (c.id == id) return true;
-    return false;
-}
-
-bool dateiHatSzene(const QString& pfad, const QString& titel) {
-    const std::optional<Json> d = SharedFile::read(pfad);
-    if (!d) return false;
-    for (const Json& s : d->value("scenes", Json::array()))
-        if (s.value("title", std::string()) == titel.toStdString()) return true;
-    return false;
-}
-
-void schreibeProduktion(const QString& pfad, Json karte) {
-    AppState::_fuerServer(karte);
-    SharedFile::writeAtomic(pfad, karte);
-}
 
 TEST_F(Geteilt, ZweiRechnerLaufenZusammenUndEinVerschwundenerOrdnerSperrtDasBearbeiten) {
     QTemporaryDir nas;
@@ -145,36 +95,6 @@ TEST_F(Geteilt, ZweiRechnerLaufenZusammenUndEinVerschwundenerOrdnerSperrtDasBear
     EXPECT_FALSE(hatNotiz(a->currentProduction(), verboten.id));
     EXPECT_FALSE(dateiHatNotiz(verboten.id));
     EXPECT_TRUE(hatSzene(a->currentProduction(), QStringLiteral("Von B")));
-}
-
-QString cueTitel(const Production* p, const QString& id) {
-    if (p)
-        for (const Scene& s : p->scenes)
-            for (const Cue& c : s.cues)
-                if (c.id == id) return c.title;
-    return {};
-}
-
-QString dateiCueTitel(const QString& pfad, const QString& id) {
-    if (const std::optional<Json> d = SharedFile::read(pfad))
-        for (const Json& s : d->value("scenes", Json::array()))
-            for (const Json& c : s.value("cues", Json::array()))
-                if (c.value("id", std::string()) == id.toStdString()) return QString::fromStdString(c.value("title", std::string()));
-    return {};
-}
-
-// The texts of the conflict notes of a production map.
-QStringList konfliktNotizen(const Json& karte) {
-    QStringList r;
-    for (const Json& n : karte.value("rehearsalNotes", Json::array()))
-        if (istKonfliktNotiz(QString::fromStdString(n.value("id", std::string()))))
-            r << QString::fromStdString(n.value("text", std::string()));
-    return r;
-}
-
-QStringList konfliktNotizen(const Production* p) {
-    Json j = p ? p->toJson() : Json::object();
-    return konfliktNotizen(j);
 }
 
 // Two computers with automatic sync change the same cue's title within a moment: one
