@@ -776,6 +776,12 @@ public:
     std::optional<QDateTime> sharedLastSync() const;
     // The stored machine id; made (a version 4 UUID) and stored on first use.
     QString _machineId();
+    // The machine id the box holds, or nothing when none was made yet.
+    std::optional<QString> _gespeicherteMachineId() const;
+    // After a move import: the data came with the old computer's machine id, which would
+    // let this computer write the shared files as that one. It keeps the id it had
+    // before the import (`vorher`), or gets a new one.
+    void _machineIdNachUmzug(const std::optional<QString>& vorher);
     Json _roleClaim();
     void _checkRoleConflict(const Json& map, const QString& role);
     void _setBaseline(const QString& productionId, const Json& map);

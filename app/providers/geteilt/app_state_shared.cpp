@@ -257,12 +257,23 @@ void AppState::resetSharedBaseline(const QString& productionId) {
     notifyListeners();
 }
 
-QString AppState::_machineId() {
+std::optional<QString> AppState::_gespeicherteMachineId() const {
+    if (!_box) return std::nullopt;
     const QuelmValue wert = _boxWert(QStringLiteral("machineId"));
     if (const QuelmText* t = wert.getIf<QuelmText>(); t && !t->toQString().isEmpty()) return t->toQString();
+    return std::nullopt;
+}
+
+QString AppState::_machineId() {
+    if (const std::optional<QString> da = _gespeicherteMachineId()) return *da;
     const QString neu = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (boxReady) _put(QStringLiteral("machineId"), neu);
     return neu;
+}
+
+void AppState::_machineIdNachUmzug(const std::optional<QString>& vorher) {
+    if (!boxReady) return;
+    _put(QStringLiteral("machineId"), vorher.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces)));
 }
 
 Json AppState::_roleClaim() {
@@ -272,15 +283,24 @@ Json AppState::_roleClaim() {
 }
 
 void AppState::_checkRoleConflict(const Json& map, const QString& role) {
+    // Every role is checked, "master" too: two computers writing the file as master
+    // (a second one set up, or one moved with the other's data) each hear of the other.
     sharedRoleConflict.reset();
-    if (isMasterRole(role) || !map.is_object()) return;
+    if (!map.is_object()) return;
     const auto rollen = map.find("_collabRoles");
     if (rollen == map.end() || !rollen->is_object()) return;
     const auto anspruch = rollen->find(role.toStdString());
     if (anspruch == rollen->end() || !anspruch->is_object()) return;
     const auto mid = anspruch->find("mid");
-    if (mid == anspruch->end() || !mid->is_string() || QString::fromStdString(mid->get<std::string>()) == _machineId())
-        return;
+    if (mid == anspruch->end() || !mid->is_string()) return;
+    QString eigenerHost = QSysInfo::machineHostName();
+    if (eigenerHost.isEmpty()) eigenerHost = QStringLiteral("Unbekannt");
+    const auto anspruchHost = anspruch->find("host");
+    // A claim under this computer's id from another host: a computer that came with
+    // this one's data (a move file of before) writes as this one.
+    const bool fremderHost = anspruchHost != anspruch->end() && anspruchHost->is_string() &&
+                             QString::fromStdString(anspruchHost->get<std::string>()) != eigenerHost;
+    if (QString::fromStdString(mid->get<std::string>()) == _machineId() && !fremderHost) return;
     const auto ts = anspruch->find("ts");
     const double tsMs = ts != anspruch->end() && ts->is_number() ? ts->get<double>() : 0.0;
     const double minuten = (double(QDateTime::currentMSecsSinceEpoch()) - tsMs) / 60000.0;

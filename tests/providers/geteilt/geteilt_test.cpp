@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QSysInfo>
 
 #include <atomic>
 
@@ -456,22 +457,28 @@ TEST_F(Geteilt, RollenkonfliktBezugsstandUndMedienNamen) {
         const char* rolle;
         std::string mid;
         qint64 vorMin;
-        const char* host;
+        std::string host;
         std::optional<const char*> warnung;
     };
     const std::string anderer = "anderer-rechner";
+    const std::string hier = QSysInfo::machineHostName().isEmpty() ? "Unbekannt" : QSysInfo::machineHostName().toStdString();
     const Fall faelle[] = {
         {"licht", anderer, 10, "Pult-PC", "Achtung: Rolle „Licht“ wird auch von „Pult-PC“ verwendet (vor 10 Min)."},
         {"licht", anderer, 10, "", "Achtung: Rolle „Licht“ wird auch von „anderem Gerät“ verwendet (vor 10 Min)."},
         {"licht", anderer, 31, "Pult-PC", std::nullopt},
-        {"licht", ich.toStdString(), 10, "Pult-PC", std::nullopt},
-        {"master", anderer, 10, "Pult-PC", std::nullopt},
+        {"licht", ich.toStdString(), 10, hier, std::nullopt},
+        {"licht", ich.toStdString(), 10, "", std::nullopt},
+        // Two masters hear of each other, also one that came with this computer's id.
+        {"master", anderer, 10, "Pult-PC", "Achtung: Rolle „Master (alles)“ wird auch von „Pult-PC“ verwendet (vor 10 Min)."},
+        {"master", ich.toStdString(), 3, "Neuer-Laptop",
+         "Achtung: Rolle „Master (alles)“ wird auch von „Neuer-Laptop“ verwendet (vor 3 Min)."},
+        {"master", ich.toStdString(), 3, hier, std::nullopt},
         {"regie", anderer, 0, "Pult-PC", "Achtung: Rolle „Regie“ wird auch von „Pult-PC“ verwendet (vor 0 Min)."},
     };
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(std::string(f.rolle) + " " + std::to_string(f.vorMin));
+        SCOPED_TRACE(std::string(f.rolle) + " " + std::to_string(f.vorMin) + " " + f.host);
         Json anspruch = {{"mid", f.mid}, {"ts", jetzt - f.vorMin * 60000}};
-        if (*f.host) anspruch["host"] = f.host;
+        if (!f.host.empty()) anspruch["host"] = f.host;
         const Json karte = {{"_collabRoles", {{f.rolle, anspruch}}}};
         s->_checkRoleConflict(karte, QString::fromLatin1(f.rolle));
         if (f.warnung)
