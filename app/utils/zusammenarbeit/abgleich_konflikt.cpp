@@ -177,8 +177,9 @@ QString konfliktText(const MergeKonflikt& k, const Json& ergebnis, const QString
         r += tr2(QStringLiteral(" wurde gelöscht"), QStringLiteral(" was deleted")) + (dortGeloescht ? ihres : meins) +
              QLatin1Char('.');
         if (!aenderung.isEmpty())
-            r += tr2(QStringLiteral(" Geändert hatte"), QStringLiteral(" Changed")) + (dortGeloescht ? meins : ihres) +
-                 QStringLiteral(": ") + aenderung + QLatin1Char('.');
+            r += tr2(QStringLiteral(" Die Änderung"), QStringLiteral(" The change")) + (dortGeloescht ? meins : ihres) +
+                 tr2(QStringLiteral(" steht nur in dieser Notiz: "), QStringLiteral(" is kept only in this note: ")) +
+                 aenderung + QLatin1Char('.');
         return r;
     }
     const bool meinesGilt = !k.meinesGabNach();
