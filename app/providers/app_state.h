@@ -792,7 +792,7 @@ public:
     std::optional<QString> _regiebuchStempel(const QString& productionId) const;
     void _setRegiebuchStempel(const QString& productionId, const QString& stempel);
 
-    // ---- Merge conflicts told to the user (app_state_konflikte.cpp) -----------------
+    // ---- Merge conflicts told to the user (geteilt/app_state_konflikte.cpp) ---------
     //
     // Whatever merges two copies (the shared file, the live session, a field committed
     // over a value that arrived while it was typed in) keeps the value that gave way in
