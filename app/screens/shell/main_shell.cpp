@@ -28,7 +28,6 @@
 #include "views/rollen/cast_manager.h"
 #include "screens/shell/tour_overlay.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
-#include "services/geteilt/shared_abgleich.h"
 #include "services/pakete/update_pruefung.h"
 #include "utils/berichte/cue_sheet_pdf.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
