@@ -163,6 +163,13 @@ struct CueAenderung {
     std::optional<int64_t> lengthMs;
     std::optional<QString> extTrigger, extTarget, position, schild;
     std::optional<OrdMap<QString>> props;  // an empty value removes its key
+    // What a typed field showed when the typing began, for the texts above: a value
+    // that changed under the typing (another computer's, through a merge) is a conflict
+    // when the typed text differs from it; a text typed back to where it began leaves it.
+    struct Beginn {
+        std::optional<QString> cueNum, title, notes, position, schild, extTrigger;
+    };
+    Beginn beginn;
 };
 
 // The notice after a cue was made outside this computer's department.
@@ -769,6 +776,12 @@ public:
     std::optional<QDateTime> sharedLastSync() const;
     // The stored machine id; made (a version 4 UUID) and stored on first use.
     QString _machineId();
+    // The machine id the box holds, or nothing when none was made yet.
+    std::optional<QString> _gespeicherteMachineId() const;
+    // After a move import: the data came with the old computer's machine id, which would
+    // let this computer write the shared files as that one. It keeps the id it had
+    // before the import (`vorher`), or gets a new one.
+    void _machineIdNachUmzug(const std::optional<QString>& vorher);
     Json _roleClaim();
     void _checkRoleConflict(const Json& map, const QString& role);
     void _setBaseline(const QString& productionId, const Json& map);
@@ -778,6 +791,23 @@ public:
     void _sharedGesehenMerken(const QString& productionId);
     std::optional<QString> _regiebuchStempel(const QString& productionId) const;
     void _setRegiebuchStempel(const QString& productionId, const QString& stempel);
+
+    // ---- Merge conflicts told to the user (geteilt/app_state_konflikte.cpp) ---------
+    //
+    // Whatever merges two copies (the shared file, the live session, a field committed
+    // over a value that arrived while it was typed in) keeps the value that gave way in
+    // a conflict note of the production; the texts of the notes the last one brought
+    // are here, with a count that moves with each, so the shell tells each once.
+    const QStringList& konfliktHinweise() const { return m_konfliktHinweise; }
+    int konfliktHinweisNummer() const { return m_konfliktHinweisNummer; }
+    void _konflikteMelden(const QStringList& texte);
+    // A text typed into a field (`feld` of the record `id` in `liste`, held by `eltern`)
+    // that read `beginn` when the typing began and reads `jetzt` in the state now. The
+    // rows of the merge decide, as for two copies: the typed text wins over a value
+    // that arrived under the typing (kept in a conflict note and told); typed back to
+    // where it began, the arrived value stands and nothing is to be applied (false).
+    bool _eingabeAbgleichen(const QString& liste, const QString& eltern, const QString& id, const QString& feld,
+                            const QString& beginn, const QString& jetzt, const QString& eingabe);
     // Media places, media names and the server form.
     static QList<MedienStelle> _dateiStellen(const Production& p);
     static bool _setzeDateiStelle(Production& p, const QString& schluessel, const QString& pfad);
@@ -1307,6 +1337,9 @@ private:
     bool m_imAbstimmen = false;
     QString m_abgleichProd;                // the production the cycles are linked for
     QString m_abgleichFuer;                // the current production when they were last set
+    QStringList m_konfliktHinweise;
+    int m_konfliktHinweisNummer = 0;
+    int m_gezeigteAbgleichKonflikte = 0;   // the cycles' conflict count last taken over
     // Puts a map in place of the current production, with its local media paths back.
     void _karteEinsetzen(const Json& map, const QHash<QString, QString>& pfade);
     void _abgleichEinrichten();

@@ -115,6 +115,11 @@ void AppState::_abgleichEinrichten() {
 }
 
 void AppState::_abgleichGeaendert() {
+    // Conflict notes a cycle brought are told as every merge's are.
+    if (m_abgleich->konfliktNummer() != m_gezeigteAbgleichKonflikte) {
+        m_gezeigteAbgleichKonflikte = m_abgleich->konfliktNummer();
+        _konflikteMelden(m_abgleich->konflikte());
+    }
     const bool fehlt = m_abgleich->dateiFehlt();
     if (fehlt != m_fehltGemeldet) {
         m_fehltGemeldet = fehlt;
@@ -235,7 +240,9 @@ void AppState::setSharedRole(const QString& productionId, const QString& role) {
     if (!link || it == tabelle.end() || link->role == role) return;
     *it = {{"path", link->path.toStdString()}, {"gewerk", role.toStdString()}};
     geteiltLinkTabelleSchreiben(*this, tabelle);
-    if (boxReady) _put(QStringLiteral("sharedBaseline_") + productionId, QuelmValue());
+    // The baseline stays: it is the state last agreed with the file, whatever the role
+    // (every writing role merges three-way against it). Without it the next merge could
+    // not tell an edit made here a moment ago from a stale copy.
     sharedRoleConflict.reset();
     _abgleichAbstimmen(true);
     notifyListeners();
@@ -250,12 +257,23 @@ void AppState::resetSharedBaseline(const QString& productionId) {
     notifyListeners();
 }
 
-QString AppState::_machineId() {
+std::optional<QString> AppState::_gespeicherteMachineId() const {
+    if (!_box) return std::nullopt;
     const QuelmValue wert = _boxWert(QStringLiteral("machineId"));
     if (const QuelmText* t = wert.getIf<QuelmText>(); t && !t->toQString().isEmpty()) return t->toQString();
+    return std::nullopt;
+}
+
+QString AppState::_machineId() {
+    if (const std::optional<QString> da = _gespeicherteMachineId()) return *da;
     const QString neu = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (boxReady) _put(QStringLiteral("machineId"), neu);
     return neu;
+}
+
+void AppState::_machineIdNachUmzug(const std::optional<QString>& vorher) {
+    if (!boxReady) return;
+    _put(QStringLiteral("machineId"), vorher.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces)));
 }
 
 Json AppState::_roleClaim() {
@@ -265,15 +283,24 @@ Json AppState::_roleClaim() {
 }
 
 void AppState::_checkRoleConflict(const Json& map, const QString& role) {
+    // Every role is checked, "master" too: two computers writing the file as master
+    // (a second one set up, or one moved with the other's data) each hear of the other.
     sharedRoleConflict.reset();
-    if (isMasterRole(role) || !map.is_object()) return;
+    if (!map.is_object()) return;
     const auto rollen = map.find("_collabRoles");
     if (rollen == map.end() || !rollen->is_object()) return;
     const auto anspruch = rollen->find(role.toStdString());
     if (anspruch == rollen->end() || !anspruch->is_object()) return;
     const auto mid = anspruch->find("mid");
-    if (mid == anspruch->end() || !mid->is_string() || QString::fromStdString(mid->get<std::string>()) == _machineId())
-        return;
+    if (mid == anspruch->end() || !mid->is_string()) return;
+    QString eigenerHost = QSysInfo::machineHostName();
+    if (eigenerHost.isEmpty()) eigenerHost = QStringLiteral("Unbekannt");
+    const auto anspruchHost = anspruch->find("host");
+    // A claim under this computer's id from another host: a computer that came with
+    // this one's data (a move file of before) writes as this one.
+    const bool fremderHost = anspruchHost != anspruch->end() && anspruchHost->is_string() &&
+                             QString::fromStdString(anspruchHost->get<std::string>()) != eigenerHost;
+    if (QString::fromStdString(mid->get<std::string>()) == _machineId() && !fremderHost) return;
     const auto ts = anspruch->find("ts");
     const double tsMs = ts != anspruch->end() && ts->is_number() ? ts->get<double>() : 0.0;
     const double minuten = (double(QDateTime::currentMSecsSinceEpoch()) - tsMs) / 60000.0;

@@ -1134,9 +1134,11 @@ std::optional<QString> AppState::importUmzugZip(const QString& sourcePath, const
     const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, grenzen, englisch);
     if (p.fehler) return p.fehler;
     const UmzugAlteOrdner alt = umzugAlteOrdnerVon(*this);
+    const std::optional<QString> kennung = _gespeicherteMachineId();
     if (const std::optional<QString> halt = _umzugAnhalten()) return halt;
     const std::shared_ptr<FileSystem> fs = m_dateisystem ? m_dateisystem : FileSystem::platform();
     if (std::optional<QString> r = _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch, *fs))) return r;
+    _machineIdNachUmzug(kennung);
     // The folders are put away by the folder queue; this form waits for it.
     bool weggeraeumt = false;
     QEventLoop schleife;
@@ -1169,17 +1171,19 @@ void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<vo
                     return;
                 }
                 const UmzugAlteOrdner alt = umzugAlteOrdnerVon(*this);
+                const std::optional<QString> kennung = _gespeicherteMachineId();
                 if (const std::optional<QString> halt = _umzugAnhalten()) {
                     fertig(halt);
                     return;
                 }
                 auto* auspacken = new QFutureWatcher<std::optional<QString>>(this);
-                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, alt, englisch, fertig] {
+                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, alt, englisch, fertig, kennung] {
                     auspacken->deleteLater();
                     if (const std::optional<QString> r = _umzugNeuStarten(auspacken->result())) {
                         fertig(r);
                         return;
                     }
+                    _machineIdNachUmzug(kennung);
                     umzugAlteOrdnerWegraeumen(*this, alt, englisch, [fertig] { fertig(std::nullopt); });
                 });
                 auspacken->setFuture(QtConcurrent::run(

@@ -259,10 +259,18 @@ public:
     explicit CueTitelFeld(QWidget* parent) : QLineEdit(parent) {
         setFrame(false);
         setObjectName(QStringLiteral("cue-titel"));
-        connect(this, &QLineEdit::textEdited, this, [this] { bearbeitet = true; });
+        connect(this, &QLineEdit::textEdited, this, [this] { beginnen(); });
     }
     bool bearbeitet = false;
     QString gespeichert;
+    // The stored title when the typing began: a title that arrives while the user types
+    // (another computer's) is then told apart from the one the typing started from.
+    QString beginn;
+    void beginnen() {
+        if (bearbeitet) return;
+        bearbeitet = true;
+        beginn = gespeichert;
+    }
     QString stand;  // title and language the hint, font and palette were set for
     std::function<void()> verlassen;
     // The saved title stands as the hint: then in the text colour, an empty title's
@@ -288,15 +296,24 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (!bearbeitet) {
-            bearbeitet = true;
+            beginnen();
             setText(gespeichert);
         }
         QLineEdit::mousePressEvent(e);
     }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
+        // The window lost the activation or a popup opened: the typing goes on here
+        // when it comes back. What is typed so far is stored, and the field keeps it.
+        const QWidget* fenster = window();
+        weiterTippen = fenster && fenster->focusWidget() == this;
         if (verlassen) verlassen();
+        weiterTippen = false;
     }
+
+public:
+    // Set while a commit happens with the typing still going on.
+    bool weiterTippen = false;
 };
 
 struct PlanerCueCard::Kopf {
@@ -721,6 +738,7 @@ void PlanerCueCard::_commitCueNum() {
     if (text.isEmpty() || !state_.isCueNumTaken(gewerk, text, cueId_)) {
         CueAenderung a;
         a.cueNum = text;
+        a.beginn.cueNum = nummer_->beginn().trimmed();
         state_.updateCue(sceneId_, cueId_, a);
         return;
     }
@@ -741,15 +759,22 @@ void PlanerCueCard::_commitCueNum() {
 
 void PlanerCueCard::_titelSpeichern() {
     if (!titel_ || !titel_->bearbeitet) return;
-    titel_->bearbeitet = false;
     const QString text = titel_->text().trimmed();
-    // Emptied with its typing history: Ctrl+Z right after reaches the program's undo
-    // and takes the title back, instead of bringing the typed text back into the field.
-    titel_->setText(QString());
+    const QString beginn = titel_->beginn;
+    if (titel_->weiterTippen) {
+        // Stored, and the typing goes on from it.
+        titel_->beginn = text;
+    } else {
+        titel_->bearbeitet = false;
+        // Emptied with its typing history: Ctrl+Z right after reaches the program's undo
+        // and takes the title back, instead of bringing the typed text back into the field.
+        titel_->setText(QString());
+    }
     const auto ort = state_.findCue(cueId_);
     if (!ort || text == ort->cue->title) return;
     CueAenderung a;
     a.title = text;
+    a.beginn.title = beginn;
     state_.updateCue(sceneId_, cueId_, a);
 }
 

@@ -28,7 +28,6 @@
 #include "views/rollen/cast_manager.h"
 #include "screens/shell/tour_overlay.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
-#include "services/geteilt/shared_abgleich.h"
 #include "services/pakete/update_pruefung.h"
 #include "utils/berichte/cue_sheet_pdf.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
@@ -960,11 +959,12 @@ void MainShell::anfragenAufnehmen() {
             });
         }
     }
-    // A merge with the shared file overwrote text: named with both values, the
+    // A merge (the shared file, the live session, a field committed over a value that
+    // arrived while it was typed in) overwrote text: named with both values, the
     // overwritten one kept in a rehearsal note.
-    if (const SharedAbgleich& a = state_._abgleich(); a.konfliktNummer() != gezeigterKonflikt_) {
-        gezeigterKonflikt_ = a.konfliktNummer();
-        const QStringList texte = a.konflikte();
+    if (state_.konfliktHinweisNummer() != gezeigterKonflikt_) {
+        gezeigterKonflikt_ = state_.konfliktHinweisNummer();
+        const QStringList texte = state_.konfliktHinweise();
         if (!texte.isEmpty())
             QTimer::singleShot(0, this, [this, texte] {
                 HinweisHost* host = HinweisHost::von(this);

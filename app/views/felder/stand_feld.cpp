@@ -19,14 +19,21 @@ void StandFeld::setStand(const QString& wert) {
     stand_ = wert;
     // The text compare first: a table refreshes hundreds of unchanged cells per notice,
     // and finding the window's focus walks up the parents.
-    if (text() != wert && !wirdBearbeitet()) setText(wert);
+    if (text() == wert) {
+        beginn_ = wert;
+    } else if (!wirdBearbeitet()) {
+        beginn_ = wert;
+        setText(wert);
+    }
 }
 
 void StandFeld::focusOutEvent(QFocusEvent* e) {
     // The base class ends the edit first (editingFinished); a commit made there has
     // already set the new state through `setStand`.
     QLineEdit::focusOutEvent(e);
-    if (!wirdBearbeitet() && text() != stand_) setText(stand_);
+    if (wirdBearbeitet()) return;
+    beginn_ = stand_;
+    if (text() != stand_) setText(stand_);
 }
 
 StandTextFeld::StandTextFeld(QWidget* parent) : QPlainTextEdit(parent) {}
@@ -35,12 +42,19 @@ bool StandTextFeld::wirdBearbeitet() const { return istFokusDesFensters(this); }
 
 void StandTextFeld::setStand(const QString& wert) {
     stand_ = wert;
-    if (!wirdBearbeitet() && toPlainText() != wert) setPlainText(wert);
+    if (toPlainText() == wert) {
+        beginn_ = wert;
+    } else if (!wirdBearbeitet()) {
+        beginn_ = wert;
+        setPlainText(wert);
+    }
 }
 
 void StandTextFeld::focusOutEvent(QFocusEvent* e) {
     QPlainTextEdit::focusOutEvent(e);
-    if (!wirdBearbeitet() && toPlainText() != stand_) setPlainText(stand_);
+    if (wirdBearbeitet()) return;
+    beginn_ = stand_;
+    if (toPlainText() != stand_) setPlainText(stand_);
 }
 
 }  // namespace kulisso

@@ -3,6 +3,11 @@
 // window's focus widget), a rebuild does not overwrite the text being typed; when the
 // typing ends (the focus goes elsewhere in the window) the field shows the state's
 // value again, so an edit that the state refused or changed does not linger.
+//
+// `beginn` is the state's value the typing builds on: the value shown when it began,
+// or the last one the state took from this field. A value that arrives from elsewhere
+// while the user types (another computer's, through a merge) leaves it, so the commit
+// can tell a change made under the typing from its own.
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +21,7 @@ public:
     // The state's value: shown at once unless the user is typing here.
     void setStand(const QString& wert);
     QString stand() const { return stand_; }
+    QString beginn() const { return beginn_; }
     // Whether the user is typing here: the field is its window's focus widget (also
     // while the window is in the background or a popup is open).
     bool wirdBearbeitet() const;
@@ -25,6 +31,7 @@ protected:
 
 private:
     QString stand_;
+    QString beginn_;
 };
 
 class StandTextFeld : public QPlainTextEdit {
@@ -33,6 +40,7 @@ public:
     explicit StandTextFeld(QWidget* parent = nullptr);
     void setStand(const QString& wert);
     QString stand() const { return stand_; }
+    QString beginn() const { return beginn_; }
     bool wirdBearbeitet() const;
 
 protected:
@@ -40,6 +48,7 @@ protected:
 
 private:
     QString stand_;
+    QString beginn_;
 };
 
 }  // namespace kulisso
