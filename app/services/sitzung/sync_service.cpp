@@ -1028,15 +1028,29 @@ void SyncService::stop() {
 }
 
 void SyncService::verlassen(std::function<void()> fertig) {
-    const auto danach = [this, fertig] {
-        stop();
-        if (fertig) fertig();
+    const int gen = _generation;
+    const auto gehen = [this, fertig, gen] {
+        // A stop or a new session came while the unsent went out: nothing left to leave.
+        if (gen != _generation) {
+            if (fertig) fertig();
+            return;
+        }
+        const auto danach = [this, fertig] {
+            stop();
+            if (fertig) fertig();
+        };
+        if (isHost && _server) {
+            _uebergeben(danach);
+        } else {
+            danach();
+        }
     };
-    if (isHost && _server) {
-        _uebergeben(danach);
-    } else {
-        danach();
-    }
+    // What this computer has not sent yet goes first: a host's last edit before its
+    // successor takes over (one connection keeps the order), a guest's before its line ends.
+    if (vorDemVerlassen && (isHost || zielAdresse))
+        vorDemVerlassen(gehen);
+    else
+        gehen();
 }
 
 // ---- Own addresses ---------------------------------------------------------------------

@@ -191,7 +191,9 @@ public:
                       const QList<std::pair<QString, SyncBekannter>>& bekannte = {},
                       std::optional<QString> kette = std::nullopt, bool sucht = false);
     // A host hands the session over first (at most 1.5 s per candidate); then `stop`.
-    // `fertig` runs once the service has stopped.
+    // Before either, `vorDemVerlassen` (when set) sends what this computer has not sent
+    // yet. `fertig` runs once the service has stopped; a start or stop in between ends
+    // the leaving, and `fertig` runs then.
     void verlassen(std::function<void()> fertig = {});
     void stop();
     void dispose();
@@ -228,6 +230,10 @@ public:
     std::function<void(const QString& noteId)> onNoteDeleted;
     std::function<void(int64_t ms, bool running, int64_t ziel)> onClock;
     std::function<void(const std::optional<Json>&)> onMerken;
+    // Runs when this computer is about to leave its session (the disconnect button, the
+    // rehearsal screen, the quit): it sends what is unsent and calls `weiter` once that
+    // is through, from the event loop and never from inside a notification.
+    std::function<void(std::function<void()> weiter)> vorDemVerlassen;
 
     // ---- Own addresses ------------------------------------------------------------------
 

@@ -230,6 +230,40 @@ TEST_F(SitzungPeers, DieLetzteBearbeitungVorDemBeendenKommtAn) {
             }
 }
 
+// A title committed and the session left right after, as the disconnect button leaves
+// it, before the push would have gone out: from the guest (the host has the title once
+// its guest is gone) and from the host (the successor has it once it has taken over).
+TEST_F(SitzungPeers, DieLetzteBearbeitungVorDemTrennenKommtAn) {
+    for (const int ms : {100, 700})
+        for (const bool vomGast : {true, false}) {
+            const QString fall = QStringLiteral("trennen-%1-%2").arg(ms).arg(vomGast ? u"gast" : u"host");
+            SCOPED_TRACE(fall.toStdString());
+            auto h = peer(fall + QStringLiteral("-h"));
+            auto g = peer(fall + QStringLiteral("-g"));
+            ASSERT_TRUE(bereit(*h) && bereit(*g));
+            const int p = freierPort();
+            h->sag(QStringLiteral("show Faust"));
+            h->sag(QStringLiteral("host %1 Regie").arg(p));
+            ASSERT_TRUE(h->warte([](const Json& s) { return s["isHost"] == true && s["isConnected"] == true; }));
+            g->sag(QStringLiteral("join %1 Licht").arg(p));
+            ASSERT_TRUE(g->warte([](const Json& s) { return s["users"] == 2 && s["show"] == "Faust"; }));
+            ASSERT_TRUE(h->warte([](const Json& s) { return s["prodSyncs"] == 1; }));
+            ASSERT_TRUE(g->warte([](const Json& s) { return s["prodSyncs"] == 2; }));
+
+            const std::string titel = "Sturm " + fall.toStdString();
+            Peer& wer = vomGast ? *g : *h;
+            Peer& anderer = vomGast ? *h : *g;
+            wer.sag(QStringLiteral("titelleave %1 ").arg(ms) + QString::fromStdString(titel));
+            ASSERT_TRUE(wer.warte([](const Json& s) { return s["isHost"] == false && s["users"] == 0; }));
+            if (vomGast)
+                ASSERT_TRUE(anderer.warte([](const Json& s) { return s["users"] == 1; }));
+            else
+                ASSERT_TRUE(anderer.warte([](const Json& s) { return s["isHost"] == true && s["isConnected"] == true; }));
+            EXPECT_EQ(anderer.stand["titel"], titel);
+            EXPECT_EQ(wer.stand["titel"], titel);
+        }
+}
+
 // The same for a production linked to a shared file: the quit writes the title into
 // the file instead of leaving it to the save's delay.
 TEST_F(SitzungPeers, DasBeendenSchreibtDieLetzteBearbeitungInDieGeteilteDatei) {

@@ -7,6 +7,8 @@
 //   show <name>           a new production with one scene and one cue, current
 //   titel <text>          commits the first cue's title, as its field does
 //   titelquit <ms> <text> commits the title, then quits <ms> later
+//   titelleave <ms> <text> commits the title, then leaves the session <ms> later, as
+//                         the disconnect button does
 //   teilen <path>         links the current production to a shared file (master)
 //   edits <n> <ms>        n edits of the current production, <ms> apart
 //   claim                 take the GO
@@ -115,14 +117,16 @@ int main(int argc, char** argv) {
         else if (w[0] == u"show") {
             state.newProduction(w.value(1));
             state.addCuesBulk(1, state.addScene());
-        } else if (w[0] == u"titel" || w[0] == u"titelquit") {
+        } else if (w[0] == u"titel" || w[0] == u"titelquit" || w[0] == u"titelleave") {
             const bool quit = w[0] == u"titelquit";
+            const bool leave = w[0] == u"titelleave";
             if (const Production* p = state.currentProduction(); p && !p->scenes.isEmpty() && !p->scenes.first().cues.isEmpty()) {
                 CueAenderung a;
-                a.title = w.mid(quit ? 2 : 1).join(u' ');
+                a.title = w.mid(quit || leave ? 2 : 1).join(u' ');
                 state.updateCue(p->scenes.first().id, p->scenes.first().cues.first().id, a);
             }
             if (quit) QTimer::singleShot(w.value(1).toInt(), &app, [] { QCoreApplication::exit(0); });
+            if (leave) QTimer::singleShot(w.value(1).toInt(), &dienst, [&dienst] { dienst.verlassen(); });
         }
         else if (w[0] == u"edits") {
             editsOffen = w.value(1).toInt();
