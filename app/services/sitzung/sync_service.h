@@ -84,6 +84,19 @@ struct WiederAufgenommen {
     QString name;
 };
 
+struct NichtWiederAufgenommen {
+    bool gastgeber = false;  // the remembered session was this computer's own
+};
+
+// What a new join or hosting can start with (the dialogs fill their fields with it).
+struct BeitrittVorlage {
+    QString adresse;  // the host's address; empty for a session this computer hosted
+    int port = 8765;
+    QString name;
+    QString rolle;
+    bool gastgeber = false;
+};
+
 // The discovery answer of a host ("GET /sitzung").
 struct SitzungsAuskunft {
     int gaeste = 0;
@@ -171,12 +184,19 @@ public:
 
     std::optional<GastgeberWechsel> gastgeberWechsel;
     std::optional<WiederAufgenommen> wiederAufgenommen;
+    // A remembered session that was not taken up because its code was kept nowhere
+    // (one-shot, read by the shell like the notices above).
+    std::optional<NichtWiederAufgenommen> nichtWiederAufgenommen;
+    // What the join and host dialogs start with: what was kept of a session not taken
+    // up (never its code); cleared once a session stands.
+    std::optional<BeitrittVorlage> beitrittVorlage;
 
     QList<SyncUser> users() const { return _users; }
     std::optional<QString> gastgeberName() const;
     bool mitCode() const;
     void gastgeberWechselGelesen() { gastgeberWechsel.reset(); }
     void wiederAufgenommenGelesen() { wiederAufgenommen.reset(); }
+    void nichtWiederAufgenommenGelesen() { nichtWiederAufgenommen.reset(); }
     // The participant list a guest last received (survives the loss of its host).
     QList<SyncUser> letzteNutzer() const { return _letzteNutzer; }
     // The known peers of the chain, in order.

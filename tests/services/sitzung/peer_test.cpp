@@ -182,6 +182,36 @@ TEST_F(SitzungPeers, WiederaufnahmeNachEinemAbsturzNichtNachZweien) {
     EXPECT_EQ(a->stand["wiederaufnahmeVersucht"], false);
 }
 
+// A guest whose session has a code, killed and started again (one crash in a row), on a
+// computer without a credential store: the code was kept nowhere, so the session is not
+// taken up. It says why, and keeps the host's address, its name and role for the next
+// join; the code is not in its files.
+TEST_F(SitzungPeers, OhneSchluesselbundSagtDerGastWarumErNichtWeitermacht) {
+    auto h = peer(QStringLiteral("code-h"));
+    auto g = peer(QStringLiteral("code-g"));
+    ASSERT_TRUE(bereit(*h) && bereit(*g));
+    h->sag(QStringLiteral("host %1 Regie geheim-4711").arg(port));
+    ASSERT_TRUE(h->warte([](const Json& s) { return s["isConnected"] == true; }));
+    g->sag(QStringLiteral("join %1 Licht geheim-4711").arg(port));
+    ASSERT_TRUE(g->warte([](const Json& s) { return s["users"] == 2; }));
+    g->toeten();
+    ASSERT_TRUE(h->warte([](const Json& s) { return s["users"] == 1; }));
+    g->starten();
+    ASSERT_TRUE(g->warte([](const Json& s) { return s["nichtWiederAufgenommen"].is_object(); }, 10000));
+    EXPECT_EQ(g->stand["absturzZaehler"], 1);
+    EXPECT_EQ(g->stand["nichtWiederAufgenommen"], Json::parse(R"({"gastgeber":false})"));
+    EXPECT_EQ(g->stand["vorlage"], (Json{{"adresse", "127.0.0.1"}, {"port", port}, {"name", "Licht"}, {"rolle", "licht"}}));
+    EXPECT_EQ(g->stand["hasError"], true);
+    EXPECT_NE(g->stand["statusText"].get<std::string>().find("nicht wieder aufgenommen"), std::string::npos);
+    EXPECT_EQ(g->stand["isConnected"], false);
+    QDirIterator alle(g->ordner(), QDir::Files, QDirIterator::Subdirectories);
+    while (alle.hasNext()) {
+        QFile f(alle.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("geheim-4711")) << f.fileName().toStdString();
+    }
+}
+
 // A title committed and the program quit right after, before the push would have gone
 // out: from the guest and from the host, at three delays, twice. The other computer has
 // the title before the process has ended, and both boxes, read back, keep it.

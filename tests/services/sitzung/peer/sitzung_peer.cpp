@@ -2,8 +2,8 @@
 // library's state and session as the application does (own KULISSO_DATEN, own
 // settings folder, offscreen), takes commands on stdin and prints its state as one
 // JSON line after every change.
-//   host <port> <name>    host the session (no code)
-//   join <port> <name>    join the host on 127.0.0.1
+//   host <port> <name> [code]  host the session (no code unless given)
+//   join <port> <name> [code]  join the host on 127.0.0.1
 //   show <name>           a new production with one scene and one cue, current
 //   titel <text>          commits the first cue's title, as its field does
 //   titelquit <ms> <text> commits the title, then quits <ms> later
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         ++empfangen;
         weiter(j);
     };
-    // No credential store here: these sessions have no code.
+    // No credential store here: a session's code is kept nowhere.
     SitzungMerken merken(state.supportDir + QStringLiteral("/kulisso/live_sitzung.json"), nullptr);
     dienst.onMerken = [&](const std::optional<Json>& r) { merken.merken(r); };
     // The service outlives `merken`: its teardown must not report to it.
@@ -89,6 +89,16 @@ int main(int argc, char** argv) {
                                                          : Json();
         j["wiederAufgenommen"] = dienst.wiederAufgenommen ? Json{{"ich", dienst.wiederAufgenommen->ich}} : Json();
         j["wiederaufnahmeVersucht"] = wiederaufgenommen;
+        j["nichtWiederAufgenommen"] = dienst.nichtWiederAufgenommen
+                                          ? Json{{"gastgeber", dienst.nichtWiederAufgenommen->gastgeber}}
+                                          : Json();
+        j["vorlage"] = dienst.beitrittVorlage ? Json{{"adresse", jText(dienst.beitrittVorlage->adresse)},
+                                                     {"port", dienst.beitrittVorlage->port},
+                                                     {"name", jText(dienst.beitrittVorlage->name)},
+                                                     {"rolle", jText(dienst.beitrittVorlage->rolle)}}
+                                              : Json();
+        j["hasError"] = dienst.hasError;
+        j["statusText"] = jText(dienst.statusText);
         j["absturzZaehler"] = AbsturzWache::absturzZaehler();
         std::printf("%s\n", j.dump().c_str());
         std::fflush(stdout);
@@ -111,9 +121,9 @@ int main(int argc, char** argv) {
         const QStringList w = zeile.split(u' ', Qt::SkipEmptyParts);
         if (w.isEmpty()) return;
         if (w[0] == u"host")
-            dienst.startHost({}, w.value(2), QStringLiteral("regie"), std::nullopt, true, std::nullopt, w.value(1).toInt());
+            dienst.startHost(w.value(3), w.value(2), QStringLiteral("regie"), std::nullopt, true, std::nullopt, w.value(1).toInt());
         else if (w[0] == u"join")
-            dienst._gastStarten(QStringLiteral("127.0.0.1"), {}, w.value(1).toInt(), w.value(2), QStringLiteral("licht"));
+            dienst._gastStarten(QStringLiteral("127.0.0.1"), w.value(3), w.value(1).toInt(), w.value(2), QStringLiteral("licht"));
         else if (w[0] == u"show") {
             state.newProduction(w.value(1));
             state.addCuesBulk(1, state.addScene());
