@@ -608,6 +608,7 @@ void SyncService::_zuGastgeberWechseln(const QString& adresse, int port_) {
     _lastSeen.clear();
     _clientAdressen.clear();
     _halloFrist.clear();
+    _claimTore.clear();
     _melde();
     if (alterServer) {
         alterServer->schliessen();
