@@ -105,6 +105,8 @@ void AppState::init() {
     legePrivatenOrdnerAn(ordner);
     supportDir = QDir(ordner).absolutePath();
     Seitenbilder::setzeStandardWurzel(supportDir);
+    // What an earlier run left half done is settled before anything here reads the folder.
+    _unterbrocheneAbschliessen();
 
     // 2. First start with this folder: take over what an older installation left.
     if (!QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) _uebernahmeAlterDaten();

@@ -447,6 +447,12 @@ public:
     // a readable production list while a backup holds productions, is told through
     // `boxBefund` (the latter also kept aside).
     void _boxPruefen(bool nachDemLaden);
+    // Before anything reads the data folder: every operation of several renames that an
+    // earlier run left unfinished (a move import, a restored backup, a folder move) is
+    // finished or taken back, told through `unterbrochenHinweis`, and what steps cut
+    // short left beside (unpacked files, temporary folders, the copy of a backup being
+    // read) is removed.
+    void _unterbrocheneAbschliessen();
     QList<BackupEintrag> listBackups() const;
     // The backups of the support folder `supportOrdner`, newest first; reads only the
     // folder, so any thread may call it.
@@ -1205,6 +1211,14 @@ public:
     // productions it replaced: where they were put (or, for any that could not be moved,
     // where they still are); none when there were none.
     std::optional<QString> umzugOrdnerHinweis;
+    // What the start did with operations an earlier run left unfinished: the notice to
+    // show once (`ganz` false when something could not be put back); taken and cleared
+    // by the shell.
+    struct UnterbrochenHinweis {
+        QString text;
+        bool ganz = true;
+    };
+    std::optional<UnterbrochenHinweis> unterbrochenHinweis;
     // The backup this run made last: never the one sorted out.
     QString m_letzteSicherung;
 

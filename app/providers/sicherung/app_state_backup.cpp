@@ -25,6 +25,7 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/show_paket.h"
+#include "utils/dateien/umbenennungen.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -332,6 +333,77 @@ void AppState::_boxPruefen(bool nachDemLaden) {
         }
     }
     if (b.schaden || b.sicherung) boxBefund = std::move(b);
+}
+
+namespace {
+
+// What the start tells of one operation an earlier run left unfinished, in the window's
+// language.
+QString unterbrochenText(const UnterbrocheneUmbenennung& u) {
+    if (!u.fehler.isEmpty())
+        return sicherungText("Ein beim letzten Mal unterbrochener Vorgang ließ sich nicht abschließen: %1",
+                             "An operation cut short last time could not be settled: %1")
+            .arg(u.fehler);
+    if (!u.nichtZurueck.isEmpty()) {
+        if (u.art == u"umzug")
+            return sicherungText("Der Umzug wurde beim letzten Mal unterbrochen und ließ sich nicht ganz zurücknehmen "
+                                 "(%1). Die Sicherung vor dem Umzug hält den bisherigen Stand.",
+                                 "The move was cut short last time and could not be taken back completely (%1). The "
+                                 "backup made before the move holds the previous state.")
+                .arg(u.nichtZurueck.join(QStringLiteral(", ")));
+        return sicherungText("Ein beim letzten Mal unterbrochener Vorgang ließ sich nicht ganz zurücknehmen: %1",
+                             "An operation cut short last time could not be taken back completely: %1")
+            .arg(u.nichtZurueck.join(QStringLiteral(", ")));
+    }
+    if (u.art == u"umzug")
+        return u.abgeschlossen
+                   ? sicherungText("Der Umzug wurde beim letzten Mal unterbrochen, nachdem alle Dateien ersetzt waren. Er ist "
+                                   "jetzt abgeschlossen: Die Daten sind die des anderen Rechners.",
+                                   "The move was cut short last time after every file had been replaced. It has now been "
+                                   "completed: the data are those of the other computer.")
+                   : sicherungText("Der Umzug wurde beim letzten Mal unterbrochen und ist zurückgenommen: Die Daten sind "
+                                   "wieder die dieses Rechners, wie vor dem Umzug.",
+                                   "The move was cut short last time and has been taken back: the data are this "
+                                   "computer's again, as before the move.");
+    if (u.art == u"sicherung")
+        return sicherungText("Das Einspielen der Sicherung wurde beim letzten Mal unterbrochen. Es ist jetzt abgeschlossen.",
+                             "Restoring the backup was cut short last time. It has now been completed.");
+    return u.abgeschlossen
+               ? sicherungText("Das Verschieben von Produktionsordnern wurde beim letzten Mal unterbrochen. Es ist jetzt "
+                               "abgeschlossen.",
+                               "Moving production folders was cut short last time. It has now been completed.")
+               : sicherungText("Das Umbenennen eines Produktionsordners wurde beim letzten Mal unterbrochen und ist "
+                               "zurückgenommen.",
+                               "Renaming a production folder was cut short last time and has been taken back.");
+}
+
+}  // namespace
+
+void AppState::_unterbrocheneAbschliessen() {
+    if (supportDir.isEmpty()) return;
+    const std::shared_ptr<FileSystem> fs = m_dateisystem ? m_dateisystem : FileSystem::platform();
+    QStringList texte;
+    bool ganz = true;
+    for (const UnterbrocheneUmbenennung& u : unterbrocheneUmbenennungenAbschliessen(umbenennungsProtokolle(supportDir), *fs)) {
+        const QString text = unterbrochenText(u);
+        CrashLog::record(text, std::nullopt, QStringLiteral("laden"));
+        texte << text;
+        ganz = ganz && u.fehler.isEmpty() && u.nichtZurueck.isEmpty();
+    }
+    if (!texte.isEmpty()) unterbrochenHinweis = UnterbrochenHinweis{texte.join(QLatin1Char(' ')), ganz};
+
+    // What steps cut short before any record named them left in the data folder: the
+    // folder in which a move file's box was checked, the copy of a backup being restored
+    // or read, and backups whose copying did not end. Nothing runs here yet that uses them.
+    const QDir ordner(supportDir);
+    for (const QString& n : ordner.entryList({QStringLiteral(".umzug-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
+        QDir(ordner.filePath(n)).removeRecursively();
+    for (const QString& n : ordner.entryList({QStringLiteral("kulisso.quelm.wiederhergestellt*"), QStringLiteral("sicherung_lesen.*")},
+                                             QDir::Files | QDir::Hidden | QDir::System))
+        entferneDateiStill(ordner.filePath(n));
+    const QDir backups(supportDir + QStringLiteral("/backups"));
+    for (const QString& n : backups.entryList({QStringLiteral("*.teil-*")}, QDir::Files | QDir::Hidden | QDir::System))
+        entferneDateiStill(backups.filePath(n));
 }
 
 QList<BackupEintrag> AppState::listBackups() const { return listBackupsIn(supportDir); }
@@ -902,76 +974,59 @@ void umzugAufsGeraet(const QString& ordner, const QStringList& dateien) {
 }
 
 // Unpacks every entry beside its target and brings all of them onto the device before
-// anything is replaced; then puts them in place, the box last, each old file kept aside
-// until every new one is in. A failure at any step puts back what was replaced and
-// removes what was unpacked, so every file of the data folder is as it was. The state's
-// box is closed meanwhile. The renames go through `fs`, the state's file system.
+// anything is replaced; then puts them in place, the box last, each old file set aside
+// until every new one is in. The whole of it is one journal of renames (written before
+// the first file is unpacked): a failure at any step, or a start after the process died
+// at any step, takes back what was replaced and removes what was unpacked, so every file
+// of the data folder is as it was; once every new file is in, it only removes what was
+// set aside. The state's box is closed meanwhile. The renames go through `fs`, the
+// state's file system.
 std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& sourcePath, const UmzugPruefung& p,
                                       bool englisch, FileSystem& fs) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
-    QList<std::pair<QString, QString>> fertig;  // unpacked, target
-    QStringList neueOrdner;                     // made here, parents before their folders
-    const auto aufraeumen = [&] {
-        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
-        for (qsizetype i = neueOrdner.size() - 1; i >= 0; --i) QDir().rmdir(neueOrdner[i]);
-    };
-    QString teil;
+    Umbenennungen u(umbenennungsProtokolle(supportDir), QStringLiteral("umzug"), supportDir, Umbenennungen::Richtung::zurueck,
+                    fs);
+    u.eigeneNeue(true);
+    // The plan: the folders to make, parents first, and beside each target its new file.
+    QList<std::pair<ZipAblage, QString>> auspacken;  // entry, unpacked beside its target
+    QStringList neueOrdner;
+    for (const auto& [e, ziel] : p.dateien) {
+        QStringList fehlen;
+        for (QString o = QFileInfo(ziel).absolutePath(); !QFileInfo::exists(o) && !neueOrdner.contains(o);
+             o = QFileInfo(o).absolutePath())
+            fehlen.prepend(o);
+        for (const QString& o : std::as_const(fehlen)) u.ordner(o);
+        neueOrdner << fehlen;
+        const QString teil = ziel + QStringLiteral(".teil-") + u.stempel();
+        u.ersetzen(teil, ziel);
+        auspacken.append({e, teil});
+    }
+    u.ersetzen(p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm"));
+    u.rest(p.probe->path());
     try {
+        u.anmelden();
         int code = 0;
         ZipZu a{zip_open(QFile::encodeName(sourcePath).constData(), ZIP_RDONLY, &code)};
         if (!a.za) throw Fehlschlag(zipFehler(code));
-        for (const auto& [e, ziel] : p.dateien) {
-            QStringList fehlen;
-            for (QString o = QFileInfo(ziel).absolutePath(); !QFileInfo::exists(o); o = QFileInfo(o).absolutePath()) fehlen.prepend(o);
-            neueOrdner << fehlen;
-            if (!QDir().mkpath(QFileInfo(ziel).absolutePath())) throw Fehlschlag(ziel + QStringLiteral(": Ordner fehlt"));
-            teil = ziel + QStringLiteral(".teil-") + QString::number(jetztMikros());
-            entpackeZipEintrag(a.za, e, teil, nullptr, false);
-            fertig.append({teil, ziel});
-            teil.clear();
-        }
-        fertig.append({p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm")});
+        for (const QString& o : std::as_const(neueOrdner))
+            if (!QFileInfo(o).isDir() && !QDir().mkdir(o)) throw Fehlschlag(o + QStringLiteral(": Ordner fehlt"));
         QStringList geschrieben;
-        for (const auto& f : std::as_const(fertig)) geschrieben << f.first;
+        for (const auto& [e, teil] : std::as_const(auspacken)) {
+            entpackeZipEintrag(a.za, e, teil, nullptr, false);
+            geschrieben << teil;
+        }
+        geschrieben << p.probe->path() + QStringLiteral("/kulisso.quelm");
         umzugAufsGeraet(supportDir, geschrieben);
     } catch (const std::exception& e) {
-        if (!teil.isEmpty()) entferneDateiStill(teil);
-        aufraeumen();
+        u.zuruecknehmen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
         return w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what()) + nichtsErsetzt(englisch);
     }
 
-    // Each old file is renamed aside before its new one takes its name, so that every
-    // step can be taken back.
-    struct Platz {
-        QString neu, ziel, beiseite;
-        bool gesetzt = false;
-    };
-    QList<Platz> plaetze;
     try {
-        for (const auto& [neu, ziel] : std::as_const(fertig)) {
-            Platz pl{neu, ziel, {}};
-            const QFileInfo alt(ziel);
-            if (alt.exists() || alt.isSymLink()) {
-                pl.beiseite = ziel + QStringLiteral(".alt-") + QString::number(jetztMikros());
-                fs.renameFile(ziel, pl.beiseite);
-            }
-            plaetze.append(pl);
-            fs.renameFile(neu, ziel);
-            plaetze.last().gesetzt = true;
-        }
+        u.ausfuehren();
     } catch (const std::exception& e) {
-        QStringList nichtZurueck;
-        for (qsizetype i = plaetze.size() - 1; i >= 0; --i) {
-            const Platz& pl = plaetze[i];
-            try {
-                if (!pl.beiseite.isEmpty()) verschiebe(pl.beiseite, pl.ziel);  // over the new one
-                else if (pl.gesetzt && !QFile::remove(pl.ziel)) throw Fehlschlag(pl.ziel);
-            } catch (const std::exception&) {
-                nichtZurueck << QDir(supportDir).relativeFilePath(pl.ziel);
-            }
-        }
-        aufraeumen();
+        const QStringList nichtZurueck = u.zuruecknehmen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
         QString text = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what());
         if (nichtZurueck.isEmpty()) return text + nichtsErsetzt(englisch);
@@ -979,17 +1034,13 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
                         " (not put back: %1; the backup holds the previous state)")
                           .arg(nichtZurueck.join(QStringLiteral(", ")));
     }
-    // Every new file is current: the renames reach the device, then the old files go.
-    QSet<QString> ordner;
-    for (const Platz& pl : std::as_const(plaetze)) ordner.insert(QFileInfo(pl.ziel).absolutePath());
-    for (const QString& o : std::as_const(ordner)) {
-        try {
-            synchronisiere(o);
-        } catch (const DateiFehler&) {
-        }
+    // Every new file is current and the record says so: what is left beside goes, and
+    // what a failure here leaves goes at the next start.
+    try {
+        u.abschliessen();
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
     }
-    for (const Platz& pl : std::as_const(plaetze))
-        if (!pl.beiseite.isEmpty()) entferneDateiStill(pl.beiseite);
     return std::nullopt;
 }
 

@@ -1046,6 +1046,23 @@ void MainShell::anfragenAufnehmen() {
             host->zeigen(h);
         });
     }
+    // An operation of several renames that an earlier run left half done: what the start
+    // made of it, told once.
+    if (state_.unterbrochenHinweis) {
+        const AppState::UnterbrochenHinweis hinweis = *state_.unterbrochenHinweis;
+        state_.unterbrochenHinweis.reset();
+        QTimer::singleShot(0, this, [this, hinweis] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("unterbrochen");
+            h.dauerMs = 10 * 60 * 1000;
+            h.schliessenKnopf = true;
+            h.text = hinweis.text;
+            h.farbe = hinweis.ganz ? hinweisGruen() : hinweisRot();
+            host->zeigen(h);
+        });
+    }
     // What the start found wrong with the box: told once, with the backup to restore
     // when it offers one. It stays until it is closed or acted on.
     if (state_.boxBefund) {
