@@ -1219,6 +1219,10 @@ public:
         bool ganz = true;
     };
     std::optional<UnterbrochenHinweis> unterbrochenHinweis;
+    // Folders an operation cut short moved and the start finished or took back: (where
+    // the state's notes may name it, where it lies now); the production folders' notes
+    // are brought in line as they are read.
+    QList<std::pair<QString, QString>> _ordnerVerlegt;
     // The backup this run made last: never the one sorted out.
     QString m_letzteSicherung;
 
@@ -1278,6 +1282,12 @@ private:
 
     QString m_supportVorgabe;
     std::shared_ptr<FileSystem> m_dateisystem;
+
+public:
+    // The file system the state renames through (the platform's unless a test gave one).
+    std::shared_ptr<FileSystem> dateisystem() const { return m_dateisystem ? m_dateisystem : FileSystem::platform(); }
+
+private:
     std::unique_ptr<QuelmImpl> m_store;
     // Writes that failed, by key, to be repeated with the next store write.
     QList<std::pair<QString, QuelmValue>> m_nachzuholen;

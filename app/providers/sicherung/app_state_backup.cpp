@@ -380,8 +380,9 @@ QString unterbrochenText(const UnterbrocheneUmbenennung& u) {
 }  // namespace
 
 void AppState::_unterbrocheneAbschliessen() {
+    _ordnerVerlegt.clear();
     if (supportDir.isEmpty()) return;
-    const std::shared_ptr<FileSystem> fs = m_dateisystem ? m_dateisystem : FileSystem::platform();
+    const std::shared_ptr<FileSystem> fs = dateisystem();
     QStringList texte;
     bool ganz = true;
     for (const UnterbrocheneUmbenennung& u : unterbrocheneUmbenennungenAbschliessen(umbenennungsProtokolle(supportDir), *fs)) {
@@ -389,6 +390,7 @@ void AppState::_unterbrocheneAbschliessen() {
         CrashLog::record(text, std::nullopt, QStringLiteral("laden"));
         texte << text;
         ganz = ganz && u.fehler.isEmpty() && u.nichtZurueck.isEmpty();
+        _ordnerVerlegt << u.verlegt;
     }
     if (!texte.isEmpty()) unterbrochenHinweis = UnterbrochenHinweis{texte.join(QLatin1Char(' ')), ganz};
 
@@ -1066,26 +1068,38 @@ bool umzugLiegtUnter(const QString& pfad, const QString& basis) {
 // keeping their places relative to it, so that nothing in the root looks like a
 // production that is not one. Plain file work for the folder queue's worker. Returns
 // the sentence for the success message; none when nothing was there to move.
-std::optional<QString> umzugOrdnerWegraeumen(const QString& basis, const QStringList& ordner, const QString& vorschlag,
-                                             bool englisch) {
+std::optional<QString> umzugOrdnerWegraeumen(const QString& protokolle, const QString& basis, const QStringList& ordner,
+                                             const QString& vorschlag, bool englisch) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     QString ziel = vorschlag;
     for (int n = 2; QFileInfo::exists(ziel) || QFileInfo(ziel).isSymLink(); ++n) ziel = vorschlag + QLatin1Char('-') + QString::number(n);
-    bool verschoben = false;
-    QStringList geblieben;
+    // One journal for all of them, beside the root: a start after the process died on
+    // the way moves the rest.
+    Umbenennungen u(protokolle, QStringLiteral("ordner"), QFileInfo(basis).absolutePath(), Umbenennungen::Richtung::vorwaerts,
+                    *FileSystem::platform());
+    u.einzeln(true);
+    QStringList wegDamit;
     for (const QString& o : ordner) {
         const QFileInfo fi(o);
         if (!fi.isDir() || fi.isSymLink()) continue;
-        const QString nach = ziel + QLatin1Char('/') + QDir(basis).relativeFilePath(o);
+        u.ersetzen(o, ziel + QLatin1Char('/') + QDir(basis).relativeFilePath(o));
+        wegDamit << o;
+    }
+    QStringList geblieben;
+    if (!wegDamit.isEmpty()) {
         try {
-            if (!QDir().mkpath(QFileInfo(nach).absolutePath())) throw Fehlschlag(nach);
-            verschiebe(o, nach);
-            verschoben = true;
+            u.anmelden();
+            geblieben = u.ausfuehren();
+            u.abschliessen();
         } catch (const std::exception& e) {
             CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-            geblieben << QDir::toNativeSeparators(o);
+            geblieben.clear();
+            for (const QString& o : std::as_const(wegDamit))
+                if (QFileInfo(o).isDir()) geblieben << o;
         }
     }
+    const bool verschoben = geblieben.size() < wegDamit.size();
+    for (QString& g : geblieben) g = QDir::toNativeSeparators(g);
     // The trash folder of the old data, when nothing else is left in it.
     QDir(basis).rmdir(QStringLiteral("Papierkorb"));
     QStringList saetze;
@@ -1123,8 +1137,9 @@ void umzugAlteOrdnerWegraeumen(AppState& s, const UmzugAlteOrdner& alt, bool eng
     }
     const QString vorschlag = basis + QString::fromUtf8(englisch ? " before the move " : " vor dem Umzug ") + stempelJetzt();
     AppState* sp = &s;
-    AppStatePapierkorb::_ordnerAufgabe(s, [sp, basis, weg, vorschlag, englisch, danach = std::move(danach)]() -> QFuture<void> {
-        return QtConcurrent::run([=] { return umzugOrdnerWegraeumen(basis, weg, vorschlag, englisch); })
+    const QString protokolle = umbenennungsProtokolle(s.supportDir);
+    AppStatePapierkorb::_ordnerAufgabe(s, [sp, protokolle, basis, weg, vorschlag, englisch, danach = std::move(danach)]() -> QFuture<void> {
+        return QtConcurrent::run([=] { return umzugOrdnerWegraeumen(protokolle, basis, weg, vorschlag, englisch); })
             .then(sp, [sp, danach](const std::optional<QString>& hinweis) {
                 sp->umzugOrdnerHinweis = hinweis;
                 danach();

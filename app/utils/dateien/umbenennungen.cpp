@@ -36,6 +36,7 @@ struct UbProtokoll {
     bool vorwaerts = false;
     bool eigeneNeue = false;
     bool alteBehalten = false;
+    bool einzeln = false;
     QList<UbSchritt> schritte;
     QStringList ordner, reste;
 };
@@ -103,6 +104,7 @@ QByteArray ubText(const UbProtokoll& p) {
     j["stand"] = p.stand.toStdString();
     j["eigeneNeue"] = p.eigeneNeue;
     j["alteBehalten"] = p.alteBehalten;
+    j["einzeln"] = p.einzeln;
     j["schritte"] = std::move(schritte);
     j["ordner"] = std::move(ordner);
     j["reste"] = std::move(reste);
@@ -153,6 +155,7 @@ UbProtokoll ubLesen(const QString& datei) {
     p.vorwaerts = feld("richtung") == "vorwaerts";
     p.eigeneNeue = feld("eigeneNeue") == true;
     p.alteBehalten = feld("alteBehalten") == true;
+    p.einzeln = feld("einzeln") == true;
     const auto pfad = [&](const Json& w) {
         const std::optional<QString> a = ubAbsolut(p.wurzel, w);
         if (!a) throw DateiFehler(datei + QStringLiteral(": Pfad außerhalb des Ordners"));
@@ -200,19 +203,27 @@ void ubOrdnerSynchronisieren(const UbProtokoll& p, FileSystem& fs, bool streng) 
 }
 
 // The steps not yet done, in order; a step is done once its new file has left its place.
-// Throws at the first one that cannot be done.
-void ubVorwaerts(const UbProtokoll& p, FileSystem& fs) {
+// Throws at the first one that cannot be done; for a record whose steps stand each on its
+// own, goes on and returns the new files of those left as they were.
+QStringList ubVorwaerts(const UbProtokoll& p, FileSystem& fs) {
+    QStringList geblieben;
     for (const UbSchritt& s : p.schritte) {
         if (!ubDa(s.neu)) continue;
-        if (ubDa(s.ziel)) {
-            if (s.alt.isEmpty() || ubDa(s.alt)) throw DateiFehler(s.ziel + QStringLiteral(": Ziel ist belegt"));
-            fs.renameFile(s.ziel, s.alt);
+        try {
+            if (ubDa(s.ziel)) {
+                if (s.alt.isEmpty() || ubDa(s.alt)) throw DateiFehler(s.ziel + QStringLiteral(": Ziel ist belegt"));
+                fs.renameFile(s.ziel, s.alt);
+            }
+            const QString eltern = QFileInfo(s.ziel).absolutePath();
+            if (!ubIstOrdner(eltern) && !QDir().mkpath(eltern))
+                throw DateiFehler(eltern + QStringLiteral(": Ordner kann nicht angelegt werden"));
+            fs.renameFile(s.neu, s.ziel);
+        } catch (const std::exception&) {
+            if (!p.einzeln) throw;
+            geblieben << s.neu;
         }
-        const QString eltern = QFileInfo(s.ziel).absolutePath();
-        if (!ubIstOrdner(eltern) && !QDir().mkpath(eltern))
-            throw DateiFehler(eltern + QStringLiteral(": Ordner kann nicht angelegt werden"));
-        fs.renameFile(s.neu, s.ziel);
     }
+    return geblieben;
 }
 
 // After the last step: what was set aside and the rests go, then the record.
@@ -291,6 +302,12 @@ Umbenennungen::~Umbenennungen() {
 }
 
 const QString& Umbenennungen::stempel() const { return d->stempel; }
+const QString& Umbenennungen::protokoll() const { return d->p.datei; }
+
+void umbenennungAbschliessen(const QString& protokoll, FileSystem& fs) {
+    if (!ubDa(protokoll)) return;
+    ubAufraeumen(ubLesen(protokoll), fs);
+}
 
 void Umbenennungen::ersetzen(const QString& neu, const QString& ziel, const QString& alt) {
     UbSchritt s{QDir::cleanPath(neu), QDir::cleanPath(ziel), {}};
@@ -300,6 +317,7 @@ void Umbenennungen::ersetzen(const QString& neu, const QString& ziel, const QStr
 
 void Umbenennungen::eigeneNeue(bool ja) { d->p.eigeneNeue = ja; }
 void Umbenennungen::alteBehalten(bool ja) { d->p.alteBehalten = ja; }
+void Umbenennungen::einzeln(bool ja) { d->p.einzeln = ja; }
 void Umbenennungen::ordner(const QString& pfad) { d->p.ordner << QDir::cleanPath(pfad); }
 void Umbenennungen::rest(const QString& pfad) { d->p.reste << QDir::cleanPath(pfad); }
 
@@ -323,14 +341,15 @@ void Umbenennungen::anmelden() {
     ubSchreiben(d->p, d->fs);
 }
 
-void Umbenennungen::ausfuehren() {
+QStringList Umbenennungen::ausfuehren() {
     d->p.stand = QString::fromLatin1(kStandLaeuft);
     ubSchreiben(d->p, d->fs);
-    ubVorwaerts(d->p, d->fs);
+    const QStringList geblieben = ubVorwaerts(d->p, d->fs);
     // The renames reach the device before the record says they are done.
     ubOrdnerSynchronisieren(d->p, d->fs, true);
     d->p.stand = QString::fromLatin1(kStandFertig);
     ubSchreiben(d->p, d->fs);
+    return geblieben;
 }
 
 void Umbenennungen::abschliessen() { ubAufraeumen(d->p, d->fs); }
@@ -369,12 +388,17 @@ QList<UnterbrocheneUmbenennung> unterbrocheneUmbenennungenAbschliessen(const QSt
             const UbProtokoll p = ubLesen(datei);
             u.art = p.art;
             if (p.vorwaerts || p.stand == QLatin1String(kStandFertig)) {
-                ubVorwaerts(p, fs);
+                for (const QString& g : ubVorwaerts(p, fs)) u.nichtZurueck << ubRelativ(p, g);
                 ubAufraeumen(p, fs);
                 u.abgeschlossen = true;
             } else {
                 u.nichtZurueck = ubZurueck(p, fs);
             }
+            if (!p.eigeneNeue)
+                for (const UbSchritt& st : p.schritte) {
+                    if (ubDa(st.ziel) && !ubDa(st.neu)) u.verlegt.append({st.neu, st.ziel});
+                    else if (ubDa(st.neu) && !ubDa(st.ziel)) u.verlegt.append({st.ziel, st.neu});
+                }
         } catch (const std::exception& e) {
             u.fehler = QString::fromUtf8(e.what());
         }

@@ -17,7 +17,7 @@
 // "<art>-<micros>.json":
 //   {"version": 1, "art": "umzug", "wurzel": "/abs/data/folder",
 //    "richtung": "zurueck" | "vorwaerts", "stand": "vorbereitet" | "laeuft" | "fertig",
-//    "eigeneNeue": true, "alteBehalten": false,
+//    "eigeneNeue": true, "alteBehalten": false, "einzeln": false,
 //    "schritte": [{"neu": "kulisso/a.pdf.teil-170…", "ziel": "kulisso/a.pdf",
 //                  "alt": "kulisso/a.pdf.alt-170…"}, …],   // "alt" only where something lay
 //    "ordner": ["kulisso/neu"],                              // folders it makes, parents first
@@ -67,6 +67,9 @@ public:
     void eigeneNeue(bool ja);
     // What was set aside stays at the end (a damaged file kept for support).
     void alteBehalten(bool ja);
+    // Each step stands on its own (folders put away one by one): one that cannot be done
+    // is left as it is and told, the others are done all the same.
+    void einzeln(bool ja);
     // A folder it creates, parents first: taking back removes it when it is empty.
     void ordner(const QString& pfad);
     // A file or folder it makes beside the steps, removed at its end whichever way.
@@ -78,11 +81,16 @@ public:
     void anmelden();
     // Every step in order, each what lay at its target set aside first; the folders are
     // synced and the record says "fertig". Throws at the first failure, with every step
-    // before it done: `zuruecknehmen` (or a later start) takes them back.
-    void ausfuehren();
+    // before it done: `zuruecknehmen` (or a later start) takes them back. With `einzeln`,
+    // returns the new files of the steps that could not be done instead.
+    QStringList ausfuehren();
     // After `ausfuehren`: removes what was set aside (unless kept) and the rests, then the
     // record.
     void abschliessen();
+    // The record's path, for an operation whose record outlives this object: one whose
+    // caller keeps its own note of where things went removes the record with
+    // `umbenennungAbschliessen` once that note is safe.
+    const QString& protokoll() const;
     // Takes back every step done, newest first, removes the operation's own new files,
     // the rests and the folders it made (when empty), then the record. Returns the
     // targets that could not be put back (relative to the root); the record then stays,
@@ -94,12 +102,22 @@ private:
     std::unique_ptr<Daten> d;
 };
 
+// After `ausfuehren` of an operation whose object is gone: what it set aside and left
+// beside is removed, then its record (the work `abschliessen` does).
+void umbenennungAbschliessen(const QString& protokoll, FileSystem& fs);
+
 // What a start found of an operation that had not ended.
 struct UnterbrocheneUmbenennung {
     QString art;
     bool abgeschlossen = false;  // done to its end; else taken back
-    QStringList nichtZurueck;    // targets left as they were found, relative to the root
+    // Relative to the root: the targets left as they were found (taken back), or the new
+    // files of steps that could not be done (finished, each step on its own).
+    QStringList nichtZurueck;
     QString fehler;              // a record that could not be read or acted on
+    // Of an operation that moved what was there already (folders, not files it made):
+    // for each step, where it was before (or after) and where it lies now, for a note of
+    // the caller's that may name either.
+    QList<std::pair<QString, QString>> verlegt;
 };
 
 // Finishes or takes back every record in `protokolle` whose operation is not running in
