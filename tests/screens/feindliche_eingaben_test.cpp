@@ -360,6 +360,40 @@ TEST_F(BoxBeimStart, BeschaedigteBoxWirdBeimStartGemeldet) {
     EXPECT_EQ(karte->aktionKnopf(), nullptr);
 }
 
+// Every start that finds a torn tail keeps a whole copy of the box as it was, beside it:
+// the newest three stay, readable by the user alone, and the notice says where they lie.
+TEST_F(BoxBeimStart, KopienBeschaedigterDatenBleibenBegrenztUndPrivat) {
+    const auto zerreissen = [&] {
+        QFile f(ordner_.path() + "/kulisso.quelm");
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray("\x30\x00\x00", 3));  // a frame cut short after its first bytes
+    };
+    bereiteBoxVor(ordner_.path(), [](const QByteArray& b) { return b; });
+    for (int start = 0; start < 5; ++start) {
+        fenster_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        zerreissen();
+        starten();
+        ASSERT_NE(shell(), nullptr);
+    }
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    HinweisKarte* karte = karteNamens(HinweisHost::von(shell()), "box-befund");
+    ASSERT_NE(karte, nullptr);
+    const QStringList kopien = QDir(ordner_.path()).entryList({"kulisso.quelm.beschaedigt-*"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(kopien.size(), 3) << kopien.join(", ").toStdString();
+    for (const QString& k : kopien) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(ordner_.filePath(k)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << k.toStdString();
+    }
+    // The newest is the one this start made, and the notice names it and their folder.
+    EXPECT_TRUE(karte->text().contains(ordner_.filePath(kopien.last()))) << karte->text().toStdString();
+    EXPECT_TRUE(karte->text().contains(l.waehle("Kulisso behält die 3 neuesten solchen Kopien im Ordner ",
+                                                "Kulisso keeps the 3 newest such copies in the folder ") +
+                                       QDir(ordner_.path()).absolutePath() + l.waehle(", ältere werden entfernt.", " and removes older ones.")))
+        << karte->text().toStdString();
+}
+
 // A start whose backup cannot be made (a full disk; here a file where the folder belongs)
 // goes on, and the window says so.
 TEST_F(BoxBeimStart, FehlgeschlageneStartsicherungWirdGemeldet) {

@@ -106,6 +106,29 @@ constexpr int kSicherungenMitProduktionen = 3;
 
 constexpr const char* kBeiseiteKey = "leereBoxBeiseite";
 
+// The newest `kBeschaedigteKopienBehalten` copies of damaged box files in `ordner` stay, and
+// besides them those in `schonen` (which the box names); all readable only by the user.
+// Older ones go.
+void beschaedigteKopienBegrenzen(const QString& ordner, const QStringList& schonen) {
+    for (const QString& muster : {QStringLiteral("kulisso.quelm.beschaedigt-*"), QStringLiteral("kulisso.quelmc.beschaedigt-*")}) {
+        QList<QFileInfo> l = QDir(ordner).entryInfoList({muster}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        std::sort(l.begin(), l.end(), [](const QFileInfo& a, const QFileInfo& b) {
+            const QDateTime ta = a.lastModified(), tb = b.lastModified();
+            return ta != tb ? ta > tb : a.fileName() > b.fileName();
+        });
+        int behalten = 0;
+        for (const QFileInfo& f : std::as_const(l)) {
+            const QString pfad = f.absoluteFilePath();
+            machePrivat(pfad);
+            if (behalten < kBeschaedigteKopienBehalten || schonen.contains(pfad)) {
+                ++behalten;
+                continue;
+            }
+            entferneDateiStill(pfad);
+        }
+    }
+}
+
 // Whether the backup's production list holds at least one production.
 bool haeltProduktionen(AppState& s, const QString& pfad) {
     const std::optional<Json> liste = AppStateSicherung::_sicherungLesen(s, pfad);
@@ -332,6 +355,11 @@ void AppState::_boxPruefen(bool nachDemLaden) {
             if (!b.kopie.isEmpty() && b.kopie != frueher) _put(QString::fromLatin1(kBeiseiteKey), b.kopie);
         }
     }
+    // Before anything else lands there: the copies of damaged data stay bounded.
+    QStringList schonen;
+    if (!frueher.isEmpty()) schonen << QFileInfo(frueher).absoluteFilePath();
+    if (!b.kopie.isEmpty()) schonen << QFileInfo(b.kopie).absoluteFilePath();
+    beschaedigteKopienBegrenzen(supportDir, schonen);
     if (b.schaden || b.sicherung) boxBefund = std::move(b);
 }
 

@@ -249,11 +249,15 @@ QString befundText(const BoxBefund& b) {
                             .arg(r.droppedBytes);
         if (verloren.isEmpty()) verloren << s.waehle(QStringLiteral("nichts"), QStringLiteral("nothing"));
         teile << s.waehle(QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: %1 Einträge. Verloren: %2. "
-                                         "Eine Kopie der beschädigten Datei liegt unter %3."),
+                                         "Eine Kopie der beschädigten Datei liegt unter %3. Kulisso behält die %4 neuesten "
+                                         "solchen Kopien im Ordner %5, ältere werden entfernt."),
                           QStringLiteral("The database was damaged and has been repaired. Kept: %1 entries. Lost: %2. "
-                                         "A copy of the damaged file is at %3."))
-                     .arg(b.behalten)
-                     .arg(verloren.join(QStringLiteral("; ")), QDir::toNativeSeparators(b.kopie));
+                                         "A copy of the damaged file is at %3. Kulisso keeps the %4 newest such copies "
+                                         "in the folder %5 and removes older ones."))
+                     // At once: a path may hold a "%".
+                     .arg(QString::number(b.behalten), verloren.join(QStringLiteral("; ")), QDir::toNativeSeparators(b.kopie),
+                          QString::number(kBeschaedigteKopienBehalten),
+                          QDir::toNativeSeparators(QFileInfo(b.kopie).absolutePath()));
     }
     if (b.sicherung) {
         if (b.schaden)

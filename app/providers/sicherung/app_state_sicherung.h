@@ -44,6 +44,11 @@ struct SicherungsLesung {
     std::optional<QString> jetzt;  // the production's present JSON text
 };
 
+// Copies of damaged box files kept beside the box, of each kind: every damage found
+// keeps a whole copy, so without a bound they would grow with each crash until the disk
+// is full. The newest ones stay.
+inline constexpr int kBeschaedigteKopienBehalten = 3;
+
 namespace AppStateSicherung {
 
 // The productions list ("productions") of one backup; nothing when the backup is gone
