@@ -17,6 +17,7 @@
 // it after an fsync.
 
 #include "l10n/app_localizations.h"
+#include "models/json_liste.h"
 #include "providers/app_state.h"
 #include "providers/pakete/app_state_papierkorb.h"
 #include "providers/sicherung/app_state_sicherung.h"
@@ -26,6 +27,7 @@
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/show_paket.h"
 #include "utils/dateien/umbenennungen.h"
+#include "utils/host/zustellen.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -132,7 +134,7 @@ void beschaedigteKopienBegrenzen(const QString& ordner, const QStringList& schon
 // Whether the backup's production list holds at least one production.
 bool haeltProduktionen(AppState& s, const QString& pfad) {
     const std::optional<Json> liste = AppStateSicherung::_sicherungLesen(s, pfad);
-    return liste && liste->is_array() && !liste->empty();
+    return liste && liste->is_array() && std::any_of(liste->begin(), liste->end(), [](const Json& e) { return e.is_object(); });
 }
 
 }  // namespace
@@ -250,14 +252,20 @@ void AppState::_backupImHintergrund(std::function<void(std::optional<QString>)> 
     // waiting for its debounce is handed over first: "now" includes the last edit.
     flushPendingSave();
     SchreibAuftrag a;
-    a.danach = [this, dir = supportDir, ordner = backupFolder, automatisch, fertig = std::move(fertig)] {
+    a.danach = [this, dir = supportDir, ordner = backupFolder, automatisch, schonen = m_sicherungenSchonen,
+                suche = m_unlesbarSuche, fertig = std::move(fertig)] {
         std::optional<QString> r;
         QString neu;
         try {
-            const SicherungsKopie k = kopienAnlegen(dir, ordner, [&dir](const QString& gemacht) {
-                // The box holds productions, so the newest copies are the ones to keep.
+            const SicherungsKopie k = kopienAnlegen(dir, ordner, [&dir, schonen, suche](const QString& gemacht) {
+                // While the backups are searched for a production that could not be read,
+                // none goes.
+                if (suche) return;
+                // The box holds productions, so the newest copies are the ones to keep,
+                // and those that hold a production that could not be read.
                 const QStringList alle = backupDateien(dir + QStringLiteral("/backups"), gemacht);
-                for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i) QFile::remove(alle[i]);
+                for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i)
+                    if (!schonen.contains(alle[i])) QFile::remove(alle[i]);
             });
             neu = k.pfad;
             r = k.ordnerFehler;
@@ -280,6 +288,12 @@ void AppState::_backupImHintergrund(std::function<void(std::optional<QString>)> 
 
 void AppState::_backupsAussortieren(bool neuesteHatProduktionen) {
     if (supportDir.isEmpty()) return;
+    // The backups are searched for a production that could not be read: none goes
+    // before it is known which ones hold it.
+    if (m_unlesbarSuche) {
+        m_aussortierenNachSuche = neuesteHatProduktionen;
+        return;
+    }
     const QStringList alle = backupDateien(supportDir + QStringLiteral("/backups"), m_letzteSicherung);
     if (alle.size() <= kBackupsBehalten) return;
     // Copies of an empty box must not push out the last copies that hold productions:
@@ -295,7 +309,48 @@ void AppState::_backupsAussortieren(bool neuesteHatProduktionen) {
         }
     }
     for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i)
-        if (!schonen.contains(i)) QFile::remove(alle[i]);
+        if (!schonen.contains(i) && !m_sicherungenSchonen.contains(alle[i])) QFile::remove(alle[i]);
+}
+
+void AppState::_unlesbareGefunden() {
+    if (unreadableProductions.isEmpty()) return;
+    QList<UnlesbareShow> shows;
+    QStringList ids;
+    for (const Json& e : std::as_const(unreadableProductions)) {
+        const ElementKennung k = elementKennung(e);
+        shows.append({k.id, k.name, std::nullopt, {}});
+        if (!k.id.isEmpty() && !ids.contains(k.id)) ids << k.id;
+    }
+    if (supportDir.isEmpty() || ids.isEmpty()) {
+        unlesbarHinweis = shows;
+        aendern(Aenderung::Zustand);
+        QMetaObject::invokeMethod(this, [this] { notifyListeners(); }, Qt::QueuedConnection);
+        return;
+    }
+    // Every backup read whole: on the reading worker, after the productions it reads.
+    m_unlesbarSuche = true;
+    const QFuture<SicherungenMitShows> suche =
+        QtConcurrent::run(m_leseArbeiter.get(), [dir = supportDir, backups = listBackups(), ids] {
+            return AppStateSicherung::sicherungenMitShows(dir, backups, ids);
+        });
+    zustellen(suche, this, [this, shows](const SicherungenMitShows& r) mutable {
+        m_unlesbarSuche = false;
+        for (const QString& f : r.fehler) CrashLog::record(f, std::nullopt, QStringLiteral("sicherung-lesen"));
+        for (UnlesbareShow& u : shows) {
+            const auto it = r.gefunden.constFind(u.id);
+            if (u.id.isEmpty() || it == r.gefunden.cend()) continue;
+            u.sicherung = it->sicherung.path;
+            u.sicherungZeit = it->sicherung.time;
+            // Its bytes may not tell its name; the backup does.
+            if (u.name.isEmpty()) u.name = it->name;
+            // Kept while the production stands damaged: the start finds it again each time.
+            if (!m_sicherungenSchonen.contains(it->sicherung.path)) m_sicherungenSchonen << it->sicherung.path;
+        }
+        unlesbarHinweis = shows;
+        if (const std::optional<bool> offen = std::exchange(m_aussortierenNachSuche, std::nullopt)) _backupsAussortieren(*offen);
+        aendern(Aenderung::Zustand);
+        notifyListeners();
+    });
 }
 
 std::optional<QString> AppState::_neuesteSicherungMitProduktionen() {
@@ -424,9 +479,10 @@ void AppState::_unterbrocheneAbschliessen() {
 
     // What steps cut short before any record named them left in the data folder: the
     // folder in which a move file's box was checked, the copy of a backup being restored
-    // or read, and backups whose copying did not end. Nothing runs here yet that uses them.
+    // or read (and the folder of such copies), and backups whose copying did not end. Nothing runs here yet that uses them.
     const QDir ordner(supportDir);
-    for (const QString& n : ordner.entryList({QStringLiteral(".umzug-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
+    for (const QString& n : ordner.entryList({QStringLiteral(".umzug-*"), QStringLiteral(".sicherung_lesen-*")},
+                                             QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
         QDir(ordner.filePath(n)).removeRecursively();
     for (const QString& n : ordner.entryList({QStringLiteral("kulisso.quelm.wiederhergestellt*"), QStringLiteral("sicherung_lesen.*")},
                                              QDir::Files | QDir::Hidden | QDir::System))
