@@ -1231,6 +1231,9 @@ void AppState::_aufVorgabenSetzen() {
     m_restLesenStarten = {};
     productions.verwerfen();
     unreadableProductions.clear();
+    // What was found of them and the backups kept for them belong to those data too.
+    unlesbarHinweis.reset();
+    m_sicherungenSchonen.clear();
     currentProd.clear();
     currentSceneId.reset();
     currentCueId.reset();

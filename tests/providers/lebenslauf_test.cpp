@@ -529,6 +529,16 @@ TEST_F(Lebenslauf, ProduktionslisteDieKeinJsonIstWirdBeiseitegelegt) {
     ASSERT_FALSE(beiseite.isEmpty());
     EXPECT_EQ(s->box()->get(beiseite).toString(), u"[{kaputt");
     EXPECT_TRUE(protokoll().contains(QStringLiteral("(laden)")));
+    // Starts without an edit find the same list again and keep no second copy of it.
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+        s = starte();
+        EXPECT_EQ(s->box()->get(QStringLiteral("productions")).toString(), u"[{kaputt");
+        int kopien = 0;
+        for (const QuelmKey& k : s->box()->keys()) kopien += k.toString().startsWith(QStringLiteral("productionsUnlesbar_"));
+        EXPECT_EQ(kopien, 1);
+    }
 }
 
 TEST_F(Lebenslauf, AuswahlUndGewerkAusUnbrauchbarenWertenFallenAufDieVorgabe) {

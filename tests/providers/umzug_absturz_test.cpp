@@ -202,7 +202,7 @@ void ordnerKopieren(const QString& von, const QString& nach) {
 
 // What a start made of a data folder, file by file: every file's bytes by its path (the
 // media folder a move makes has the time in its name: one name for all), the box by
-// what it holds. Backups, the crash log and the lock are every start's own.
+// what it holds. Backups, the crash log and the locks are every start's own.
 QMap<QString, QByteArray> datenStand(const QString& ordner) {
     QMap<QString, QByteArray> r;
     QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -211,7 +211,9 @@ QMap<QString, QByteArray> datenStand(const QString& ordner) {
     while (it.hasNext()) {
         const QString p = it.next();
         QString rel = QDir(ordner).relativeFilePath(p);
-        if (rel.startsWith(u"backups/") || rel.startsWith(u"crash_log") || rel == u"kulisso.lock" || rel == u"kulisso.quelm") continue;
+        if (rel.startsWith(u"backups/") || rel.startsWith(u"crash_log") || rel == u"kulisso.lock" || rel == u"kulisso.quelm" ||
+            rel == u"umbenennungen/.laufend")
+            continue;
         rel.replace(medien, QStringLiteral("kulisso/umzug_medien/_/"));
         rel.replace(beschaedigt, QStringLiteral(".beschaedigt-_"));
         r.insert(rel, lies(p));
@@ -234,6 +236,8 @@ QStringList umzugsReste(const QString& ordner) {
     QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString rel = QDir(ordner).relativeFilePath(it.next());
+        // The journals' lock stays, as the box's does.
+        if (rel == u"umbenennungen/.laufend") continue;
         if (rel.contains(u".teil-") || rel.contains(u".alt-") || rel.contains(u".umzug-") || rel.contains(u".tmp-") ||
             rel.startsWith(u"umbenennungen/") || rel.contains(u"sicherung_lesen") || rel.contains(u".wiederhergestellt"))
             r << rel;
@@ -489,6 +493,34 @@ TEST_F(UmzugAbsturz, OrdnerUmbenennenAnJedemSchrittGanzAltOderGanzNeu) {
     EXPECT_EQ(ordnerNachDemStart(&hinweis), u"Neu");
     ASSERT_TRUE(hinweis.has_value());
     EXPECT_TRUE(hinweis->text.endsWith(u"Es ist jetzt abgeschlossen.")) << hinweis->text.toStdString();
+    EXPECT_EQ(umzugsReste(ordner), QStringList());
+}
+
+
+// An operation still running when a start looks (another Kulisso on the same data folder,
+// or the same one) is no step cut short: its record and its files stay as they are, and
+// it ends as it would have.
+TEST_F(UmzugAbsturz, EinLaufenderVorgangBleibtUnberuehrt) {
+    const QString ordner = m_ordner.filePath(QStringLiteral("daten"));
+    startUndStand(ordner);
+    schreibe(ordner + QStringLiteral("/kulisso/textbooks/a.pdf"), "%PDF-alt");
+    const std::shared_ptr<FileSystem> fs = FileSystem::platform();
+    Umbenennungen u(umbenennungsProtokolle(ordner), QStringLiteral("umzug"), ordner, Umbenennungen::Richtung::zurueck, *fs);
+    u.eigeneNeue(true);
+    const QString teil = ordner + QStringLiteral("/kulisso/textbooks/a.pdf.teil-") + u.stempel();
+    u.ersetzen(teil, ordner + QStringLiteral("/kulisso/textbooks/a.pdf"));
+    u.anmelden();
+    schreibe(teil, "%PDF-neu");
+
+    std::optional<AppState::UnterbrochenHinweis> hinweis;
+    startUndStand(ordner, &hinweis);
+    EXPECT_FALSE(hinweis.has_value());
+    EXPECT_EQ(lies(teil), "%PDF-neu");
+    EXPECT_EQ(QDir(umbenennungsProtokolle(ordner)).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 1);
+
+    u.ausfuehren();
+    u.abschliessen();
+    EXPECT_EQ(lies(ordner + QStringLiteral("/kulisso/textbooks/a.pdf")), "%PDF-neu");
     EXPECT_EQ(umzugsReste(ordner), QStringList());
 }
 

@@ -358,5 +358,5 @@ TEST_F(Start, UnterbrochenerUmzugWirdZurueckgenommenUndGemeldet) {
     EXPECT_EQ(lesen(d + "/kulisso/textbooks/a.pdf"), "%PDF-alt");
     EXPECT_EQ(QDir(d + "/kulisso/textbooks").entryList(QDir::Files | QDir::Hidden), QStringList{"a.pdf"});
     EXPECT_FALSE(QFileInfo::exists(d + "/.umzug-AbC123"));
-    EXPECT_TRUE(QDir(d + "/umbenennungen").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QDir(d + "/umbenennungen").entryList(QDir::Files | QDir::Hidden), QStringList{".laufend"});
 }

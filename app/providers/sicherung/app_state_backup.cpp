@@ -466,9 +466,23 @@ void AppState::_unterbrocheneAbschliessen() {
     _ordnerVerlegt.clear();
     if (supportDir.isEmpty()) return;
     const std::shared_ptr<FileSystem> fs = dateisystem();
+    // Another Kulisso that has these data open, or an operation of one running: what lies
+    // here is theirs, no step cut short. (The store's open then tells the user.)
+    std::unique_ptr<FileLock> boxSperre;
+    try {
+        boxSperre = fs->lockExclusive(supportDir + QStringLiteral("/kulisso.lock"));
+    } catch (const std::exception&) {
+        return;
+    }
+    const std::optional<QList<UnterbrocheneUmbenennung>> gefunden =
+        unterbrocheneUmbenennungenAbschliessen(umbenennungsProtokolle(supportDir), *fs);
+    if (!gefunden) {
+        boxSperre->release(true);
+        return;
+    }
     QStringList texte;
     bool ganz = true;
-    for (const UnterbrocheneUmbenennung& u : unterbrocheneUmbenennungenAbschliessen(umbenennungsProtokolle(supportDir), *fs)) {
+    for (const UnterbrocheneUmbenennung& u : *gefunden) {
         const QString text = unterbrochenText(u);
         CrashLog::record(text, std::nullopt, QStringLiteral("laden"));
         texte << text;
@@ -490,6 +504,7 @@ void AppState::_unterbrocheneAbschliessen() {
     const QDir backups(supportDir + QStringLiteral("/backups"));
     for (const QString& n : backups.entryList({QStringLiteral("*.teil-*")}, QDir::Files | QDir::Hidden | QDir::System))
         entferneDateiStill(backups.filePath(n));
+    boxSperre->release(true);
 }
 
 QList<BackupEintrag> AppState::listBackups() const { return listBackupsIn(supportDir); }

@@ -7,10 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QSet>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 
@@ -41,15 +46,22 @@ struct UbProtokoll {
     QStringList ordner, reste;
 };
 
-// The records of operations running in this process: a start's pass leaves them alone
-// (a folder job of an earlier state of the same process may still be at work).
-QMutex& ubSperre() {
-    static QMutex m;
-    return m;
-}
-QSet<QString>& ubLaufende() {
-    static QSet<QString> s;
-    return s;
+// The lock of the journal folder: every operation holds it shared from its record on, a
+// start's pass takes it exclusively and leaves everything alone when it cannot, since
+// then an operation is running (in another process with the same data folder, or in
+// this one). The descriptor; -1 when the lock was not taken.
+int ubSperreNehmen(const QString& protokolle, int art) {
+    const int fd = ::open(QFile::encodeName(protokolle + QStringLiteral("/.laufend")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    int r;
+    do {
+        r = ::flock(fd, art);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool ubDa(const QString& p) {
@@ -283,7 +295,7 @@ struct Umbenennungen::Daten {
     UbProtokoll p;
     QString protokolle;
     QString stempel;
-    bool angemeldet = false;
+    int sperre = -1;  // the journal folder's lock, shared, from `anmelden` on
 };
 
 Umbenennungen::Umbenennungen(const QString& protokolle, const QString& art, const QString& wurzel, Richtung richtung,
@@ -296,9 +308,7 @@ Umbenennungen::Umbenennungen(const QString& protokolle, const QString& art, cons
 }
 
 Umbenennungen::~Umbenennungen() {
-    if (!d->angemeldet) return;
-    QMutexLocker l(&ubSperre());
-    ubLaufende().remove(d->p.datei);
+    if (d->sperre >= 0) ::close(d->sperre);
 }
 
 const QString& Umbenennungen::stempel() const { return d->stempel; }
@@ -332,11 +342,9 @@ void Umbenennungen::anmelden() {
             if (!innen(pfad)) throw DateiFehler(pfad + QStringLiteral(": außerhalb von ") + d->p.wurzel);
     if (!legePrivatenOrdnerAn(d->protokolle))
         throw DateiFehler(d->protokolle + QStringLiteral(": Ordner kann nicht angelegt werden"));
-    {
-        QMutexLocker l(&ubSperre());
-        ubLaufende().insert(d->p.datei);
-    }
-    d->angemeldet = true;
+    // Waits for a start's pass under way elsewhere; from here that pass leaves this alone.
+    d->sperre = ubSperreNehmen(d->protokolle, LOCK_SH);
+    if (d->sperre < 0) throw DateiFehler(d->protokolle + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
     d->p.stand = QString::fromLatin1(kStandVorbereitet);
     ubSchreiben(d->p, d->fs);
 }
@@ -359,20 +367,17 @@ QStringList Umbenennungen::zuruecknehmen() {
     return ubZurueck(d->p, d->fs);
 }
 
-QList<UnterbrocheneUmbenennung> unterbrocheneUmbenennungenAbschliessen(const QString& protokolle, FileSystem& fs) {
+std::optional<QList<UnterbrocheneUmbenennung>> unterbrocheneUmbenennungenAbschliessen(const QString& protokolle, FileSystem& fs) {
     QList<UnterbrocheneUmbenennung> r;
+    // The folder and its lock are there from the first start on, as the box's lock is.
+    if (!legePrivatenOrdnerAn(protokolle)) return r;
     const QDir ordner(protokolle);
-    if (!ordner.exists()) return r;
-    QSet<QString> laufend;
-    {
-        QMutexLocker l(&ubSperre());
-        laufend = ubLaufende();
-    }
-    const auto laeuft = [&](const QString& pfad) {
-        for (const QString& l : std::as_const(laufend))
-            if (pfad == l || pfad.startsWith(l + QStringLiteral(".tmp-"))) return true;
-        return false;
-    };
+    const int sperre = ubSperreNehmen(protokolle, LOCK_EX | LOCK_NB);
+    if (sperre < 0) return std::nullopt;
+    struct Freigeben {
+        int fd;
+        ~Freigeben() { ::close(fd); }
+    } freigeben{sperre};
     // Oldest first: the stamp in the name is the time the operation began.
     QStringList namen = ordner.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden);
     std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) {
@@ -381,7 +386,6 @@ QList<UnterbrocheneUmbenennung> unterbrocheneUmbenennungenAbschliessen(const QSt
     });
     for (const QString& name : std::as_const(namen)) {
         const QString datei = QDir::cleanPath(ordner.filePath(name));
-        if (laeuft(datei)) continue;
         UnterbrocheneUmbenennung u;
         u.art = name.section(QLatin1Char('-'), 0, -2);
         try {
@@ -405,10 +409,8 @@ QList<UnterbrocheneUmbenennung> unterbrocheneUmbenennungenAbschliessen(const QSt
         r.append(std::move(u));
     }
     // A record whose writing was cut short before its rename never counted.
-    for (const QString& name : ordner.entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden)) {
-        const QString pfad = QDir::cleanPath(ordner.filePath(name));
-        if (!laeuft(pfad)) entferneDateiStill(pfad);
-    }
+    for (const QString& name : ordner.entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden))
+        entferneDateiStill(QDir::cleanPath(ordner.filePath(name)));
     return r;
 }
 

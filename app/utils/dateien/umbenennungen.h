@@ -34,6 +34,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace kulisso {
 
@@ -120,8 +121,10 @@ struct UnterbrocheneUmbenennung {
     QList<std::pair<QString, QString>> verlegt;
 };
 
-// Finishes or takes back every record in `protokolle` whose operation is not running in
-// this process, and removes what it left. Call before anything reads what they touch.
-QList<UnterbrocheneUmbenennung> unterbrocheneUmbenennungenAbschliessen(const QString& protokolle, FileSystem& fs);
+// Finishes or takes back every record in `protokolle` and removes what it left. Call
+// before anything reads what they touch. Nothing, and nothing touched, while an
+// operation is running (here or in another process on the same data folder): its record
+// is not that of a step cut short.
+std::optional<QList<UnterbrocheneUmbenennung>> unterbrocheneUmbenennungenAbschliessen(const QString& protokolle, FileSystem& fs);
 
 }  // namespace kulisso
