@@ -222,6 +222,15 @@ struct BoxBefund {
     std::string platzhalterJson;
 };
 
+// A stored production that could not be read, as the start found it: its id and name as
+// far as its bytes tell, and the newest backup that holds it readable, if any.
+struct UnlesbareShow {
+    QString id;
+    QString name;
+    std::optional<QString> sicherung;
+    QDateTime sicherungZeit;
+};
+
 // A console that reports from another address than the one show control sends to:
 // that address, and the host to take over.
 struct ScAdressHinweis {
@@ -454,6 +463,17 @@ public:
     // a readable production list while a backup holds productions, is told through
     // `boxBefund` (the latter also kept aside).
     void _boxPruefen(bool nachDemLaden);
+    // Productions of the stored list that could not be read were found (at the start or
+    // once the others were read after it): the backups are searched on a worker for the
+    // newest one that holds each readable, which is then never sorted out, and
+    // `unlesbarHinweis` names them for the shell. Until the search is done no backup goes.
+    void _unlesbareGefunden();
+    // Before anything reads the data folder: every operation of several renames that an
+    // earlier run left unfinished (a move import, a restored backup, a folder move) is
+    // finished or taken back, told through `unterbrochenHinweis`, and what steps cut
+    // short left beside (unpacked files, temporary folders, the copy of a backup being
+    // read) is removed.
+    void _unterbrocheneAbschliessen();
     QList<BackupEintrag> listBackups() const;
     // The backups of the support folder `supportOrdner`, newest first; reads only the
     // folder, so any thread may call it.
@@ -1235,6 +1255,21 @@ public:
     // productions it replaced: where they were put (or, for any that could not be moved,
     // where they still are); none when there were none.
     std::optional<QString> umzugOrdnerHinweis;
+    // What the start did with operations an earlier run left unfinished: the notice to
+    // show once (`ganz` false when something could not be put back); taken and cleared
+    // by the shell.
+    struct UnterbrochenHinweis {
+        QString text;
+        bool ganz = true;
+    };
+    std::optional<UnterbrochenHinweis> unterbrochenHinweis;
+    // The productions that could not be read, once the backups have been searched for
+    // them: told once by the shell (with the backup to take them from); taken and cleared.
+    std::optional<QList<UnlesbareShow>> unlesbarHinweis;
+    // Folders an operation cut short moved and the start finished or took back: (where
+    // the state's notes may name it, where it lies now); the production folders' notes
+    // are brought in line as they are read.
+    QList<std::pair<QString, QString>> _ordnerVerlegt;
     // The backup this run made last: never the one sorted out.
     QString m_letzteSicherung;
 
@@ -1294,6 +1329,12 @@ private:
 
     QString m_supportVorgabe;
     std::shared_ptr<FileSystem> m_dateisystem;
+
+public:
+    // The file system the state renames through (the platform's unless a test gave one).
+    std::shared_ptr<FileSystem> dateisystem() const { return m_dateisystem ? m_dateisystem : FileSystem::platform(); }
+
+private:
     std::unique_ptr<QuelmImpl> m_store;
     // Writes that failed, by key, to be repeated with the next store write.
     QList<std::pair<QString, QuelmValue>> m_nachzuholen;
@@ -1308,6 +1349,12 @@ private:
     std::unique_ptr<QThreadPool> m_leseArbeiter;
     // The start's sorting out of old backups waits for the productions still to be read.
     bool m_aussortierenOffen = false;
+    // The backups are being searched for productions that could not be read: nothing is
+    // sorted out meanwhile, what was asked for waits (its argument); the backups found
+    // holding one readable stay.
+    bool m_unlesbarSuche = false;
+    std::optional<bool> m_aussortierenNachSuche;
+    QStringList m_sicherungenSchonen;
     // The productions read at the start whose pass over the tag effects is still to run.
     QStringList m_etikettFolgenOffen;
     // The start's pass over the tag effects of the productions given; whether it changed any.

@@ -1,4 +1,5 @@
 #include "providers/pakete/app_state_papierkorb.h"
+#include "utils/dateien/umbenennungen.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
 
 #include "l10n/app_localizations.h"
@@ -117,7 +118,30 @@ void _ordnerLaden(AppState& s) {
     } catch (const std::exception&) {
         // An unreadable map: every production gets a newly chosen folder at its next write.
     }
+    // A folder move cut short and settled by the start: the note names where it lies.
+    bool verlegt = false;
+    for (auto it = s._ordnerVon.begin(); it != s._ordnerVon.end(); ++it)
+        for (const auto& [vorher, jetzt] : std::as_const(s._ordnerVerlegt))
+            if (QDir::cleanPath(*it) == vorher && *it != jetzt) {
+                *it = jetzt;
+                verlegt = true;
+            }
+    if (verlegt) _ordnerVonSpeichern(s);
 }
+
+namespace {
+
+// Once the note of where a moved folder now lies is on the device, the journal of the
+// move goes.
+void bewegungSichern(AppState& s, const QString& ordner) {
+    std::shared_ptr<ProduktionsOrdner> d = s._ordnerDienst;
+    if (!d) return;
+    s.nachDemSpeichern([d, ordner](bool gespeichert) {
+        if (gespeichert) d->bewegungGesichert(ordner);
+    });
+}
+
+}  // namespace
 
 void _ordnerEinrichten(AppState& s) {
     if (s._prodOrdnerBasis.isEmpty()) {
@@ -138,7 +162,9 @@ void _ordnerEinrichten(AppState& s) {
 
 ProduktionsOrdner* _dienst(AppState& s) {
     if (!s._ordnerBereit || !s._prodOrdnerAn || s._prodOrdnerBasis.isEmpty()) return nullptr;
-    if (!s._ordnerDienst) s._ordnerDienst = std::make_shared<ProduktionsOrdner>(s._prodOrdnerBasis);
+    if (!s._ordnerDienst)
+        s._ordnerDienst = std::make_shared<ProduktionsOrdner>(
+            s._prodOrdnerBasis, s.supportDir.isEmpty() ? QString() : umbenennungsProtokolle(s.supportDir), s.dateisystem());
     return s._ordnerDienst.get();
 }
 
@@ -183,7 +209,8 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
         return fertig();
     }
     QString ordner = s._ordnerVon.value(produktionId);
-    if (ordner.isEmpty() || !liegtInnen(ordner, d->basis())) {
+    // A folder still in the trash (a restore whose move did not happen) is no place to write.
+    if (ordner.isEmpty() || !liegtInnen(ordner, d->basis()) || liegtInnen(ordner, d->papierkorb())) {
         ordner = d->freierOrdner(p->name, _belegteOrdner(s, produktionId));
         s._ordnerVon.insert(produktionId, ordner);
         _ordnerVonSpeichern(s);
@@ -291,6 +318,7 @@ void _ordnerUmbenennen(AppState& s, const QString& produktionId) {
             .then(sp, [sp, produktionId](const QString& neu) {
                 sp->_ordnerVon.insert(produktionId, neu);
                 _ordnerVonSpeichern(*sp);
+                bewegungSichern(*sp, neu);
             });
     });
     _ordnerVormerken(s, produktionId, 2500);
@@ -404,6 +432,10 @@ void ausPapierkorbHolen(AppState& s, const QString& id) {
     if (_dienst(s) && eintrag.ordner) {
         AppState* sp = &s;
         const QString pfad = *eintrag.ordner;
+        // Noted where it lies now, so that a start after a crash during the move finds
+        // the note among the moves it settles.
+        s._ordnerVon.insert(neueId, pfad);
+        _ordnerVonSpeichern(s);
         _ordnerAufgabe(s, [sp, neueId, pfad]() -> QFuture<void> {
             ProduktionsOrdner* d = _dienst(*sp);
             const Production* q = sp->productionById(neueId);
@@ -412,6 +444,7 @@ void ausPapierkorbHolen(AppState& s, const QString& id) {
                 .then(sp, [sp, neueId](const QString& zurueck) {
                     sp->_ordnerVon.insert(neueId, zurueck);
                     _ordnerVonSpeichern(*sp);
+                    bewegungSichern(*sp, zurueck);
                 });
         });
     }

@@ -17,6 +17,7 @@
 // it after an fsync.
 
 #include "l10n/app_localizations.h"
+#include "models/json_liste.h"
 #include "providers/app_state.h"
 #include "providers/pakete/app_state_papierkorb.h"
 #include "providers/sicherung/app_state_sicherung.h"
@@ -25,6 +26,8 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/show_paket.h"
+#include "utils/dateien/umbenennungen.h"
+#include "utils/host/zustellen.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -105,10 +108,33 @@ constexpr int kSicherungenMitProduktionen = 3;
 
 constexpr const char* kBeiseiteKey = "leereBoxBeiseite";
 
+// The newest `kBeschaedigteKopienBehalten` copies of damaged box files in `ordner` stay, and
+// besides them those in `schonen` (which the box names); all readable only by the user.
+// Older ones go.
+void beschaedigteKopienBegrenzen(const QString& ordner, const QStringList& schonen) {
+    for (const QString& muster : {QStringLiteral("kulisso.quelm.beschaedigt-*"), QStringLiteral("kulisso.quelmc.beschaedigt-*")}) {
+        QList<QFileInfo> l = QDir(ordner).entryInfoList({muster}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        std::sort(l.begin(), l.end(), [](const QFileInfo& a, const QFileInfo& b) {
+            const QDateTime ta = a.lastModified(), tb = b.lastModified();
+            return ta != tb ? ta > tb : a.fileName() > b.fileName();
+        });
+        int behalten = 0;
+        for (const QFileInfo& f : std::as_const(l)) {
+            const QString pfad = f.absoluteFilePath();
+            machePrivat(pfad);
+            if (behalten < kBeschaedigteKopienBehalten || schonen.contains(pfad)) {
+                ++behalten;
+                continue;
+            }
+            entferneDateiStill(pfad);
+        }
+    }
+}
+
 // Whether the backup's production list holds at least one production.
 bool haeltProduktionen(AppState& s, const QString& pfad) {
     const std::optional<Json> liste = AppStateSicherung::_sicherungLesen(s, pfad);
-    return liste && liste->is_array() && !liste->empty();
+    return liste && liste->is_array() && std::any_of(liste->begin(), liste->end(), [](const Json& e) { return e.is_object(); });
 }
 
 }  // namespace
@@ -226,14 +252,20 @@ void AppState::_backupImHintergrund(std::function<void(std::optional<QString>)> 
     // waiting for its debounce is handed over first: "now" includes the last edit.
     flushPendingSave();
     SchreibAuftrag a;
-    a.danach = [this, dir = supportDir, ordner = backupFolder, automatisch, fertig = std::move(fertig)] {
+    a.danach = [this, dir = supportDir, ordner = backupFolder, automatisch, schonen = m_sicherungenSchonen,
+                suche = m_unlesbarSuche, fertig = std::move(fertig)] {
         std::optional<QString> r;
         QString neu;
         try {
-            const SicherungsKopie k = kopienAnlegen(dir, ordner, [&dir](const QString& gemacht) {
-                // The box holds productions, so the newest copies are the ones to keep.
+            const SicherungsKopie k = kopienAnlegen(dir, ordner, [&dir, schonen, suche](const QString& gemacht) {
+                // While the backups are searched for a production that could not be read,
+                // none goes.
+                if (suche) return;
+                // The box holds productions, so the newest copies are the ones to keep,
+                // and those that hold a production that could not be read.
                 const QStringList alle = backupDateien(dir + QStringLiteral("/backups"), gemacht);
-                for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i) QFile::remove(alle[i]);
+                for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i)
+                    if (!schonen.contains(alle[i])) QFile::remove(alle[i]);
             });
             neu = k.pfad;
             r = k.ordnerFehler;
@@ -256,6 +288,12 @@ void AppState::_backupImHintergrund(std::function<void(std::optional<QString>)> 
 
 void AppState::_backupsAussortieren(bool neuesteHatProduktionen) {
     if (supportDir.isEmpty()) return;
+    // The backups are searched for a production that could not be read: none goes
+    // before it is known which ones hold it.
+    if (m_unlesbarSuche) {
+        m_aussortierenNachSuche = neuesteHatProduktionen;
+        return;
+    }
     const QStringList alle = backupDateien(supportDir + QStringLiteral("/backups"), m_letzteSicherung);
     if (alle.size() <= kBackupsBehalten) return;
     // Copies of an empty box must not push out the last copies that hold productions:
@@ -271,7 +309,48 @@ void AppState::_backupsAussortieren(bool neuesteHatProduktionen) {
         }
     }
     for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i)
-        if (!schonen.contains(i)) QFile::remove(alle[i]);
+        if (!schonen.contains(i) && !m_sicherungenSchonen.contains(alle[i])) QFile::remove(alle[i]);
+}
+
+void AppState::_unlesbareGefunden() {
+    if (unreadableProductions.isEmpty()) return;
+    QList<UnlesbareShow> shows;
+    QStringList ids;
+    for (const Json& e : std::as_const(unreadableProductions)) {
+        const ElementKennung k = elementKennung(e);
+        shows.append({k.id, k.name, std::nullopt, {}});
+        if (!k.id.isEmpty() && !ids.contains(k.id)) ids << k.id;
+    }
+    if (supportDir.isEmpty() || ids.isEmpty()) {
+        unlesbarHinweis = shows;
+        aendern(Aenderung::Zustand);
+        QMetaObject::invokeMethod(this, [this] { notifyListeners(); }, Qt::QueuedConnection);
+        return;
+    }
+    // Every backup read whole: on the reading worker, after the productions it reads.
+    m_unlesbarSuche = true;
+    const QFuture<SicherungenMitShows> suche =
+        QtConcurrent::run(m_leseArbeiter.get(), [dir = supportDir, backups = listBackups(), ids] {
+            return AppStateSicherung::sicherungenMitShows(dir, backups, ids);
+        });
+    zustellen(suche, this, [this, shows](const SicherungenMitShows& r) mutable {
+        m_unlesbarSuche = false;
+        for (const QString& f : r.fehler) CrashLog::record(f, std::nullopt, QStringLiteral("sicherung-lesen"));
+        for (UnlesbareShow& u : shows) {
+            const auto it = r.gefunden.constFind(u.id);
+            if (u.id.isEmpty() || it == r.gefunden.cend()) continue;
+            u.sicherung = it->sicherung.path;
+            u.sicherungZeit = it->sicherung.time;
+            // Its bytes may not tell its name; the backup does.
+            if (u.name.isEmpty()) u.name = it->name;
+            // Kept while the production stands damaged: the start finds it again each time.
+            if (!m_sicherungenSchonen.contains(it->sicherung.path)) m_sicherungenSchonen << it->sicherung.path;
+        }
+        unlesbarHinweis = shows;
+        if (const std::optional<bool> offen = std::exchange(m_aussortierenNachSuche, std::nullopt)) _backupsAussortieren(*offen);
+        aendern(Aenderung::Zustand);
+        notifyListeners();
+    });
 }
 
 std::optional<QString> AppState::_neuesteSicherungMitProduktionen() {
@@ -331,7 +410,101 @@ void AppState::_boxPruefen(bool nachDemLaden) {
             if (!b.kopie.isEmpty() && b.kopie != frueher) _put(QString::fromLatin1(kBeiseiteKey), b.kopie);
         }
     }
+    // Before anything else lands there: the copies of damaged data stay bounded.
+    QStringList schonen;
+    if (!frueher.isEmpty()) schonen << QFileInfo(frueher).absoluteFilePath();
+    if (!b.kopie.isEmpty()) schonen << QFileInfo(b.kopie).absoluteFilePath();
+    beschaedigteKopienBegrenzen(supportDir, schonen);
     if (b.schaden || b.sicherung) boxBefund = std::move(b);
+}
+
+namespace {
+
+// What the start tells of one operation an earlier run left unfinished, in the window's
+// language.
+QString unterbrochenText(const UnterbrocheneUmbenennung& u) {
+    if (!u.fehler.isEmpty())
+        return sicherungText("Ein beim letzten Mal unterbrochener Vorgang ließ sich nicht abschließen: %1",
+                             "An operation cut short last time could not be settled: %1")
+            .arg(u.fehler);
+    if (!u.nichtZurueck.isEmpty()) {
+        if (u.art == u"umzug")
+            return sicherungText("Der Umzug wurde beim letzten Mal unterbrochen und ließ sich nicht ganz zurücknehmen "
+                                 "(%1). Die Sicherung vor dem Umzug hält den bisherigen Stand.",
+                                 "The move was cut short last time and could not be taken back completely (%1). The "
+                                 "backup made before the move holds the previous state.")
+                .arg(u.nichtZurueck.join(QStringLiteral(", ")));
+        return sicherungText("Ein beim letzten Mal unterbrochener Vorgang ließ sich nicht ganz zurücknehmen: %1",
+                             "An operation cut short last time could not be taken back completely: %1")
+            .arg(u.nichtZurueck.join(QStringLiteral(", ")));
+    }
+    if (u.art == u"umzug")
+        return u.abgeschlossen
+                   ? sicherungText("Der Umzug wurde beim letzten Mal unterbrochen, nachdem alle Dateien ersetzt waren. Er ist "
+                                   "jetzt abgeschlossen: Die Daten sind die des anderen Rechners.",
+                                   "The move was cut short last time after every file had been replaced. It has now been "
+                                   "completed: the data are those of the other computer.")
+                   : sicherungText("Der Umzug wurde beim letzten Mal unterbrochen und ist zurückgenommen: Die Daten sind "
+                                   "wieder die dieses Rechners, wie vor dem Umzug.",
+                                   "The move was cut short last time and has been taken back: the data are this "
+                                   "computer's again, as before the move.");
+    if (u.art == u"sicherung")
+        return sicherungText("Das Einspielen der Sicherung wurde beim letzten Mal unterbrochen. Es ist jetzt abgeschlossen.",
+                             "Restoring the backup was cut short last time. It has now been completed.");
+    return u.abgeschlossen
+               ? sicherungText("Das Verschieben von Produktionsordnern wurde beim letzten Mal unterbrochen. Es ist jetzt "
+                               "abgeschlossen.",
+                               "Moving production folders was cut short last time. It has now been completed.")
+               : sicherungText("Das Umbenennen eines Produktionsordners wurde beim letzten Mal unterbrochen und ist "
+                               "zurückgenommen.",
+                               "Renaming a production folder was cut short last time and has been taken back.");
+}
+
+}  // namespace
+
+void AppState::_unterbrocheneAbschliessen() {
+    _ordnerVerlegt.clear();
+    if (supportDir.isEmpty()) return;
+    const std::shared_ptr<FileSystem> fs = dateisystem();
+    // Another Kulisso that has these data open, or an operation of one running: what lies
+    // here is theirs, no step cut short. (The store's open then tells the user.)
+    std::unique_ptr<FileLock> boxSperre;
+    try {
+        boxSperre = fs->lockExclusive(supportDir + QStringLiteral("/kulisso.lock"));
+    } catch (const std::exception&) {
+        return;
+    }
+    const std::optional<QList<UnterbrocheneUmbenennung>> gefunden =
+        unterbrocheneUmbenennungenAbschliessen(umbenennungsProtokolle(supportDir), *fs);
+    if (!gefunden) {
+        boxSperre->release(true);
+        return;
+    }
+    QStringList texte;
+    bool ganz = true;
+    for (const UnterbrocheneUmbenennung& u : *gefunden) {
+        const QString text = unterbrochenText(u);
+        CrashLog::record(text, std::nullopt, QStringLiteral("laden"));
+        texte << text;
+        ganz = ganz && u.fehler.isEmpty() && u.nichtZurueck.isEmpty();
+        _ordnerVerlegt << u.verlegt;
+    }
+    if (!texte.isEmpty()) unterbrochenHinweis = UnterbrochenHinweis{texte.join(QLatin1Char(' ')), ganz};
+
+    // What steps cut short before any record named them left in the data folder: the
+    // folder in which a move file's box was checked, the copy of a backup being restored
+    // or read (and the folder of such copies), and backups whose copying did not end. Nothing runs here yet that uses them.
+    const QDir ordner(supportDir);
+    for (const QString& n : ordner.entryList({QStringLiteral(".umzug-*"), QStringLiteral(".sicherung_lesen-*")},
+                                             QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
+        QDir(ordner.filePath(n)).removeRecursively();
+    for (const QString& n : ordner.entryList({QStringLiteral("kulisso.quelm.wiederhergestellt*"), QStringLiteral("sicherung_lesen.*")},
+                                             QDir::Files | QDir::Hidden | QDir::System))
+        entferneDateiStill(ordner.filePath(n));
+    const QDir backups(supportDir + QStringLiteral("/backups"));
+    for (const QString& n : backups.entryList({QStringLiteral("*.teil-*")}, QDir::Files | QDir::Hidden | QDir::System))
+        entferneDateiStill(backups.filePath(n));
+    boxSperre->release(true);
 }
 
 QList<BackupEintrag> AppState::listBackups() const { return listBackupsIn(supportDir); }
@@ -902,76 +1075,59 @@ void umzugAufsGeraet(const QString& ordner, const QStringList& dateien) {
 }
 
 // Unpacks every entry beside its target and brings all of them onto the device before
-// anything is replaced; then puts them in place, the box last, each old file kept aside
-// until every new one is in. A failure at any step puts back what was replaced and
-// removes what was unpacked, so every file of the data folder is as it was. The state's
-// box is closed meanwhile. The renames go through `fs`, the state's file system.
+// anything is replaced; then puts them in place, the box last, each old file set aside
+// until every new one is in. The whole of it is one journal of renames (written before
+// the first file is unpacked): a failure at any step, or a start after the process died
+// at any step, takes back what was replaced and removes what was unpacked, so every file
+// of the data folder is as it was; once every new file is in, it only removes what was
+// set aside. The state's box is closed meanwhile. The renames go through `fs`, the
+// state's file system.
 std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& sourcePath, const UmzugPruefung& p,
                                       bool englisch, FileSystem& fs) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
-    QList<std::pair<QString, QString>> fertig;  // unpacked, target
-    QStringList neueOrdner;                     // made here, parents before their folders
-    const auto aufraeumen = [&] {
-        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
-        for (qsizetype i = neueOrdner.size() - 1; i >= 0; --i) QDir().rmdir(neueOrdner[i]);
-    };
-    QString teil;
+    Umbenennungen u(umbenennungsProtokolle(supportDir), QStringLiteral("umzug"), supportDir, Umbenennungen::Richtung::zurueck,
+                    fs);
+    u.eigeneNeue(true);
+    // The plan: the folders to make, parents first, and beside each target its new file.
+    QList<std::pair<ZipAblage, QString>> auspacken;  // entry, unpacked beside its target
+    QStringList neueOrdner;
+    for (const auto& [e, ziel] : p.dateien) {
+        QStringList fehlen;
+        for (QString o = QFileInfo(ziel).absolutePath(); !QFileInfo::exists(o) && !neueOrdner.contains(o);
+             o = QFileInfo(o).absolutePath())
+            fehlen.prepend(o);
+        for (const QString& o : std::as_const(fehlen)) u.ordner(o);
+        neueOrdner << fehlen;
+        const QString teil = ziel + QStringLiteral(".teil-") + u.stempel();
+        u.ersetzen(teil, ziel);
+        auspacken.append({e, teil});
+    }
+    u.ersetzen(p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm"));
+    u.rest(p.probe->path());
     try {
+        u.anmelden();
         int code = 0;
         ZipZu a{zip_open(QFile::encodeName(sourcePath).constData(), ZIP_RDONLY, &code)};
         if (!a.za) throw Fehlschlag(zipFehler(code));
-        for (const auto& [e, ziel] : p.dateien) {
-            QStringList fehlen;
-            for (QString o = QFileInfo(ziel).absolutePath(); !QFileInfo::exists(o); o = QFileInfo(o).absolutePath()) fehlen.prepend(o);
-            neueOrdner << fehlen;
-            if (!QDir().mkpath(QFileInfo(ziel).absolutePath())) throw Fehlschlag(ziel + QStringLiteral(": Ordner fehlt"));
-            teil = ziel + QStringLiteral(".teil-") + QString::number(jetztMikros());
-            entpackeZipEintrag(a.za, e, teil, nullptr, false);
-            fertig.append({teil, ziel});
-            teil.clear();
-        }
-        fertig.append({p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm")});
+        for (const QString& o : std::as_const(neueOrdner))
+            if (!QFileInfo(o).isDir() && !QDir().mkdir(o)) throw Fehlschlag(o + QStringLiteral(": Ordner fehlt"));
         QStringList geschrieben;
-        for (const auto& f : std::as_const(fertig)) geschrieben << f.first;
+        for (const auto& [e, teil] : std::as_const(auspacken)) {
+            entpackeZipEintrag(a.za, e, teil, nullptr, false);
+            geschrieben << teil;
+        }
+        geschrieben << p.probe->path() + QStringLiteral("/kulisso.quelm");
         umzugAufsGeraet(supportDir, geschrieben);
     } catch (const std::exception& e) {
-        if (!teil.isEmpty()) entferneDateiStill(teil);
-        aufraeumen();
+        u.zuruecknehmen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
         return w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what()) + nichtsErsetzt(englisch);
     }
 
-    // Each old file is renamed aside before its new one takes its name, so that every
-    // step can be taken back.
-    struct Platz {
-        QString neu, ziel, beiseite;
-        bool gesetzt = false;
-    };
-    QList<Platz> plaetze;
     try {
-        for (const auto& [neu, ziel] : std::as_const(fertig)) {
-            Platz pl{neu, ziel, {}};
-            const QFileInfo alt(ziel);
-            if (alt.exists() || alt.isSymLink()) {
-                pl.beiseite = ziel + QStringLiteral(".alt-") + QString::number(jetztMikros());
-                fs.renameFile(ziel, pl.beiseite);
-            }
-            plaetze.append(pl);
-            fs.renameFile(neu, ziel);
-            plaetze.last().gesetzt = true;
-        }
+        u.ausfuehren();
     } catch (const std::exception& e) {
-        QStringList nichtZurueck;
-        for (qsizetype i = plaetze.size() - 1; i >= 0; --i) {
-            const Platz& pl = plaetze[i];
-            try {
-                if (!pl.beiseite.isEmpty()) verschiebe(pl.beiseite, pl.ziel);  // over the new one
-                else if (pl.gesetzt && !QFile::remove(pl.ziel)) throw Fehlschlag(pl.ziel);
-            } catch (const std::exception&) {
-                nichtZurueck << QDir(supportDir).relativeFilePath(pl.ziel);
-            }
-        }
-        aufraeumen();
+        const QStringList nichtZurueck = u.zuruecknehmen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
         QString text = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what());
         if (nichtZurueck.isEmpty()) return text + nichtsErsetzt(englisch);
@@ -979,17 +1135,13 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
                         " (not put back: %1; the backup holds the previous state)")
                           .arg(nichtZurueck.join(QStringLiteral(", ")));
     }
-    // Every new file is current: the renames reach the device, then the old files go.
-    QSet<QString> ordner;
-    for (const Platz& pl : std::as_const(plaetze)) ordner.insert(QFileInfo(pl.ziel).absolutePath());
-    for (const QString& o : std::as_const(ordner)) {
-        try {
-            synchronisiere(o);
-        } catch (const DateiFehler&) {
-        }
+    // Every new file is current and the record says so: what is left beside goes, and
+    // what a failure here leaves goes at the next start.
+    try {
+        u.abschliessen();
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
     }
-    for (const Platz& pl : std::as_const(plaetze))
-        if (!pl.beiseite.isEmpty()) entferneDateiStill(pl.beiseite);
     return std::nullopt;
 }
 
@@ -1015,26 +1167,38 @@ bool umzugLiegtUnter(const QString& pfad, const QString& basis) {
 // keeping their places relative to it, so that nothing in the root looks like a
 // production that is not one. Plain file work for the folder queue's worker. Returns
 // the sentence for the success message; none when nothing was there to move.
-std::optional<QString> umzugOrdnerWegraeumen(const QString& basis, const QStringList& ordner, const QString& vorschlag,
-                                             bool englisch) {
+std::optional<QString> umzugOrdnerWegraeumen(const QString& protokolle, const QString& basis, const QStringList& ordner,
+                                             const QString& vorschlag, bool englisch) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     QString ziel = vorschlag;
     for (int n = 2; QFileInfo::exists(ziel) || QFileInfo(ziel).isSymLink(); ++n) ziel = vorschlag + QLatin1Char('-') + QString::number(n);
-    bool verschoben = false;
-    QStringList geblieben;
+    // One journal for all of them, beside the root: a start after the process died on
+    // the way moves the rest.
+    Umbenennungen u(protokolle, QStringLiteral("ordner"), QFileInfo(basis).absolutePath(), Umbenennungen::Richtung::vorwaerts,
+                    *FileSystem::platform());
+    u.einzeln(true);
+    QStringList wegDamit;
     for (const QString& o : ordner) {
         const QFileInfo fi(o);
         if (!fi.isDir() || fi.isSymLink()) continue;
-        const QString nach = ziel + QLatin1Char('/') + QDir(basis).relativeFilePath(o);
+        u.ersetzen(o, ziel + QLatin1Char('/') + QDir(basis).relativeFilePath(o));
+        wegDamit << o;
+    }
+    QStringList geblieben;
+    if (!wegDamit.isEmpty()) {
         try {
-            if (!QDir().mkpath(QFileInfo(nach).absolutePath())) throw Fehlschlag(nach);
-            verschiebe(o, nach);
-            verschoben = true;
+            u.anmelden();
+            geblieben = u.ausfuehren();
+            u.abschliessen();
         } catch (const std::exception& e) {
             CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-            geblieben << QDir::toNativeSeparators(o);
+            geblieben.clear();
+            for (const QString& o : std::as_const(wegDamit))
+                if (QFileInfo(o).isDir()) geblieben << o;
         }
     }
+    const bool verschoben = geblieben.size() < wegDamit.size();
+    for (QString& g : geblieben) g = QDir::toNativeSeparators(g);
     // The trash folder of the old data, when nothing else is left in it.
     QDir(basis).rmdir(QStringLiteral("Papierkorb"));
     QStringList saetze;
@@ -1072,8 +1236,9 @@ void umzugAlteOrdnerWegraeumen(AppState& s, const UmzugAlteOrdner& alt, bool eng
     }
     const QString vorschlag = basis + QString::fromUtf8(englisch ? " before the move " : " vor dem Umzug ") + stempelJetzt();
     AppState* sp = &s;
-    AppStatePapierkorb::_ordnerAufgabe(s, [sp, basis, weg, vorschlag, englisch, danach = std::move(danach)]() -> QFuture<void> {
-        return QtConcurrent::run([=] { return umzugOrdnerWegraeumen(basis, weg, vorschlag, englisch); })
+    const QString protokolle = umbenennungsProtokolle(s.supportDir);
+    AppStatePapierkorb::_ordnerAufgabe(s, [sp, protokolle, basis, weg, vorschlag, englisch, danach = std::move(danach)]() -> QFuture<void> {
+        return QtConcurrent::run([=] { return umzugOrdnerWegraeumen(protokolle, basis, weg, vorschlag, englisch); })
             .then(sp, [sp, danach](const std::optional<QString>& hinweis) {
                 sp->umzugOrdnerHinweis = hinweis;
                 danach();

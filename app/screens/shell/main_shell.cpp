@@ -1046,6 +1046,30 @@ void MainShell::anfragenAufnehmen() {
             host->zeigen(h);
         });
     }
+    // Stored productions that could not be read, once the backups are searched for them
+    // (at the start or when the others were read after the first frame): told once.
+    if (state_.unlesbarHinweis) {
+        const QList<UnlesbareShow> shows = *state_.unlesbarHinweis;
+        state_.unlesbarHinweis.reset();
+        QTimer::singleShot(0, this, [this, shows] { unlesbareShowsMelden(shows); });
+    }
+    // An operation of several renames that an earlier run left half done: what the start
+    // made of it, told once.
+    if (state_.unterbrochenHinweis) {
+        const AppState::UnterbrochenHinweis hinweis = *state_.unterbrochenHinweis;
+        state_.unterbrochenHinweis.reset();
+        QTimer::singleShot(0, this, [this, hinweis] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("unterbrochen");
+            h.dauerMs = 10 * 60 * 1000;
+            h.schliessenKnopf = true;
+            h.text = hinweis.text;
+            h.farbe = hinweis.ganz ? hinweisGruen() : hinweisRot();
+            host->zeigen(h);
+        });
+    }
     // What the start found wrong with the box: told once, with the backup to restore
     // when it offers one. It stays until it is closed or acted on.
     if (state_.boxBefund) {
@@ -1244,7 +1268,6 @@ void MainShell::nachDemErstenBild() {
     state_.nachDemErstenBild();
     _maybeShowWelcome();
     updateHinweisZeigen();
-    unlesbareShowsMelden();
     if (dateiKanal_.gebunden()) {
         QPointer<MainShell> selbst(this);
         DateienOeffnen::einrichten(dateiKanal_, [selbst](const QString& pfad) {
@@ -1288,27 +1311,37 @@ void MainShell::updateHinweisZeigen() {
     });
 }
 
-void MainShell::unlesbareShowsMelden() {
-    const int n = int(state_.unreadableProductions.size());
+void MainShell::unlesbareShowsMelden(const QList<UnlesbareShow>& shows) {
     HinweisHost* host = HinweisHost::von(this);
-    if (n < 1 || !host) return;
-    const AppLocalizations& l = AppLocalizations::of(this);
+    if (shows.isEmpty() || !host) return;
     Hinweis h;
     h.schluessel = QStringLiteral("unlesbare-shows");
     h.dauerMs = 12000;
-    if (n == 1) {
-        h.text = l.waehle(QStringLiteral("Eine Show ließ sich nicht lesen. Sie bleibt unverändert gespeichert, nichts ist "
-                                         "verloren. Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
-                                         "Diagnose-Protokoll."),
-                          QStringLiteral("One show could not be read. It stays stored unchanged, nothing is lost. Please "
-                                         "send me the log under Settings, Help & Info, Diagnostic log."));
-    } else {
-        h.text = QString::number(n) +
-                 l.waehle(QStringLiteral(" Shows ließen sich nicht lesen. Sie bleiben unverändert gespeichert, nichts ist "
-                                         "verloren. Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
-                                         "Diagnose-Protokoll."),
-                          QStringLiteral(" shows could not be read. They stay stored unchanged, nothing is lost. Please "
-                                         "send me the log under Settings, Help & Info, Diagnostic log."));
+    h.text = AppStateSicherung::unlesbarText(shows);
+    const bool angeboten = std::any_of(shows.begin(), shows.end(), [](const UnlesbareShow& u) { return u.sicherung.has_value(); });
+    if (angeboten) {
+        // An offer stays until it is taken or closed.
+        h.dauerMs = 10 * 60 * 1000;
+        h.schliessenKnopf = true;
+        h.aktion = HinweisAktion{AppStateSicherung::unlesbarAktionText(), std::nullopt, [this, shows] {
+                                     const int n = AppStateSicherung::unlesbareAusSicherungHolen(state_, shows);
+                                     const auto zeigen = [this](bool gut, const QString& text) {
+                                         HinweisHost* host = HinweisHost::von(this);
+                                         if (!host) return;
+                                         Hinweis fertig;
+                                         fertig.schluessel = QStringLiteral("unlesbare-shows-geholt");
+                                         fertig.text = text;
+                                         fertig.farbe = gut ? hinweisGruen() : hinweisRot();
+                                         host->zeigen(fertig);
+                                     };
+                                     if (n <= 0) return zeigen(false, AppStateSicherung::unlesbarGeholtText(n));
+                                     // Success only once the productions are in the store; a failed
+                                     // write is told by the save-failure notice.
+                                     QPointer<MainShell> selbst(this);
+                                     state_.nachDemSpeichern([selbst, zeigen, n](bool gespeichert) {
+                                         if (selbst && gespeichert) zeigen(true, AppStateSicherung::unlesbarGeholtText(n));
+                                     });
+                                 }};
     }
     host->zeigen(h);
 }

@@ -1,0 +1,528 @@
+// Operations of several renames whose process dies at one of their steps (a move import,
+// a backup restored from the start's error page, a production folder following a new
+// name): the next start leaves what they touch wholly as it was or wholly as the
+// operation makes it, with nothing of it left beside, and says which.
+
+#include "hilfen.h"
+#include "gemeinsam/warten.h"
+#include "providers/pakete/app_state_papierkorb.h"
+#include "screens/shell/start_fehler_seite.h"
+#include "utils/dateien/umbenennungen.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <mutex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kulisso::test {
+namespace {
+
+// The platform's file system that, once armed, kills the process with SIGKILL in place
+// of its Nth step: a rename, a removal, or a write into a file other than the box (a
+// journal being written). 0: never. The box's writes come from the writer thread at
+// times of their own and count as no step; with `boxNach` set, the first write into the
+// box after that many steps kills instead. Every step it does goes as a line ("rename
+// FROM TO", "remove PATH", "write PATH") to `protokoll`.
+class StirbtAmSchritt : public ZaehlendesDateisystem {
+public:
+    std::atomic<bool> scharf = false;
+    int bis = 0;
+    int boxNach = 0;
+    QFile* protokoll = nullptr;
+
+    void renameFile(const QString& von, const QString& nach) override {
+        schritt(QStringLiteral("rename ") + von + QLatin1Char(' ') + nach);
+        ZaehlendesDateisystem::renameFile(von, nach);
+    }
+    void removeFile(const QString& pfad) override {
+        schritt(QStringLiteral("remove ") + pfad);
+        ZaehlendesDateisystem::removeFile(pfad);
+    }
+    std::unique_ptr<FileHandle> open(const QString& pfad, OpenMode art) override {
+        return std::make_unique<Datei>(this, pfad, ZaehlendesDateisystem::open(pfad, art));
+    }
+
+    // The box writer writes on a thread of its own.
+    void schritt(const QString& was) {
+        if (!scharf) return;
+        std::lock_guard<std::mutex> l(m_sperre);
+        if (was.startsWith(u"write ") && was.endsWith(u".quelm")) {
+            if (boxNach > 0 && m_gezaehlt >= boxNach) ::raise(SIGKILL);
+            return;
+        }
+        if (++m_gezaehlt == bis) ::raise(SIGKILL);
+        if (protokoll) {
+            protokoll->write(was.toUtf8() + '\n');
+            protokoll->flush();
+        }
+    }
+
+private:
+    class Datei : public FileHandle {
+    public:
+        Datei(StirbtAmSchritt* fs, QString pfad, std::unique_ptr<FileHandle> echt)
+            : m_fs(fs), m_pfad(std::move(pfad)), m_echt(std::move(echt)) {}
+        qint64 length() override { return m_echt->length(); }
+        qint64 readAt(qint64 p, char* in, qint64 n) override { return m_echt->readAt(p, in, n); }
+        void writeAt(qint64 p, QByteArrayView b) override {
+            m_fs->schritt(QStringLiteral("write ") + m_pfad);
+            m_echt->writeAt(p, b);
+        }
+        void writeAt(qint64 p, const QList<QByteArrayView>& stuecke) override {
+            m_fs->schritt(QStringLiteral("write ") + m_pfad);
+            m_echt->writeAt(p, stuecke);
+        }
+        void truncate(qint64 l) override { m_echt->truncate(l); }
+        void sync() override { m_echt->sync(); }
+        void close() override { m_echt->close(); }
+
+    private:
+        StirbtAmSchritt* m_fs;
+        QString m_pfad;
+        std::unique_ptr<FileHandle> m_echt;
+    };
+    std::mutex m_sperre;
+    int m_gezaehlt = 0;
+};
+
+// The child: runs the operation KULISSO_UMZUG_ART on the data folder KULISSO_UMZUG_ORDNER,
+// dying at step KULISSO_UMZUG_SCHRITT of its renames and removals (0: never); the steps
+// it did go to KULISSO_UMZUG_PROTOKOLL. "umzug" imports the move file KULISSO_UMZUG_DATEI,
+// "sicherung" restores the backup KULISSO_UMZUG_DATEI as the start's error page does,
+// "ordner" renames the current production to "Neu" and waits until its folder has
+// followed. Only run as a child of the tests below.
+TEST(UmzugKind, Kind) {
+    const QByteArray ordnerRoh = qgetenv("KULISSO_UMZUG_ORDNER");
+    if (ordnerRoh.isEmpty()) GTEST_SKIP() << "only the child of the UmzugAbsturz tests";
+    const QString ordner = QString::fromLocal8Bit(ordnerRoh);
+    const QByteArray art = qgetenv("KULISSO_UMZUG_ART");
+    const QString datei = QString::fromLocal8Bit(qgetenv("KULISSO_UMZUG_DATEI"));
+    QFile protokoll(QString::fromLocal8Bit(qgetenv("KULISSO_UMZUG_PROTOKOLL")));
+    if (!protokoll.open(QIODevice::WriteOnly | QIODevice::Truncate)) _exit(3);
+    auto fs = std::make_shared<StirbtAmSchritt>();
+    fs->bis = qgetenv("KULISSO_UMZUG_SCHRITT").toInt();
+    fs->boxNach = qgetenv("KULISSO_UMZUG_BOX_NACH").toInt();
+    fs->protokoll = &protokoll;
+    if (art == "sicherung") {
+        fs->scharf = true;
+        sicherungEinspielen(ordner, datei, fs);
+        _exit(0);
+    }
+    AppState s(ordner, fs);
+    s.init();
+    s.appLocale = QStringLiteral("de");
+    setzeSprache(s.appLocale);
+    if (art == "umzug") {
+        fs->scharf = true;
+        const std::optional<QString> r = s.importUmzugZip(datei);
+        fs->scharf = false;
+        s.dispose();
+        _exit(r ? 2 : 0);
+    }
+    if (art == "ordner") {
+        fs->scharf = true;
+        s.renameProduction(s.currentProd, QStringLiteral("Neu"));
+        // Followed once the folder is there under its new name and its journal is gone.
+        const bool gefolgt = warteBis([&] {
+            return s._ordnerOffen == 0 && QFileInfo(s._prodOrdnerBasis + QStringLiteral("/Neu")).isDir() &&
+                   QDir(umbenennungsProtokolle(ordner)).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty();
+        });
+        fs->scharf = false;
+        _exit(gefolgt ? 0 : 4);
+    }
+    _exit(5);
+}
+
+// Runs this test program as the child above; its exit status.
+int umzugKindLaufen(const QByteArray& art, const QString& ordner, const QString& datei, const QString& protokoll, int schritt,
+                    const QString& home, int boxNach = 0) {
+    const QByteArray selbst = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    QList<QByteArray> umgebung{"KULISSO_UMZUG_ART=" + art,
+                               "KULISSO_UMZUG_ORDNER=" + QFile::encodeName(ordner),
+                               "KULISSO_UMZUG_DATEI=" + QFile::encodeName(datei),
+                               "KULISSO_UMZUG_PROTOKOLL=" + QFile::encodeName(protokoll),
+                               "KULISSO_UMZUG_SCHRITT=" + QByteArray::number(schritt),
+                               "KULISSO_UMZUG_BOX_NACH=" + QByteArray::number(boxNach),
+                               "HOME=" + QFile::encodeName(home),
+                               "QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e; ++e) {
+        const QByteArray v(*e);
+        if (!v.startsWith("KULISSO_UMZUG_") && !v.startsWith("HOME=") && !v.startsWith("QT_QPA_PLATFORM=")) umgebung.append(v);
+    }
+    std::vector<char*> envp;
+    for (QByteArray& e : umgebung) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    QByteArray filter("--gtest_filter=UmzugKind.Kind");
+    char* argv[] = {const_cast<char*>(selbst.constData()), filter.data(), nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// The steps a child wrote, one a line.
+QStringList umzugSchritte(const QString& protokoll) {
+    QFile f(protokoll);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The step that puts the `n`th state of the journal of `art` in place: from the first
+// one on a start finds it, from the third one on it says "fertig".
+qsizetype umzugProtokollSchritt(const QStringList& schritte, const QString& art, int n) {
+    int k = 0;
+    for (qsizetype i = 0; i < schritte.size(); ++i)
+        if (schritte[i].startsWith(u"rename ") && schritte[i].contains(QStringLiteral("/umbenennungen/") + art + QLatin1Char('-')) &&
+            schritte[i].endsWith(u".json") && ++k == n)
+            return i;
+    return -1;
+}
+
+void ordnerKopieren(const QString& von, const QString& nach) {
+    QDir(nach).removeRecursively();
+    QDirIterator it(von, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDir().mkpath(nach);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString ziel = nach + QLatin1Char('/') + QDir(von).relativeFilePath(p);
+        if (it.fileInfo().isDir()) QDir().mkpath(ziel);
+        else QFile::copy(p, ziel);
+    }
+}
+
+// What a start made of a data folder, file by file: every file's bytes by its path (the
+// media folder a move makes has the time in its name: one name for all), the box by
+// what it holds. Backups, the crash log and the locks are every start's own.
+QMap<QString, QByteArray> datenStand(const QString& ordner) {
+    QMap<QString, QByteArray> r;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    static const QRegularExpression medien(QStringLiteral("^kulisso/umzug_medien/[^/]+/"));
+    static const QRegularExpression beschaedigt(QStringLiteral("\\.beschaedigt-.*$"));
+    while (it.hasNext()) {
+        const QString p = it.next();
+        QString rel = QDir(ordner).relativeFilePath(p);
+        if (rel.startsWith(u"backups/") || rel.startsWith(u"crash_log") || rel == u"kulisso.lock" || rel == u"kulisso.quelm" ||
+            rel == u"umbenennungen/.laufend")
+            continue;
+        rel.replace(medien, QStringLiteral("kulisso/umzug_medien/_/"));
+        rel.replace(beschaedigt, QStringLiteral(".beschaedigt-_"));
+        r.insert(rel, lies(p));
+    }
+    QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+    store.init(ordner);
+    auto box = store.openBox(QStringLiteral("kulisso"));
+    QByteArray inhalt;
+    if (const QuelmText* t = box->get(QStringLiteral("productions")).getIf<QuelmText>())
+        for (const Json& p : Json::parse(t->utf8().toStdString())) inhalt += QByteArray::fromStdString(p.value("name", "")) + ';';
+    inhalt += QByteArray::number(box->get(QStringLiteral("tbNoteFontSize")).getIf<double>() ? 1 : 0);
+    box->close();
+    r.insert(QStringLiteral("kulisso.quelm"), inhalt);
+    return r;
+}
+
+// Everything in the folder that only a step under way leaves behind.
+QStringList umzugsReste(const QString& ordner) {
+    QStringList r;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = QDir(ordner).relativeFilePath(it.next());
+        // The journals' lock stays, as the box's does.
+        if (rel == u"umbenennungen/.laufend") continue;
+        if (rel.contains(u".teil-") || rel.contains(u".alt-") || rel.contains(u".umzug-") || rel.contains(u".tmp-") ||
+            rel.startsWith(u"umbenennungen/") || rel.contains(u"sicherung_lesen") || rel.contains(u".wiederhergestellt"))
+            r << rel;
+    }
+    return r;
+}
+
+class UmzugAbsturz : public StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        m_home = m_ordner.filePath(QStringLiteral("home"));
+        QDir().mkpath(m_home);
+        m_altesHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home));
+    }
+    void TearDown() override {
+        qputenv("HOME", m_altesHome);
+        StateTest::TearDown();
+    }
+    // A start of the real state on `ordner` and what it found, the notice taken.
+    QMap<QString, QByteArray> startUndStand(const QString& ordner, std::optional<AppState::UnterbrochenHinweis>* hinweis = nullptr) {
+        auto s = starte(ordner);
+        if (hinweis) *hinweis = s->unterbrochenHinweis;
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+        s.reset();
+        return datenStand(ordner);
+    }
+    QString m_home;
+    QByteArray m_altesHome;
+};
+
+// The move file replaces two prompt books, brings two new ones (one in folders this
+// computer does not have) and a medium; the data folder has a file the move file does
+// not name. The child dies at each of the import's renames and removals in turn; the
+// kill points are the import's own steps, as a run without a kill takes them.
+TEST_F(UmzugAbsturz, AbgebrochenAnJedemSchrittGanzAltOderGanzNeu) {
+    const QString alt = m_ordner.filePath(QStringLiteral("alt"));
+    {
+        auto s = starte(alt);
+        s->currentProduction()->name = QStringLiteral("Bleibt");
+        s->persistAndNotify();
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+    schreibe(alt + QStringLiteral("/kulisso/textbooks/a.pdf"), "%PDF-alt-a");
+    schreibe(alt + QStringLiteral("/kulisso/textbooks/b.pdf"), "%PDF-alt-b");
+    schreibe(alt + QStringLiteral("/kulisso/seitenbilder/nur-hier.png"), "bleibt");
+
+    Production mitgebracht;
+    mitgebracht.name = QStringLiteral("Mitgebracht");
+    const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
+    boxVorbelegen({{QStringLiteral("productions"), produktionenText({mitgebracht})}, {QStringLiteral("tbNoteFontSize"), 18.0}},
+                  quelle);
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    zipMit(zip, {{QStringLiteral("kulisso.quelm"), lies(quelle + QStringLiteral("/kulisso.quelm"))},
+                 {QStringLiteral("kulisso/textbooks/a.pdf"), "%PDF-neu-a"},
+                 {QStringLiteral("kulisso/textbooks/b.pdf"), "%PDF-neu-b"},
+                 {QStringLiteral("kulisso/textbooks/c.pdf"), "%PDF-neu-c"},
+                 {QStringLiteral("kulisso/neu/tief/d.pdf"), "%PDF-neu-d"},
+                 {QStringLiteral("medien/ton.wav"), "RIFF-ton"}});
+
+    // The two states every kill point must end in, each after one more start.
+    const QString ordner = m_ordner.filePath(QStringLiteral("daten"));
+    ordnerKopieren(alt, ordner);
+    const QMap<QString, QByteArray> vorher = startUndStand(ordner);
+    ordnerKopieren(alt, ordner);
+    const QString protokoll = m_ordner.filePath(QStringLiteral("schritte.txt"));
+    ASSERT_EQ(umzugKindLaufen("umzug", ordner, zip, protokoll, 0, m_home), 0) << "the import without a kill failed";
+    const QMap<QString, QByteArray> nachher = startUndStand(ordner);
+    ASSERT_NE(vorher, nachher);
+    EXPECT_TRUE(nachher.value(QStringLiteral("kulisso.quelm")).startsWith("Mitgebracht;"));
+    EXPECT_EQ(nachher.value(QStringLiteral("kulisso/textbooks/a.pdf")), "%PDF-neu-a");
+    EXPECT_EQ(nachher.value(QStringLiteral("kulisso/seitenbilder/nur-hier.png")), "bleibt");
+    EXPECT_EQ(umzugsReste(ordner), QStringList());
+
+    // The steps of that run, and the one after which the record says every file is in.
+    const QStringList schritte = umzugSchritte(protokoll);
+    const qsizetype erstes = umzugProtokollSchritt(schritte, QStringLiteral("umzug"), 1);
+    const qsizetype fertig = umzugProtokollSchritt(schritte, QStringLiteral("umzug"), 3);
+    ASSERT_GE(erstes, 0) << schritte.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(fertig, 0) << schritte.join(QLatin1Char('\n')).toStdString();
+    // The step that removes the journal: after it the import is over (the state has
+    // started on the new data and writes to its box).
+    const qsizetype ende = std::find_if(schritte.begin(), schritte.end(), [](const QString& z) {
+                               return z.startsWith(u"remove ") && z.contains(u"/umbenennungen/umzug-") && z.endsWith(u".json");
+                           }) - schritte.begin();
+    ASSERT_LT(ende, schritte.size());
+    ASSERT_GE(schritte.size(), 15);
+
+    bool ohneBox = false, mitTeilen = false;  // what the kills left before the start
+    for (qsizetype i = 0; i < schritte.size(); ++i) {
+        // Killed in place of step i + 1: the steps before it were done.
+        const QString schritt = QDir(ordner).relativeFilePath(schritte[i].section(QLatin1Char(' '), 1, 1));
+        SCOPED_TRACE(QStringLiteral("killed at step %1 (%2 %3)").arg(i + 1).arg(schritte[i].section(QLatin1Char(' '), 0, 0), schritt).toStdString());
+        ordnerKopieren(alt, ordner);
+        const int status = umzugKindLaufen("umzug", ordner, zip, protokoll, int(i + 1), m_home);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ohneBox = ohneBox || !QFileInfo::exists(ordner + QStringLiteral("/kulisso.quelm"));
+        mitTeilen = mitTeilen || !umzugsReste(ordner).filter(QStringLiteral(".teil-")).isEmpty();
+
+        std::optional<AppState::UnterbrochenHinweis> hinweis;
+        const QMap<QString, QByteArray> stand = startUndStand(ordner, &hinweis);
+        const bool neu = i > fertig;
+        EXPECT_EQ(stand, neu ? nachher : vorher);
+        EXPECT_EQ(umzugsReste(ordner), QStringList());
+        // Before the record was written and after it was removed there is nothing to
+        // tell; in between, which way it went.
+        if (i <= erstes || i > ende) {
+            EXPECT_FALSE(hinweis.has_value());
+        } else {
+            ASSERT_TRUE(hinweis.has_value());
+            EXPECT_TRUE(hinweis->ganz);
+            EXPECT_TRUE(hinweis->text.startsWith(neu ? u"Der Umzug wurde beim letzten Mal unterbrochen, nachdem alle Dateien ersetzt waren."
+                                                     : u"Der Umzug wurde beim letzten Mal unterbrochen und ist zurückgenommen"))
+                << hinweis->text.toStdString();
+        }
+    }
+    // The kills met the two cases that hurt most: the unpacked files beside their
+    // targets, and the old box set aside before the new one took its name.
+    EXPECT_TRUE(mitTeilen);
+    EXPECT_TRUE(ohneBox);
+}
+
+
+// The backup the start's error page restores: the copy is written beside the box, then
+// the box is set aside (kept for support) and the copy takes its name.
+TEST_F(UmzugAbsturz, EingespielteSicherungAnJedemSchrittGanzAltOderGanzNeu) {
+    const QString alt = m_ordner.filePath(QStringLiteral("alt"));
+    {
+        auto s = starte(alt);
+        s->currentProduction()->name = QStringLiteral("Vorher");
+        s->persistAndNotify();
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+    QDir(alt + QStringLiteral("/backups")).removeRecursively();
+    Production gesichert;
+    gesichert.name = QStringLiteral("Gesichert");
+    const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
+    boxVorbelegen({{QStringLiteral("productions"), produktionenText({gesichert})}}, quelle);
+    const QString sicherung = m_ordner.filePath(QStringLiteral("kulisso_2026-01-02T10-00-00.quelm"));
+    ASSERT_TRUE(QFile::copy(quelle + QStringLiteral("/kulisso.quelm"), sicherung));
+
+    const QString ordner = m_ordner.filePath(QStringLiteral("daten"));
+    ordnerKopieren(alt, ordner);
+    const QMap<QString, QByteArray> vorher = startUndStand(ordner);
+    ordnerKopieren(alt, ordner);
+    const QString protokoll = m_ordner.filePath(QStringLiteral("schritte.txt"));
+    ASSERT_EQ(umzugKindLaufen("sicherung", ordner, sicherung, protokoll, 0, m_home), 0);
+    const QMap<QString, QByteArray> nachher = startUndStand(ordner);
+    EXPECT_TRUE(vorher.value(QStringLiteral("kulisso.quelm")).startsWith("Vorher;"));
+    EXPECT_TRUE(nachher.value(QStringLiteral("kulisso.quelm")).startsWith("Gesichert;"));
+    // The box as it was stays beside for support.
+    EXPECT_TRUE(nachher.contains(QStringLiteral("kulisso.quelm.beschaedigt-_")));
+    EXPECT_EQ(umzugsReste(ordner), QStringList());
+
+    const QStringList schritte = umzugSchritte(protokoll);
+    const qsizetype erstes = umzugProtokollSchritt(schritte, QStringLiteral("sicherung"), 1);
+    ASSERT_GE(erstes, 0) << schritte.join(QLatin1Char('\n')).toStdString();
+    bool ohneBox = false;
+    for (qsizetype i = 0; i < schritte.size(); ++i) {
+        SCOPED_TRACE(QStringLiteral("killed at step %1 (%2)").arg(i + 1).arg(schritte[i]).toStdString());
+        ordnerKopieren(alt, ordner);
+        const int status = umzugKindLaufen("sicherung", ordner, sicherung, protokoll, int(i + 1), m_home);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ohneBox = ohneBox || !QFileInfo::exists(ordner + QStringLiteral("/kulisso.quelm"));
+        std::optional<AppState::UnterbrochenHinweis> hinweis;
+        const QMap<QString, QByteArray> stand = startUndStand(ordner, &hinweis);
+        // Once the record is written, everything the restore needs is in place: it is done.
+        EXPECT_EQ(stand, i <= erstes ? vorher : nachher);
+        EXPECT_EQ(umzugsReste(ordner), QStringList());
+        EXPECT_EQ(hinweis.has_value(), i > erstes);
+        if (hinweis)
+            EXPECT_EQ(hinweis->text, u"Das Einspielen der Sicherung wurde beim letzten Mal unterbrochen. Es ist jetzt abgeschlossen.");
+    }
+    EXPECT_TRUE(ohneBox);
+}
+
+// A production's folder follows its new name: the folder, then the show file and the
+// media folder inside it. Killed on the way, the next start finds the folder whole under
+// one of the two names, the state's note names that one, and its writes go there.
+TEST_F(UmzugAbsturz, OrdnerUmbenennenAnJedemSchrittGanzAltOderGanzNeu) {
+    const QString alt = m_ordner.filePath(QStringLiteral("alt"));
+    const QString altesHome = m_ordner.filePath(QStringLiteral("alt-home"));
+    QString id;
+    {
+        auto s = starte(alt);
+        s->renameProduction(s->currentProd, QStringLiteral("Alt"));
+        id = s->currentProd;
+        AppStatePapierkorb::ordnerJetztSchreiben(*s);
+        EXPECT_TRUE(warteBis([&] { return s->_ordnerOffen == 0 && !s->_ordnerLaeuft; }));
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+    // The folders are noted by their paths: the home as it was is kept beside and put back.
+    schreibe(m_home + QStringLiteral("/Kulisso/Alt/Alt.kulisso.medien/ton.wav"), "RIFF-ton");
+    ASSERT_TRUE(QFileInfo::exists(m_home + QStringLiteral("/Kulisso/Alt/Alt.kulisso")));
+    ordnerKopieren(m_home, altesHome);
+
+    const QString ordner = m_ordner.filePath(QStringLiteral("daten"));
+    const QString wurzel = m_home + QStringLiteral("/Kulisso");
+    // After the start and its first write of every folder: one folder, named as the
+    // state notes it, with its show file and media folder of the same name.
+    const auto ordnerNachDemStart = [&](std::optional<AppState::UnterbrochenHinweis>* hinweis) {
+        auto s = starte(ordner);
+        if (hinweis) *hinweis = s->unterbrochenHinweis;
+        AppStatePapierkorb::ordnerJetztSchreiben(*s);
+        EXPECT_TRUE(warteBis([&] { return s->_ordnerOffen == 0 && !s->_ordnerLaeuft; }));
+        const QString notiert = AppStatePapierkorb::ordnerVon(*s, id).value_or(QString());
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+        const QStringList da = QDir(wurzel).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_EQ(da.size(), 1) << da.join(QStringLiteral(", ")).toStdString();
+        const QString name = da.value(0);
+        EXPECT_EQ(notiert, wurzel + QLatin1Char('/') + name);
+        EXPECT_EQ(QDir(wurzel + QLatin1Char('/') + name).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList({name + QStringLiteral(".kulisso"), name + QStringLiteral(".kulisso.medien")}));
+        EXPECT_EQ(lies(wurzel + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".kulisso.medien/ton.wav")),
+                  "RIFF-ton");
+        return name;
+    };
+    const auto zuruecksetzen = [&] {
+        ordnerKopieren(alt, ordner);
+        ordnerKopieren(altesHome, m_home);
+    };
+
+    zuruecksetzen();
+    const QString protokoll = m_ordner.filePath(QStringLiteral("schritte.txt"));
+    ASSERT_EQ(umzugKindLaufen("ordner", ordner, {}, protokoll, 0, m_home), 0);
+    EXPECT_EQ(ordnerNachDemStart(nullptr), u"Neu");
+    const QStringList schritte = umzugSchritte(protokoll);
+    const qsizetype fertig = umzugProtokollSchritt(schritte, QStringLiteral("ordner"), 3);
+    ASSERT_GE(fertig, 0) << schritte.join(QLatin1Char('\n')).toStdString();
+    for (qsizetype i = 0; i < schritte.size(); ++i) {
+        SCOPED_TRACE(QStringLiteral("killed at step %1 (%2)").arg(i + 1).arg(schritte[i]).toStdString());
+        zuruecksetzen();
+        const int status = umzugKindLaufen("ordner", ordner, {}, protokoll, int(i + 1), m_home);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(ordnerNachDemStart(nullptr), i > fertig ? u"Neu" : u"Alt");
+        EXPECT_EQ(umzugsReste(ordner), QStringList());
+        EXPECT_EQ(umzugsReste(m_home), QStringList());
+    }
+    // Killed once every rename is done and the journal says so, before the state's note
+    // of the new path reaches its box: the folder lies under the new name, the box names
+    // the old one, and the start brings the note in line.
+    SCOPED_TRACE("killed at the first write into the box after the journal says fertig");
+    zuruecksetzen();
+    const int status = umzugKindLaufen("ordner", ordner, {}, protokoll, 0, m_home, int(fertig + 1));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    std::optional<AppState::UnterbrochenHinweis> hinweis;
+    EXPECT_EQ(ordnerNachDemStart(&hinweis), u"Neu");
+    ASSERT_TRUE(hinweis.has_value());
+    EXPECT_TRUE(hinweis->text.endsWith(u"Es ist jetzt abgeschlossen.")) << hinweis->text.toStdString();
+    EXPECT_EQ(umzugsReste(ordner), QStringList());
+}
+
+
+// An operation still running when a start looks (another Kulisso on the same data folder,
+// or the same one) is no step cut short: its record and its files stay as they are, and
+// it ends as it would have.
+TEST_F(UmzugAbsturz, EinLaufenderVorgangBleibtUnberuehrt) {
+    const QString ordner = m_ordner.filePath(QStringLiteral("daten"));
+    startUndStand(ordner);
+    schreibe(ordner + QStringLiteral("/kulisso/textbooks/a.pdf"), "%PDF-alt");
+    const std::shared_ptr<FileSystem> fs = FileSystem::platform();
+    Umbenennungen u(umbenennungsProtokolle(ordner), QStringLiteral("umzug"), ordner, Umbenennungen::Richtung::zurueck, *fs);
+    u.eigeneNeue(true);
+    const QString teil = ordner + QStringLiteral("/kulisso/textbooks/a.pdf.teil-") + u.stempel();
+    u.ersetzen(teil, ordner + QStringLiteral("/kulisso/textbooks/a.pdf"));
+    u.anmelden();
+    schreibe(teil, "%PDF-neu");
+
+    std::optional<AppState::UnterbrochenHinweis> hinweis;
+    startUndStand(ordner, &hinweis);
+    EXPECT_FALSE(hinweis.has_value());
+    EXPECT_EQ(lies(teil), "%PDF-neu");
+    EXPECT_EQ(QDir(umbenennungsProtokolle(ordner)).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 1);
+
+    u.ausfuehren();
+    u.abschliessen();
+    EXPECT_EQ(lies(ordner + QStringLiteral("/kulisso/textbooks/a.pdf")), "%PDF-neu");
+    EXPECT_EQ(umzugsReste(ordner), QStringList());
+}
+
+}  // namespace
+}  // namespace kulisso::test
