@@ -110,6 +110,40 @@ TEST(MidiJack, EinServerDerStirbtBeendetDasProgrammNicht) {
     eingang.schliessen();
 }
 
+// A JACK server that stops while an output of ours is connected to it, and starts
+// again: a send while it is down fails and says so, and once it is back with the
+// device, the next send connects anew and arrives. The connection to the stopped
+// server takes bytes and delivers none; it must not report them sent.
+TEST(MidiJack, EinAusgangVerbindetNachDemNeustartSeinesServersNeu) {
+    ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
+    ASSERT_TRUE(EigenerJackServer::laeuft()) << EigenerJackServer::protokoll();
+    const QString name = EigenerJackServer::name() + S("-neustart");
+    const AndererJackServer anderer(name);
+    auto server = std::make_unique<JackServerProzess>(name);
+    ASSERT_TRUE(server->starten()) << server->protokoll();
+    auto pult = std::make_unique<JackSenke>("neustart-pult");
+    ASSERT_TRUE(pult->bereit()) << pult->fehler() << "\n" << server->protokoll();
+    const QString geraet = pult->name();
+    const QByteArray note = midiNoteOn(1, 60, 100);
+    EXPECT_EQ(senden(geraet, note), std::nullopt);
+    ASSERT_TRUE(warteAuf(*pult, 1));
+
+    server->beenden();
+    pult.reset();
+    EXPECT_TRUE(warteBis([&] { return senden(geraet, note).has_value(); }));
+
+    server = std::make_unique<JackServerProzess>(name);
+    ASSERT_TRUE(server->starten()) << server->protokoll();
+    pult = std::make_unique<JackSenke>("neustart-pult");
+    ASSERT_TRUE(pult->bereit()) << pult->fehler() << "\n" << server->protokoll();
+    ASSERT_EQ(pult->name(), geraet);
+    EXPECT_TRUE(warteBis([&] {
+        const SendeErgebnis r = senden(geraet, note);
+        return !r && QTest::qWaitFor([&] { return !pult->bytes().isEmpty(); }, 200);
+    }));
+    EXPECT_EQ(pult->bytes().value(0), note);
+}
+
 TEST(MidiOhneGeraet, KeinGeraetUndUnbekanntesGeraet) {
     setzeSprache(S("de"));
     EXPECT_EQ(senden(S("  "), midiNoteOn(1, 60, 100)), S("Kein MIDI-Gerät gewählt"));
