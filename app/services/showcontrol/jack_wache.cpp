@@ -8,6 +8,7 @@
 
 #include <jack/jack.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -61,6 +62,8 @@ void jackPortsMelden() {
 struct Wache {
     QString server;
     jack_client_t* client = nullptr;
+    // Set on JACK's thread the moment the server ends, before the main loop hears of it.
+    std::atomic<bool> tot{false};
 };
 
 void wacheSchliessen(Wache& w) {
@@ -81,18 +84,23 @@ std::map<QString, std::unique_ptr<Wache>>& wachen() {
     return *m;
 }
 
-// JACK's thread of the watcher: the server is gone. The client is closed on the MIDI
-// thread (JACK asks for that after a shutdown); the main loop hears of it.
+// JACK's thread of the watcher: the server is gone. By way of the main loop (the MIDI
+// thread takes its requests from there): the client is closed on the MIDI thread, as JACK
+// asks after a shutdown, before the readings the listeners may ask for.
 void beiServerEnde(void* daten) {
-    const QString server = static_cast<Wache*>(daten)->server;
-    midiAuftrag([server] {
-        auto& m = wachen();
-        auto it = m.find(server);
-        if (it == m.end()) return;
-        wacheSchliessen(*it->second);
-        m.erase(it);
+    auto* w = static_cast<Wache*>(daten);
+    w->tot = true;
+    const QString server = w->server;
+    midiAufHauptschleife([server] {
+        midiAuftrag([server] {
+            auto& m = wachen();
+            auto it = m.find(server);
+            if (it == m.end()) return;
+            wacheSchliessen(*it->second);
+            m.erase(it);
+        });
+        jackServerWegMelden(server);
     });
-    midiAufHauptschleife([server] { jackServerWegMelden(server); });
 }
 
 // JACK's thread of the watcher: a port came or went.
@@ -107,26 +115,27 @@ QString jackServerName() {
     return name.isEmpty() ? QStringLiteral("default") : name;
 }
 
-void jackWacheSichern() {
-    const QString server = jackServerName();
+bool jackWacheSichern(const QString& server) {
     auto& m = wachen();
-    if (m.count(server)) return;
+    if (auto it = m.find(server); it != m.end()) return !it->second->tot;
     midiServerTodUeberleben();
     auto w = std::make_unique<Wache>();
     w->server = server;
     {
         std::lock_guard sperre(rtMidiKlientSperre());
-        w->client = jack_client_open("Kulisso", JackNoStartServer, nullptr);
-        if (!w->client) return;  // no server there after all: the next listing asks again
+        const QByteArray name = server.toLocal8Bit();
+        w->client = jack_client_open("Kulisso", JackOptions(JackNoStartServer | JackServerName), nullptr, name.constData());
+        if (!w->client) return false;  // no server there: the next listing asks again
         // A shutdown and the ports' changes reach only an active client.
         jack_on_shutdown(w->client, &beiServerEnde, w.get());
         jack_set_port_registration_callback(w->client, &beiPortWechsel, nullptr);
         if (jack_activate(w->client) != 0) {
             jack_client_close(std::exchange(w->client, nullptr));
-            return;
+            return false;
         }
     }
     m.emplace(server, std::move(w));
+    return true;
 }
 
 void jackBeobachten(QObject* kontext, std::function<void(const QString&)> weg, std::function<void()> ports) {

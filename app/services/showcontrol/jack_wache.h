@@ -19,10 +19,11 @@ namespace kulisso {
 // JACK's default one. Servers are told apart by it.
 QString jackServerName();
 
-// On the MIDI thread, after a JACK client of ours reached its server: makes sure the
-// server named by `jackServerName` is watched. Once it has gone, the next call watches
-// it again.
-void jackWacheSichern();
+// On the MIDI thread, after a JACK client of ours reached its server: makes sure that
+// server is watched. Whether it is and still runs: false once its end was seen (also
+// before the main loop heard of it) and when no watcher could reach it. Once it has
+// gone, a later call watches it again.
+bool jackWacheSichern(const QString& server = jackServerName());
 
 // On the main loop: while `kontext` lives, `weg(server)` follows the end of a watched
 // server (it was stopped, or it crashed), and `ports()` any change of the ports on a

@@ -74,6 +74,13 @@ public:
 
     SendeErgebnis senden(const MidiGeraet& g, const QByteArray& bytes) {
         auto it = m_offen.find(g.id);
+        // A JACK output whose server ended takes bytes that never leave, and once JACK's
+        // buffer is full its send waits for good: it connects anew instead (and fails
+        // while the server is away). The watcher sees the end before the main loop does.
+        if (it != m_offen.end() && g.id.startsWith(midiIdPraefix(RtMidi::UNIX_JACK)) && !jackWacheSichern(it->second.server)) {
+            m_offen.erase(it);
+            it = m_offen.end();
+        }
         if (it == m_offen.end()) {
             RtMidiZeiger<RtMidiOut> out;
             const QString server = jackServerName();

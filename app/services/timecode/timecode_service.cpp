@@ -137,8 +137,9 @@ private:
             return;
         }
         m_offen = true;
-        // Its server's end must be noticed like that of the others.
-        if (m_api == RtMidi::UNIX_JACK) midiAuftrag([] { jackWacheSichern(); });
+        // Its server's end must be noticed like that of the others (asked for from the
+        // main loop, where the MIDI thread takes its requests).
+        if (m_api == RtMidi::UNIX_JACK) midiAufHauptschleife([] { midiAuftrag([] { jackWacheSichern(); }); });
         bereit(true);
         std::unique_lock l(m_mutex);
         while (!m_halt) {

@@ -4,6 +4,7 @@
 // never share (and never overload) one server.
 #include "hilfen.h"
 #include "jack_quelle.h"
+#include "services/showcontrol/jack_wache.h"
 #include "services/showcontrol/midi_in.h"
 #include "services/showcontrol/midi_out.h"
 #include "utils/showcontrol/midi.h"
@@ -128,9 +129,16 @@ TEST(MidiJack, EinAusgangVerbindetNachDemNeustartSeinesServersNeu) {
     EXPECT_EQ(senden(geraet, note), std::nullopt);
     ASSERT_TRUE(warteAuf(*pult, 1));
 
+    // Once the program has heard of the end (its watcher on the server says so), a send
+    // fails. Sends into the dead connection before the end is noticed stay in JACK's
+    // buffer; a test that sent until one failed could fill it.
+    bool weg = false;
+    QObject beobachter;
+    jackBeobachten(&beobachter, [&](const QString& s) { weg = weg || s == name; }, {});
     server->beenden();
     pult.reset();
-    EXPECT_TRUE(warteBis([&] { return senden(geraet, note).has_value(); }));
+    ASSERT_TRUE(warteBis([&] { return weg; }));
+    EXPECT_TRUE(senden(geraet, note).has_value());
 
     server = std::make_unique<JackServerProzess>(name);
     ASSERT_TRUE(server->starten()) << server->protokoll();
