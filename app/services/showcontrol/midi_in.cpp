@@ -80,14 +80,18 @@ QList<MidiGeraet> eingaengeLesen(QStringList& befragt) {
             const auto liste = rtMidiNeu<RtMidiIn>(api, kEingangsClient);
             s_eingangsFehler.clear();
             liste->setErrorCallback(&eingangsFehlerRuf, nullptr);
-            const unsigned n = liste->getPortCount();
-            if (!s_eingangsFehler.empty()) continue;  // no server of this interface
+            QStringList namen;
+            const bool antwortet = rtMidiGesperrt([&] {
+                const unsigned n = liste->getPortCount();
+                if (!s_eingangsFehler.empty()) return false;  // no server of this interface
+                for (unsigned i = 0; i < n; ++i) namen << QString::fromStdString(liste->getPortName(i));
+                return true;
+            });
+            if (!antwortet) continue;
             befragt << midiIdPraefix(api);
             if (api == RtMidi::UNIX_JACK) jackWacheSichern();
-            for (unsigned i = 0; i < n; ++i) {
-                const QString name = QString::fromStdString(liste->getPortName(i));
+            for (const QString& name : namen)
                 if (!name.isEmpty()) r.append({name, midiIdPraefix(api) + name});
-            }
         } catch (const RtMidiError&) {
             // An interface that cannot be opened offers no devices.
         }
@@ -106,13 +110,18 @@ SendeErgebnis eingangOeffnen(quint64 id, const MidiGeraet& g, MidiEingang::Arten
         try {
             auto in = rtMidiNeu<RtMidiIn>(api, kEingangsClient);
             in->setErrorCallback(&eingangsFehlerRuf, nullptr);
-            const unsigned n = in->getPortCount();
-            for (unsigned i = 0; i < n; ++i) {
-                if (QString::fromStdString(in->getPortName(i)) != g.name) continue;
-                in->ignoreTypes(!arten.sysex, !arten.zeitcode, true);
-                in->setCallback(&eingangsRuf, zustellung.get());
-                in->openPort(i, "Kulisso in");
-                if (!in->isPortOpen()) break;
+            const bool offen = rtMidiGesperrt([&] {
+                const unsigned n = in->getPortCount();
+                for (unsigned i = 0; i < n; ++i) {
+                    if (QString::fromStdString(in->getPortName(i)) != g.name) continue;
+                    in->ignoreTypes(!arten.sysex, !arten.zeitcode, true);
+                    in->setCallback(&eingangsRuf, zustellung.get());
+                    in->openPort(i, "Kulisso in");
+                    return in->isPortOpen();
+                }
+                return false;
+            });
+            if (offen) {
                 offeneEingaenge()[id] = {std::move(in), std::move(zustellung)};
                 if (api == RtMidi::UNIX_JACK) jackWacheSichern();
                 return std::nullopt;

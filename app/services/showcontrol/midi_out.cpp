@@ -57,14 +57,18 @@ public:
         for (Schnittstelle& s : m_schnitt) {
             m_fehler.clear();
             try {
-                const unsigned n = s.liste->getPortCount();
-                if (!m_fehler.empty()) continue;  // no server of this interface
+                QStringList namen;
+                const bool antwortet = rtMidiGesperrt([&] {
+                    const unsigned n = s.liste->getPortCount();
+                    if (!m_fehler.empty()) return false;  // no server of this interface
+                    for (unsigned i = 0; i < n; ++i) namen << QString::fromStdString(s.liste->getPortName(i));
+                    return true;
+                });
+                if (!antwortet) continue;
                 befragt << s.praefix;
                 if (s.api == RtMidi::UNIX_JACK) jackWacheSichern();
-                for (unsigned i = 0; i < n; ++i) {
-                    const QString name = QString::fromStdString(s.liste->getPortName(i));
+                for (const QString& name : namen)
                     if (!name.isEmpty()) r.append({name, s.praefix + name});
-                }
             } catch (const RtMidiError&) {
                 // An interface that fails to list offers no devices this time.
             }
@@ -147,17 +151,20 @@ private:
             m_fehler.clear();
             try {
                 out = neuerAusgang(s.api);
-                const unsigned n = out->getPortCount();
-                for (unsigned i = 0; i < n; ++i) {
-                    if (QString::fromStdString(out->getPortName(i)) != g.name) continue;
-                    out->openPort(i, kPortName);
-                    // openPort returns once the subscription or connection is made;
-                    // a port that is not open gets no bytes.
-                    if (out->isPortOpen()) {
-                        if (s.api == RtMidi::UNIX_JACK) jackWacheSichern();
-                        return std::nullopt;
+                const bool offen = rtMidiGesperrt([&] {
+                    const unsigned n = out->getPortCount();
+                    for (unsigned i = 0; i < n; ++i) {
+                        if (QString::fromStdString(out->getPortName(i)) != g.name) continue;
+                        out->openPort(i, kPortName);
+                        // openPort returns once the subscription or connection is made;
+                        // a port that is not open gets no bytes.
+                        return out->isPortOpen();
                     }
-                    break;
+                    return false;
+                });
+                if (offen) {
+                    if (s.api == RtMidi::UNIX_JACK) jackWacheSichern();
+                    return std::nullopt;
                 }
             } catch (const RtMidiError& e) {
                 m_fehler = e.getMessage();

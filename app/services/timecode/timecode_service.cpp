@@ -124,12 +124,14 @@ private:
         try {
             out = rtMidiNeu<RtMidiOut>(m_api, "Kulisso MTC");
             out->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {}, nullptr);
-            const unsigned n = out->getPortCount();
-            for (unsigned i = 0; i < n; ++i) {
-                if (QString::fromStdString(out->getPortName(i)) != m_name) continue;
-                out->openPort(i, "Kulisso MTC");
-                break;
-            }
+            rtMidiGesperrt([&] {
+                const unsigned n = out->getPortCount();
+                for (unsigned i = 0; i < n; ++i) {
+                    if (QString::fromStdString(out->getPortName(i)) != m_name) continue;
+                    out->openPort(i, "Kulisso MTC");
+                    break;
+                }
+            });
         } catch (const RtMidiError&) {
         }
         if (!out || !out->isPortOpen()) {

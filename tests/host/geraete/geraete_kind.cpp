@@ -20,6 +20,7 @@
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "services/medien/media_player.h"
 #include "services/seitenbilder/seitenbilder.h"
+#include "services/showcontrol/midi_faden.h"
 #include "services/showcontrol/midi_in.h"
 #include "services/showcontrol/midi_out.h"
 #include "services/timecode/timecode_service.h"
@@ -38,6 +39,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 using namespace kulisso;
 using kulisso::test::warteBis;
@@ -83,6 +85,8 @@ QString portName() {
 
 // A port of another JACK client than the test's own that plays sound: mpv's output.
 bool tonAufJack() {
+    // Opening and closing a client goes under the lock of every JACK client of the process.
+    std::lock_guard sperre(rtMidiKlientSperre());
     jack_client_t* c = jack_client_open("geraete-kind-blick", JackNoStartServer, nullptr);
     if (!c) return false;
     bool gefunden = false;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -43,9 +44,13 @@ bool echtzeitServer(const QString& name) {
     const QByteArray vorher = qgetenv("JACK_DEFAULT_SERVER");
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
     bool echtzeit = false;
-    if (jack_client_t* c = jack_client_open("geraete-probe", JackNoStartServer, nullptr)) {
-        echtzeit = jack_is_realtime(c) == 1;
-        jack_client_close(c);
+    {
+        // Under the lock of every JACK client of the process.
+        std::lock_guard sperre(rtMidiKlientSperre());
+        if (jack_client_t* c = jack_client_open("geraete-probe", JackNoStartServer, nullptr)) {
+            echtzeit = jack_is_realtime(c) == 1;
+            jack_client_close(c);
+        }
     }
     qputenv("JACK_DEFAULT_SERVER", vorher);
     return echtzeit;

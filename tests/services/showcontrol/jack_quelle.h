@@ -98,7 +98,7 @@ private:
             const auto probe = rtMidiNeu<RtMidiIn>(RtMidi::UNIX_JACK, "kulisso-probe");
             probe->setErrorCallback([](RtMidiError::Type, const std::string&, void* f) { *static_cast<bool*>(f) = true; },
                                    &fehlt);
-            probe->getPortCount();
+            rtMidiGesperrt([&] { probe->getPortCount(); });
         } catch (const RtMidiError&) {
             fehlt = true;
         }
@@ -190,10 +190,10 @@ protected:
                 continue;
             }
             m_midi->setErrorCallback(&JackPort::melden, this);
-            m_midi->getPortCount();  // connects to the server, or reports that none runs
+            rtMidiGesperrt([&] { m_midi->getPortCount(); });  // connects to the server, or reports that none runs
             if (!m_fehler.empty()) continue;
             einrichten(*m_midi);
-            m_midi->openVirtualPort(port);
+            rtMidiGesperrt([&] { m_midi->openVirtualPort(port); });
             if (m_fehler.empty()) {
                 m_name = QString::fromStdString(client + ":" + port);
                 return;
