@@ -292,6 +292,15 @@ protected:
         }
         QLineEdit::mousePressEvent(e);
     }
+    void keyPressEvent(QKeyEvent* e) override {
+        // Escape gives the stored title back (the text it held is already back): the
+        // field is as before the edit, the title as its hint, and leaving stores nothing.
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            bearbeitet = false;
+            setText(QString());
+        }
+        QLineEdit::keyPressEvent(e);
+    }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
         if (verlassen) verlassen();

@@ -10,6 +10,7 @@
 #include "screens/planer/planer_top_bar.h"
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "utils/ansicht/in_sicht.h"
+#include "utils/host/zustellen.h"
 #include "views/dialoge/app_dialog.h"
 #include "views/dialoge/hinweise.h"
 #include "views/stil/icons.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -323,7 +325,9 @@ PlanerScreen::PlanerScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
     liste_->taste = [this](QKeyEvent* e) { return _onListKey(e); };
     connect(liste_->addKnopf(), &QPushButton::clicked, this, [this] {
         const QString id = szeneId();
-        if (!id.isEmpty()) state_.addCue(id);
+        if (id.isEmpty()) return;
+        const QString neu = state_.addCue(id);
+        if (!neu.isEmpty()) _titelFokussieren(neu);
     });
     is->addWidget(liste_, 1);
     spalte->addWidget(inhalt_, 1);
@@ -497,6 +501,26 @@ void PlanerScreen::_maybeCenterPendingCue(const QStringList& shown) {
                 return richtungZu(shown, ziel, [l](const QString& id) { return l->karte(id) != nullptr; });
             },
             l, [l, ziel]() -> QWidget* { return l->karte(ziel); }, 0.0);
+    });
+}
+
+void PlanerScreen::_titelFokussieren(const QString& cueId) {
+    // What is typed right after adding a cue is its title: the new card comes into view
+    // (it may lie below the visible part) and its title field takes the focus.
+    QPointer<PlanerScreen> selbst(this);
+    QTimer::singleShot(0, this, [selbst, cueId] {
+        if (!selbst || !selbst->isVisible()) return;
+        PlanerListe* l = selbst->liste_;
+        const QStringList shown = selbst->shown_;
+        const QFuture<void> fertig = inSichtRollen(
+            [l, shown, cueId] {
+                return richtungZu(shown, cueId, [l](const QString& id) { return l->karte(id) != nullptr; });
+            },
+            l, [l, cueId]() -> QWidget* { return l->karte(cueId); });
+        zustellen(fertig, selbst.data(), [selbst, cueId] {
+            PlanerCueCard* k = selbst ? selbst->liste_->karte(cueId) : nullptr;
+            if (k && k->isVisible()) k->titelFeld()->setFocus(Qt::OtherFocusReason);
+        });
     });
 }
 

@@ -181,9 +181,7 @@ QDialog* showBulkCueDialog(QWidget* kontext, AppState& state, const QString& sce
     anlegen->setObjectName(QStringLiteral("bulk-anlegen"));
     anlegen->setIcon(alsQIcon(ic::add, Qt::white, 18));
     anlegen->setDefault(true);
-    anlegen->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:6px;padding:6px 12px}"
-                                          "QPushButton:disabled{background:#bbb}")
-                               .arg(farbe.name()));
+    anlegen->setStyleSheet(gefuelltStil(farbe, QStringLiteral("border-radius:6px;padding:6px 12px;")));
     auto* d = new AppDialog(kontext, l.waehle(QStringLiteral("Mehrere Cues erstellen"), QStringLiteral("Create multiple cues")),
                             {}, ic::playlist_add, farbe, inhalt, {abbrechen, anlegen}, 340);
     d->setObjectName(QStringLiteral("bulk-dialog"));

@@ -18,6 +18,8 @@
 #include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace kulisso;
@@ -167,6 +169,53 @@ TEST_F(PlanerFokus, EscapeGibtDenWertVomBeginnDesBearbeitensZurueck) {
     EXPECT_EQ(szeneMitId(state()->currentProduction(), szene_)->title, "Nacht");
     EXPECT_EQ(state()->findCue(erster)->cue->title, "Laterne");
     EXPECT_EQ(state()->findCue(erster)->cue->notes, "");
+}
+
+}  // namespace
+
+namespace {
+
+// The title field reached by Tab starts empty (the stored title as its hint): Escape there
+// gives the stored title back too, and leaving the field then stores nothing.
+TEST_F(PlanerFokus, EscapeImTitelNachTabLaesstDenTitel) {
+    ASSERT_NO_FATAL_FAILURE(planerZeigen());
+    const QString erster = cueId("99");
+    PlanerCueCard* karte = screen()->liste()->karte(erster);
+    ASSERT_NE(karte, nullptr);
+    QTest::mouseClick(karte->nummerFeld(), Qt::LeftButton);
+    QTest::keyClick(karte->nummerFeld(), Qt::Key_Tab);
+    ASSERT_TRUE(warteBis([&] { return karte->titelFeld()->hasFocus(); }));
+    QTest::keyClicks(karte->titelFeld(), "Gewitter");
+    QTest::keyClick(karte->titelFeld(), Qt::Key_Escape);
+    ASSERT_TRUE(warteBis([&] { return !karte->titelFeld()->hasFocus(); }));
+    EXPECT_EQ(state()->findCue(erster)->cue->title, "Laterne");
+    EXPECT_EQ(gezeigt(karte->titelFeld()), "Laterne");
+}
+
+// "+ Cue hinzufügen": what is typed at once is the new cue's title, also when the list is
+// long enough that the new card lies below what is in view.
+TEST_F(PlanerFokus, NeuerCueNimmtDenSofortGetipptenTitel) {
+    for (int i = 0; i < 30; ++i)
+        state()->addCue(szene_, QStringLiteral("licht"), QString(), QString::number(200 + i));
+    state()->currentCueId.reset();
+    ASSERT_NO_FATAL_FAILURE(planerZeigen());
+    QScrollBar* leiste = screen()->liste()->verticalScrollBar();
+    ASSERT_GT(leiste->maximum(), 0);
+    leiste->setValue(leiste->maximum());
+    QCoreApplication::processEvents();
+    QPushButton* plus = screen()->liste()->addKnopf();
+    ASSERT_TRUE(warteBis([&] { return plus->isVisible(); }));
+    QTest::mouseClick(plus, Qt::LeftButton);
+    ASSERT_TRUE(state()->currentCueId.has_value());
+    const QString neu = *state()->currentCueId;
+    ASSERT_TRUE(warteBis([&] {
+        PlanerCueCard* k = screen()->liste()->karte(neu);
+        return k && k->titelFeld()->hasFocus();
+    }));
+    QTest::keyClicks(QApplication::focusWidget(), "Laterne wird heller");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(warteBis([&] { return state()->findCue(neu)->cue->title == "Laterne wird heller"; }))
+        << state()->findCue(neu)->cue->title.toStdString();
 }
 
 }  // namespace
