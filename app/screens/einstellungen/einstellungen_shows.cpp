@@ -67,8 +67,7 @@ bool einstellungsFrage(QWidget* kontext, const QString& titel, const QString& te
     neinKnopf->setObjectName(name + QStringLiteral("-nein"));
     auto* jaKnopf = new QPushButton(ja);
     jaKnopf->setObjectName(name + QStringLiteral("-ja"));
-    jaKnopf->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:6px;padding:6px 14px;}")
-                               .arg(jaFarbe.name()));
+    jaKnopf->setStyleSheet(gefuelltStil(jaFarbe, QStringLiteral("border-radius:6px;padding:6px 14px;")));
     auto* dialog = new AppDialog(kontext, titel, {}, icon, jaFarbe, inhalt, {neinKnopf, jaKnopf});
     dialog->setObjectName(name);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -12,6 +12,7 @@
 #include "utils/dateien/speichern.h"
 #include "views/anordnung/fliess_layout.h"
 #include "views/stil/theme.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,10 +70,7 @@ QPushButton* evKnopf(QWidget* parent, bool primaer) {
     k->setFont(f);
     const QString mittel = UebertitelTon::mittel(parent).name(QColor::HexArgb);
     if (primaer) {
-        k->setStyleSheet(QStringLiteral("QPushButton { background: #185FA5; border: 1px solid #185FA5; color: white; "
-                                        "border-radius: 8px; padding: 0 16px; }"
-                                        "QPushButton:disabled { color: %1; }")
-                             .arg(mittel));
+        k->setStyleSheet(gefuelltStil(QColor(0x18, 0x5F, 0xA5), QStringLiteral("border-radius: 8px; padding: 0 16px;")));
     } else {
         k->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(mid); border-radius: 8px; padding: 0 14px; }"
                                         "QPushButton:disabled { color: %1; }")

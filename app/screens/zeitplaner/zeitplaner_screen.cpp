@@ -19,6 +19,7 @@
 #include "views/programm/tab_tabelle.h"
 #include "views/programm/tour_anker.h"
 #include "views/medien/video_ansicht.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -348,9 +349,7 @@ void ZeitplanerScreen::laufAuffrischen() {
         playBtn_->setText(text);
         playBtn_->setToolTip(text);
         playBtn_->setIcon(alsQIcon(runActive_ ? ic::stop : ic::play_arrow, Qt::white, 18));
-        playBtn_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
-                                               "padding: 6px 14px; font-weight: bold; }")
-                                    .arg(farbe.name()));
+        playBtn_->setStyleSheet(gefuelltStil(farbe, QStringLiteral("border-radius: 8px; padding: 6px 14px; font-weight: bold;")));
     }
     if (bar_->isVisible()) {
         posText_->setText(audioMarkUhr(position_));

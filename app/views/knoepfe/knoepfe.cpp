@@ -87,8 +87,8 @@ QSize PillButton::sizeHint() const {
 
 void PillButton::malen(QPainter& p) {
     const Theme& t = AppTheme::aktuell();
-    const bool hervor = aktiviert_ && istHovered();
-    p.setOpacity(aktiviert_ ? 1.0 : 0.4);
+    // Switched off, the base lays it down faded.
+    const bool hervor = aktiviert_ && isEnabled() && istHovered();
     const QColor fuellung = hervor ? mitDeckkraft(t.akzent, 0.14) : t.neutralFuellung;
     const QColor rand = hervor ? mitDeckkraft(t.akzent, 0.5) : t.linie;
     const QColor vorn = hervor ? t.akzent : t.textLeise;
@@ -217,6 +217,14 @@ void loeschKnopfMalen(QPainter& p, const QRect& r, bool hovered, int iconGroesse
     const Theme& t = AppTheme::aktuell();
     rundesRechteck(p, r, 6, hovered ? mitDeckkraft(t.gefahr, 0.14) : QColor(Qt::transparent), Qt::transparent);
     zeichneIcon(p, QRectF(r).adjusted(4, 4, -4, -4), ic::delete_outline, hovered ? t.gefahr : t.textLeise, iconGroesse);
+}
+
+QString gefuelltStil(const QColor& farbe, const QString& eigene, const QString& weitere, const QString& klasse) {
+    const Theme& t = AppTheme::aktuell();
+    // The disabled rule comes last, so no rule of the caller's (a hover) paints over it.
+    return QStringLiteral("%1 { background: %2; color: white; border: none; %3 } %4 %1:disabled { background: %5; color: %6; }")
+        .arg(klasse, farbe.name(QColor::HexArgb), eigene, weitere, t.neutralFuellung.name(QColor::HexArgb),
+             mitDeckkraft(t.knopfText, 0.4).name(QColor::HexArgb));
 }
 
 }  // namespace kulisso

@@ -655,7 +655,7 @@ std::optional<QString> vorlagenName(QWidget* kontext, const QString& titel) {
     abbrechen->setObjectName(QStringLiteral("vorlage-abbrechen"));
     auto* fertig = new QPushButton(tr2s("Fertig", "Done"));
     fertig->setObjectName(QStringLiteral("vorlage-fertig"));
-    fertig->setStyleSheet(QStringLiteral("QPushButton { background: #185FA5; color: white; border-radius: 6px; padding: 4px 12px; }"));
+    fertig->setStyleSheet(gefuelltStil(QColor(0x18, 0x5F, 0xA5), QStringLiteral("border-radius: 6px; padding: 4px 12px;")));
     QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
     QObject::connect(fertig, &QPushButton::clicked, &d, &QDialog::accept);
     QObject::connect(feld, &QLineEdit::returnPressed, &d, &QDialog::accept);

@@ -849,9 +849,8 @@ QDialog* showCastManagerDialog(QWidget* kontext, AppState& state, std::function<
     fertig->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     fertig->setCursor(Qt::PointingHandCursor);
     fertig->setFocusPolicy(Qt::StrongFocus);
-    fertig->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                         " padding: 6px 14px; font-weight: 600; }")
-                              .arg(kCastBlau.name()));
+    fertig->setStyleSheet(gefuelltStil(kCastBlau, QStringLiteral("border-radius: 8px; padding: 6px 14px; font-weight: 600;"), {},
+                                       QStringLiteral("QToolButton")));
     AppState* s = &state;
     QPointer<CastFenster> f(fenster);
     QObject::connect(fertig, &QToolButton::clicked, fenster, [s, f] {
