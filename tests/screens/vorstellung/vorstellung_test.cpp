@@ -597,6 +597,40 @@ TEST_F(VsWeiter, OfferedPositionMovesWithoutFiring) {
     }
 }
 
+// The show goes on from the top with GO while the offer stands: the banner goes, as
+// it no longer says where the show is, and the position stored is the cue just fired.
+TEST_F(VsWeiter, GoVonVornBeendetDasAngebot) {
+    OscDump dump(false);
+    konsole(dump);
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        state().setAppLocale(QString::fromLatin1(sprache));
+        fenster_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        VorstellungStelleSpeicher(stelleOrdner_.filePath(QStringLiteral("stelle.json")), [&] { return wand_.addMSecs(-60'000); })
+            .merke(prod().id, "c3");
+        oeffnen();
+        ASSERT_TRUE(warteBis([&] { return vs().resumeBanner() != nullptr; }));
+        auto* banner = static_cast<VsBanner*>(vs().resumeBanner());
+        EXPECT_EQ(banner->text(), QByteArray(sprache) == "de" ? S("Zuletzt bei Q3. Dort weitermachen?")
+                                                             : S("Last at Q3. Continue there?"));
+        vs().setFocus();
+        ASSERT_TRUE(warteBis([&] { return vs().hasFocus(); }));
+        vsTaste(true, Qt::Key_Space, false, Qt::NoModifier, " ");
+        vsTaste(false, Qt::Key_Space, false, Qt::NoModifier, " ");
+        ASSERT_TRUE(warteBis([&] { return vs().letzterCue() == u"c1"; }));
+        EXPECT_TRUE(warteBis([&] { return vs().resumeBanner() == nullptr; }));
+        EXPECT_EQ(vs().resumeAngebot(), std::nullopt);
+        ASSERT_TRUE(warteBis([&] { return !vsAdressen(dump).isEmpty() && vsAdressen(dump).last() == u"/q/c1"; }));
+        ASSERT_TRUE(warteBis([&] {
+            const auto s = VorstellungStelleSpeicher(stelleOrdner_.filePath(QStringLiteral("stelle.json")), [&] { return wand_; })
+                               .lies(prod().id);
+            return s && s->cueId == u"c1";
+        }));
+    }
+    state().setAppLocale(QStringLiteral("de"));
+}
+
 }  // namespace
 
 namespace {
