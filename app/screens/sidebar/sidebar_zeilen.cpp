@@ -490,7 +490,12 @@ void CueZeile::paintEvent(QPaintEvent*) {
             if (stand.titel != bildStand_.titel) neu |= stand.titelOrt;
             if (stand.chip != bildStand_.chip) neu |= stand.chipOrt;
         }
-        if (bild_.size() != pixel) bild_ = QPixmap(pixel);
+        if (bild_.size() != pixel) {
+            // A picture with a channel of transparency: a new pixmap has none, and the
+            // clearing below would leave black where the row shows nothing of its own.
+            bild_ = QPixmap(pixel);
+            bild_.fill(Qt::transparent);
+        }
         bild_.setDevicePixelRatio(stand.dpr);
         {
             QPainter p(&bild_);
