@@ -2020,7 +2020,7 @@ TEST_F(TextbookTest, ExportNoticeNamesPagesLeftOut) {
         {"one left out", RegiebuchPdfErgebnis{2, {1}, std::nullopt},
          "PDF mit 2 Seiten gespeichert: /x.pdf. Ohne Seitenbild ausgelassen: Seite 2", std::nullopt, false},
         {"two left out", RegiebuchPdfErgebnis{1, {0, 2}, std::nullopt},
-         "PDF mit 1 Seiten gespeichert: /x.pdf. Ohne Seitenbild ausgelassen: Seiten 1, 3", std::nullopt, false},
+         "PDF mit 1 Seite gespeichert: /x.pdf. Ohne Seitenbild ausgelassen: Seiten 1, 3", std::nullopt, false},
         {"error", RegiebuchPdfErgebnis{0, {0}, QStringLiteral("kaputt")}, "Export-Fehler: kaputt", QColor(0xF4, 0x43, 0x36), false},
     };
     for (const Fall& f : faelle) {

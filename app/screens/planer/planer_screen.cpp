@@ -601,13 +601,13 @@ void PlanerScreen::_batchSetStatus(const QString& status) {
 void PlanerScreen::_showBatchDeleteDialog() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const int n = int(_selectedIds.size());
-    const QString titel = n == 1 ? l.waehle(QStringLiteral("1 Cue löschen"), QStringLiteral("Delete 1 cue"))
-                                 : l.waehle(QStringLiteral("%1 Cues löschen"), QStringLiteral("Delete %1 cues")).arg(n);
-    const QString text = n == 1 ? l.waehle(QStringLiteral("1 ausgewählter Cue wird unwiderruflich gelöscht."),
-                                           QStringLiteral("1 selected cue will be permanently deleted."))
-                                : l.waehle(QStringLiteral("%1 ausgewählte Cues werden unwiderruflich gelöscht."),
-                                           QStringLiteral("%1 selected cues will be permanently deleted."))
-                                      .arg(n);
+    const QString titel =
+        l.anzahl(n, QStringLiteral("%1 Cue löschen"), QStringLiteral("%1 Cues löschen"), QStringLiteral("Delete %1 cue"),
+                 QStringLiteral("Delete %1 cues"));
+    const QString text = l.anzahl(n, QStringLiteral("%1 ausgewählter Cue wird unwiderruflich gelöscht."),
+                                  QStringLiteral("%1 ausgewählte Cues werden unwiderruflich gelöscht."),
+                                  QStringLiteral("%1 selected cue will be permanently deleted."),
+                                  QStringLiteral("%1 selected cues will be permanently deleted."));
     QPointer<PlanerScreen> selbst(this);
     QDialog* d = showConfirmDeleteDialog(
         this, ic::delete_sweep, text,
@@ -629,7 +629,7 @@ void PlanerScreen::_showBatchDeleteDialog() {
                 if (!s.findCue(id)) ++geloescht;
             selbst->_clearSelection();
             if (!ziel || geloescht == 0 || !selbst->isVisible()) return;
-            showUndoSnack(selbst, geloescht == 1 ? QStringLiteral("Cue") : QStringLiteral("%1 Cues").arg(geloescht), *ziel);
+            showUndoSnack(selbst, AppLocalizations::anzahlIn(geloescht, QStringLiteral("Cue"), QStringLiteral("%1 Cues")), *ziel);
         },
         titel);
     if (d) d->setObjectName(QStringLiteral("planer-batch-loeschen-dialog"));

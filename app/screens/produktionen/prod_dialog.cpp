@@ -147,8 +147,8 @@ public:
         auto* zweite = new QHBoxLayout;
         zweite->setSpacing(0);
         const int n = int(p->scenes.size());
-        QString zeile = QString::number(n) + QLatin1Char(' ') +
-                        (n == 1 ? l.waehle(QStringLiteral("Szene"), QStringLiteral("Scene")) : l.waehle(QStringLiteral("Szenen"), QStringLiteral("Scenes")));
+        QString zeile = l.anzahl(n, QStringLiteral("%1 Szene"), QStringLiteral("%1 Szenen"), QStringLiteral("%1 Scene"),
+                                 QStringLiteral("%1 Scenes"));
         const std::optional<SharedLink> link = state_.sharedLinkFor(id_);
         if (link) zeile += QStringLiteral(" · ") + letzterTeil(link->path);
         QFont kf = font();

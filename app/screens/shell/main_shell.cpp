@@ -1296,20 +1296,17 @@ void MainShell::unlesbareShowsMelden() {
     Hinweis h;
     h.schluessel = QStringLiteral("unlesbare-shows");
     h.dauerMs = 12000;
-    if (n == 1) {
-        h.text = l.waehle(QStringLiteral("Eine Show ließ sich nicht lesen. Sie bleibt unverändert gespeichert, nichts ist "
-                                         "verloren. Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
-                                         "Diagnose-Protokoll."),
-                          QStringLiteral("One show could not be read. It stays stored unchanged, nothing is lost. Please "
-                                         "send me the log under Settings, Help & Info, Diagnostic log."));
-    } else {
-        h.text = QString::number(n) +
-                 l.waehle(QStringLiteral(" Shows ließen sich nicht lesen. Sie bleiben unverändert gespeichert, nichts ist "
-                                         "verloren. Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
-                                         "Diagnose-Protokoll."),
-                          QStringLiteral(" shows could not be read. They stay stored unchanged, nothing is lost. Please "
-                                         "send me the log under Settings, Help & Info, Diagnostic log."));
-    }
+    h.text = l.anzahl(n,
+                      QStringLiteral("Eine Show ließ sich nicht lesen. Sie bleibt unverändert gespeichert, nichts ist "
+                                     "verloren. Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
+                                     "Diagnose-Protokoll."),
+                      QStringLiteral("%1 Shows ließen sich nicht lesen. Sie bleiben unverändert gespeichert, nichts ist "
+                                     "verloren. Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
+                                     "Diagnose-Protokoll."),
+                      QStringLiteral("One show could not be read. It stays stored unchanged, nothing is lost. Please "
+                                     "send me the log under Settings, Help & Info, Diagnostic log."),
+                      QStringLiteral("%1 shows could not be read. They stay stored unchanged, nothing is lost. Please "
+                                     "send me the log under Settings, Help & Info, Diagnostic log."));
     host->zeigen(h);
 }
 

@@ -736,8 +736,9 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
         status_->setCursor(anzahl_ > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     static_cast<ZahlMarke*>(status_)->setZahl(QString::number(anzahl_));
-    QString tipp = QString::number(anzahl_) + QLatin1Char(' ') + label +
-                   l.waehle(QStringLiteral("-Cues in dieser Szene"), QStringLiteral(" cues in this scene"));
+    QString tipp = l.anzahl(anzahl_, QStringLiteral("%1 %2-Cue in dieser Szene"), QStringLiteral("%1 %2-Cues in dieser Szene"),
+                            QStringLiteral("%1 %2 cue in this scene"), QStringLiteral("%1 %2 cues in this scene"))
+                       .arg(label);
     if (anzahl_ > 0)
         tipp += QLatin1Char('\n') + l.waehle(QStringLiteral("Klick: Status für alle setzen"), QStringLiteral("Click: set status for all"));
     tippSetzen(status_, tipp);

@@ -320,8 +320,12 @@ void ZeitplanerScreen::topBarAuffrischen() {
     const QString name = p ? p->name : QString();
     name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, 320));
     name_->setToolTip(name);
-    zahlen_->setText(QString::number(liste.size()) + w(QStringLiteral(" Medien  "), QStringLiteral(" media  ")) +
-                     QString::number(markers().size()) + w(QStringLiteral(" Marker"), QStringLiteral(" markers")));
+    const AppLocalizations& sprache = AppLocalizations::of(this);
+    zahlen_->setText(sprache.anzahl(liste.size(), QStringLiteral("%1 Medium"), QStringLiteral("%1 Medien"), QStringLiteral("%1 medium"),
+                                    QStringLiteral("%1 media")) +
+                     QStringLiteral("  ") +
+                     sprache.anzahl(markers().size(), QStringLiteral("%1 Marker"), QStringLiteral("%1 Marker"), QStringLiteral("%1 marker"),
+                                    QStringLiteral("%1 markers")));
     namensBlockPruefen();
     laufAuffrischen();
 }

@@ -360,9 +360,9 @@ void SharedProductionCard::aufbauen() {
             const QString seit = abgleich.ausstehendSeit() ? _time(*abgleich.ausstehendSeit()) : QString();
             const int n = abgleich.ausstehendeAenderungen();
             // "3 Änderungen" / "3 changes", or "deine Änderungen" when a pull found them.
-            const QString was = n == 1   ? l.waehle(QStringLiteral("1 Änderung"), QStringLiteral("1 change"))
-                                : n > 1 ? l.waehle(QStringLiteral("%1 Änderungen"), QStringLiteral("%1 changes")).arg(n)
-                                        : l.waehle(QStringLiteral("deine Änderungen"), QStringLiteral("your changes"));
+            const QString was = n >= 1 ? l.anzahl(n, QStringLiteral("%1 Änderung"), QStringLiteral("%1 Änderungen"),
+                                                  QStringLiteral("%1 change"), QStringLiteral("%1 changes"))
+                                       : l.waehle(QStringLiteral("deine Änderungen"), QStringLiteral("your changes"));
             zeile += QStringLiteral("\n") +
                      (fehler && !state_.sharedFileMissing()
                           ? l.waehle(QStringLiteral("Nicht gespeichert: %1 seit %2 nur auf diesem Rechner. "),
