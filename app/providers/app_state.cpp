@@ -1181,10 +1181,10 @@ QString AppState::_zustandFuerProtokoll() const {
         if (const Production* p = currentProduction()) {
             qsizetype cues = 0;
             for (const Scene& s : p->scenes) cues += s.cues.size();
-            teile << QStringLiteral("Produktion=\"%1\" (%2 Szenen, %3 Cues)")
-                         .arg(p->name)
-                         .arg(p->scenes.size())
-                         .arg(cues);
+            teile << QStringLiteral("Produktion=\"%1\" (%2, %3)")
+                         .arg(p->name,
+                              AppLocalizations::anzahlIn(p->scenes.size(), QStringLiteral("%1 Szene"), QStringLiteral("%1 Szenen")),
+                              AppLocalizations::anzahlIn(cues, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues")));
         } else {
             teile << QStringLiteral("keine Produktion offen");
         }

@@ -844,6 +844,10 @@ public:
 
     // The role claim of another computer under the same role, seen in the file.
     std::optional<QString> sharedRoleConflict;
+    // The role the user chose last for a shared file (the card's choice for a new link,
+    // its role chip, the open-and-link dialog): what the next choice of a role offers
+    // first. Kept for the run, not stored.
+    std::optional<QString> sharedRolleGewaehlt;
     // The view-only snapshot: production id and its JSON text.
     std::optional<std::pair<QString, std::string>> _sperrStand;
     // ---- Live session (app_state_sitzung.cpp, app_state_sitzung_medien.cpp) ---------

@@ -781,6 +781,32 @@ TEST_F(SidebarTest, SzenenKopfMaltNachJederAenderungWieEinFrischer) {
     EXPECT_TRUE(wieFrisch(false));
 }
 
+// The rows of an opened scene show the sidebar's own ground wherever their parts draw
+// nothing (number, title, status, delete button), in both themes: no black box behind them.
+TEST_F(SidebarTest, CueZeilenOhneSchwarzeKaesten) {
+    for (bool dunkel : {true, false}) {
+        SCOPED_TRACE(dunkel ? "dunkel" : "hell");
+        if (state()->darkMode != dunkel) state()->toggleTheme();
+        ASSERT_TRUE(warteBis([&] { return AppTheme::aktuell().dunkel == dunkel; }));
+        QCoreApplication::processEvents();
+        if (!sb()->_expandedScenes.contains("s1")) sb()->chevronKlick("s1");
+        QCoreApplication::processEvents();
+        CueZeile* z = sb()->cueZeile("c2");
+        ASSERT_NE(z, nullptr);
+        QWidget* fenster = sb();
+        const QImage bild = fenster->grab().toImage();
+        const QPoint ecke = z->mapTo(fenster, QPoint(z->width() - 3, 1));
+        const QColor grund = bild.pixelColor(ecke);
+        int teile = 0;
+        for (QWidget* t : z->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!t->geometry().intersects(z->rect()) || t->width() < 4) continue;
+            ++teile;
+            EXPECT_EQ(bild.pixelColor(t->mapTo(fenster, QPoint(1, 1))), grund) << t->metaObject()->className();
+        }
+        EXPECT_GE(teile, 3);
+    }
+}
+
 TEST_F(SidebarTest, CueZeileMaltNachJederAenderungWieEineFrische) {
     sb()->chevronKlick("s1");
     QCoreApplication::processEvents();

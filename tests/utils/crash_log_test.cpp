@@ -238,7 +238,7 @@ TEST_F(CrashLogTest, Zusammenfassung) {
 
     const std::vector<std::pair<qint64, const char*>> alter = {
         {59, "gerade eben"}, {60, "vor 1 min"}, {3599, "vor 59 min"}, {3600, "vor 1 h"},
-        {86'399, "vor 23 h"}, {86'400, "vor 1 Tagen"}, {29 * 86'400, "vor 29 Tagen"}, {44 * 86'400, "vor 1 Monaten"},
+        {86'399, "vor 23 h"}, {86'400, "vor 1 Tag"}, {29 * 86'400, "vor 29 Tagen"}, {44 * 86'400, "vor 1 Monat"},
         {45 * 86'400, "vor 2 Monaten"},
     };
     for (const auto& [sek, text] : alter) EXPECT_EQ(CrashLog::umgangssprachlich(sek), text) << sek;

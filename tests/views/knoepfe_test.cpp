@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace kulisso;
 using namespace kulisso::test;
 
@@ -402,4 +405,43 @@ TEST(Bilder, GeteilteAnsichtenInBeidenThemes) {
         EXPECT_EQ(bild.size(), QSize(640, 360));
         EXPECT_EQ(bild.pixelColor(630, 350), dunkel ? QColor("#1A1A1A") : QColor("#F7F6F3"));
     }
+}
+
+// Every painted button looks disabled while it is disabled: what it paints shows faded
+// (nothing of it stronger than 40 %), and a pill disabled as a widget looks as one
+// switched off by its own setting, not fainter.
+TEST(Hoverable, GesperrtSiehtJederGemalteKnopfGesperrtAus) {
+    const auto staerkste = [](QWidget* w) {
+        const QImage bild = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int am = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) am = std::max(am, qAlpha(bild.pixel(x, y)));
+        return am;
+    };
+    struct Fall {
+        const char* name;
+        std::function<Hoverable*()> machen;
+    };
+    const std::vector<Fall> faelle = {
+        {"IoButton", [] { return new IoButton(ic::file_download, QStringLiteral("PDF"), {}, true, [] {}); }},
+        {"DeleteButton", [] { return new DeleteButton([] {}); }},
+        {"PillButton", [] { return new PillButton(ic::add, QStringLiteral("Cue"), [] {}); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::unique_ptr<Hoverable> k(f.machen());
+        k->setAttribute(Qt::WA_TranslucentBackground);
+        k->resize(k->sizeHint());
+        const int an = staerkste(k.get());
+        ASSERT_GT(an, 200);
+        const QImage vorher = k->grab().toImage();
+        k->setEnabled(false);
+        EXPECT_LE(staerkste(k.get()), 0.4 * an + 2);
+        EXPECT_NE(k->grab().toImage(), vorher);
+    }
+    PillButton aus(ic::add, QStringLiteral("Cue"), [] {}, false);
+    PillButton gesperrt(ic::add, QStringLiteral("Cue"), [] {});
+    gesperrt.setEnabled(false);
+    for (PillButton* p : {&aus, &gesperrt}) p->resize(p->sizeHint());
+    EXPECT_EQ(aus.grab().toImage(), gesperrt.grab().toImage());
 }

@@ -512,12 +512,12 @@ QString loeschenFrage(const AppState& s, const QString& name) {
 }
 
 QString leerenFrage(const AppState& s, int anzahl) {
-    return s.waehle((anzahl == 1 ? QStringLiteral("Eine Produktion wird") : QString::number(anzahl) + QStringLiteral(" Produktionen werden")) +
-                        QStringLiteral(" endgültig gelöscht, samt ihren Ordnern im Papierkorb. Das lässt sich nicht "
-                                       "rückgängig machen."),
-                    (anzahl == 1 ? QStringLiteral("One production will be") : QString::number(anzahl) + QStringLiteral(" productions will be")) +
-                        QStringLiteral(" deleted permanently, including their folders in the trash. This cannot be "
-                                       "undone."));
+    return s.tr().anzahl(anzahl, QStringLiteral("Eine Produktion wird"), QStringLiteral("%1 Produktionen werden"),
+                    QStringLiteral("One production will be"), QStringLiteral("%1 productions will be")) +
+           s.waehle(QStringLiteral(" endgültig gelöscht, samt ihren Ordnern im Papierkorb. Das lässt sich nicht "
+                                   "rückgängig machen."),
+                    QStringLiteral(" deleted permanently, including their folders in the trash. This cannot be "
+                                   "undone."));
 }
 
 }  // namespace kulisso::AppStatePapierkorb

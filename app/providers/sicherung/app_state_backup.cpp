@@ -372,8 +372,8 @@ void AppState::_boxPruefen(bool nachDemLaden) {
         if (const std::optional<QuelmRecovery>& r = _box->recovery()) {
             b.schaden = *r;
             b.kopie = r->copyPath;
-            CrashLog::record(QStringLiteral("Datenbank beschädigt: %1 Bytes ausgelassen, Kopie %2")
-                                 .arg(r->droppedBytes)
+            CrashLog::record(AppLocalizations::anzahlIn(r->droppedBytes, QStringLiteral("Datenbank beschädigt: %1 Byte ausgelassen, Kopie %2"),
+                                                        QStringLiteral("Datenbank beschädigt: %1 Bytes ausgelassen, Kopie %2"))
                                  .arg(r->copyPath),
                              std::nullopt, QStringLiteral("laden"));
         }
@@ -999,9 +999,12 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
                 box->close().get();
                 QStringList namen;
                 for (const QuelmKey& k : schaden->lostKeys + schaden->olderKeys) namen << k.describe();
-                QString text = w("Die Datenbank in der Umzugsdatei ist beschädigt: %1 Bytes sind unlesbar",
-                                 "the database in the move file is damaged: %1 bytes cannot be read")
-                                   .arg(schaden->droppedBytes);
+                QString text = AppLocalizations::anzahlIn(
+                    schaden->droppedBytes,
+                    w("Die Datenbank in der Umzugsdatei ist beschädigt: %1 Byte ist unlesbar",
+                      "the database in the move file is damaged: %1 byte cannot be read"),
+                    w("Die Datenbank in der Umzugsdatei ist beschädigt: %1 Bytes sind unlesbar",
+                      "the database in the move file is damaged: %1 bytes cannot be read"));
                 if (!namen.isEmpty()) text += w(", betroffen: ", ", affected: ") + namen.join(QStringLiteral(", "));
                 throw Fehlschlag(text);
             }

@@ -327,17 +327,25 @@ QString befundText(const BoxBefund& b) {
             verloren << s.waehle(QStringLiteral("auf älterem Stand: "), QStringLiteral("back at an older state: ")) +
                             namen(r.olderKeys);
         if (r.unnamedDamage)
-            verloren << s.waehle(QStringLiteral("%1 Bytes ohne erkennbaren Eintrag"), QStringLiteral("%1 bytes with no recognisable entry"))
-                            .arg(r.droppedBytes);
+            verloren << s.anzahl(r.droppedBytes, QStringLiteral("%1 Byte ohne erkennbaren Eintrag"),
+                                 QStringLiteral("%1 Bytes ohne erkennbaren Eintrag"), QStringLiteral("%1 byte with no recognisable entry"),
+                                 QStringLiteral("%1 bytes with no recognisable entry"));
         if (verloren.isEmpty()) verloren << s.waehle(QStringLiteral("nichts"), QStringLiteral("nothing"));
-        teile << s.waehle(QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: %1 Einträge. Verloren: %2. "
+        teile << s.anzahl(b.behalten,
+                          QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: %1 Eintrag. Verloren: %2. "
                                          "Eine Kopie der beschädigten Datei liegt unter %3. Kulisso behält die %4 neuesten "
                                          "solchen Kopien im Ordner %5, ältere werden entfernt."),
+                          QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: %1 Einträge. Verloren: %2. "
+                                         "Eine Kopie der beschädigten Datei liegt unter %3. Kulisso behält die %4 neuesten "
+                                         "solchen Kopien im Ordner %5, ältere werden entfernt."),
+                          QStringLiteral("The database was damaged and has been repaired. Kept: %1 entry. Lost: %2. "
+                                         "A copy of the damaged file is at %3. Kulisso keeps the %4 newest such copies "
+                                         "in the folder %5 and removes older ones."),
                           QStringLiteral("The database was damaged and has been repaired. Kept: %1 entries. Lost: %2. "
                                          "A copy of the damaged file is at %3. Kulisso keeps the %4 newest such copies "
                                          "in the folder %5 and removes older ones."))
                      // At once: a path may hold a "%".
-                     .arg(QString::number(b.behalten), verloren.join(QStringLiteral("; ")), QDir::toNativeSeparators(b.kopie),
+                     .arg(verloren.join(QStringLiteral("; ")), QDir::toNativeSeparators(b.kopie),
                           QString::number(kBeschaedigteKopienBehalten),
                           QDir::toNativeSeparators(QFileInfo(b.kopie).absolutePath()));
     }
@@ -373,8 +381,9 @@ QString befundGeholtText(int anzahl) {
     if (anzahl <= 0)
         return s.waehle(QStringLiteral("Die Sicherung ließ sich nicht einspielen, es ist nichts verändert."),
                         QStringLiteral("The backup could not be restored, nothing was changed."));
-    return s.waehle(QStringLiteral("%1 Produktionen aus der Sicherung geholt."), QStringLiteral("%1 productions taken from the backup."))
-        .arg(anzahl);
+    return s.anzahl(anzahl, QStringLiteral("%1 Produktion aus der Sicherung geholt."),
+                    QStringLiteral("%1 Produktionen aus der Sicherung geholt."), QStringLiteral("%1 production taken from the backup."),
+                    QStringLiteral("%1 productions taken from the backup."));
 }
 
 

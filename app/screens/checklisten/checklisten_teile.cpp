@@ -965,8 +965,11 @@ void KreisePanel::zeigen(const Production& p) {
     const AppLocalizations& t = AppLocalizations::of(this);
     const AktiveKreise k = aktiveKreise(p.eosCues);
     if (!cues_ || *cues_ != p.eosCues) cues_ = std::make_shared<QList<EosCue>>(p.eosCues);
-    pille_->setText(QString::number(k.kanaele.size()) + t.waehle(QStringLiteral(" Kanäle  ·  "), QStringLiteral(" channels  ·  ")) +
-                    QString::number(k.cueGesamt) + t.waehle(QStringLiteral(" Cues"), QStringLiteral(" cues")));
+    pille_->setText(t.anzahl(k.kanaele.size(), QStringLiteral("%1 Kanal"), QStringLiteral("%1 Kanäle"), QStringLiteral("%1 channel"),
+                             QStringLiteral("%1 channels")) +
+                    QStringLiteral("  ·  ") +
+                    t.anzahl(k.cueGesamt, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues"), QStringLiteral("%1 cue"),
+                             QStringLiteral("%1 cues")));
     liste_->abgleichen(k.kanaele);
     for (int i = 0; i < k.kanaele.size(); ++i) {
         const QString& c = k.kanaele[i];

@@ -417,9 +417,11 @@ void GBEditor::statusAuffrischen() {
         statusAuswahl_->clear();
         statusAuswahl_->hide();
     }
-    statusZahl_->setText(edW(this, "%1 Objekte · %2 Ebenen", "%1 objects · %2 layers")
-                             .arg(p->elems.size())
-                             .arg(p->layers.size()));
+    statusZahl_->setText(AppLocalizations::of(this).anzahl(p->elems.size(), QStringLiteral("%1 Objekt"), QStringLiteral("%1 Objekte"),
+                                                           QStringLiteral("%1 object"), QStringLiteral("%1 objects")) +
+                         QStringLiteral(" · ") +
+                         AppLocalizations::of(this).anzahl(p->layers.size(), QStringLiteral("%1 Ebene"), QStringLiteral("%1 Ebenen"),
+                                                           QStringLiteral("%1 layer"), QStringLiteral("%1 layers")));
 }
 
 // ---- Keys --------------------------------------------------------------------------

@@ -1040,7 +1040,9 @@ void _ZugInspektor::schieben(double d) {
     const Production* p = state_.currentProduction();
     const Fixture* f = p && teil_ ? fixtureMitId(state_, *teil_) : nullptr;
     if (!f) return;
-    const double o = meterAbM(*f).value_or(0);
+    // From where the plan shows it: a part set to a side without a distance stands on
+    // its half, and a half metre moves it from there.
+    const double o = meterImPlan(*p, *f).value_or(0);
     const double halb = p->zugplanBreite / 2;
     const double m = std::clamp(zugplan::ziehMeter(o + d), -halb, halb);
     ops::fixturePlatzSetzen(state_, f->id,

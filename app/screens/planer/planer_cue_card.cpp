@@ -301,6 +301,15 @@ protected:
         }
         QLineEdit::mousePressEvent(e);
     }
+    void keyPressEvent(QKeyEvent* e) override {
+        // Escape gives the stored title back (the text it held is already back): the
+        // field is as before the edit, the title as its hint, and leaving stores nothing.
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            bearbeitet = false;
+            setText(QString());
+        }
+        QLineEdit::keyPressEvent(e);
+    }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
         // The window lost the activation or a popup opened: the typing goes on here
@@ -543,9 +552,8 @@ void PlanerCueCard::kopfZeigen(const Cue& c, const std::optional<std::pair<Icon,
     filterChipsZeigen(c);
     const int n = int(c.linkedCueIds.size());
     link_->setVisible(n > 0);
-    tippSetzen(link_, n == 1 ? l.waehle(QStringLiteral("Mit 1 Cue verknüpft"), QStringLiteral("Linked with 1 cue"))
-                             : l.waehle(QStringLiteral("Mit %1 Cues verknüpft"), QStringLiteral("Linked with %1 cues"))
-                                   .arg(n));
+    tippSetzen(link_, l.anzahl(n, QStringLiteral("Mit %1 Cue verknüpft"), QStringLiteral("Mit %1 Cues verknüpft"),
+                               QStringLiteral("Linked with %1 cue"), QStringLiteral("Linked with %1 cues")));
     titel_->gespeichert = c.title;
     // Hint, font and palette are set only when title or language changed: a rebuild of
     // a long scene must cost little per card.
@@ -795,8 +803,8 @@ void PlanerCueCard::_showCopyToSceneDialog() {
             if (c.gewerk == gewerk) ++n;
         const bool eigene = s.id == sceneId_;
         const QString titel = eigene ? s.title + QStringLiteral(" (gleiche Szene)") : s.title;
-        const QString anzahl = n == 1 ? l.waehle(QStringLiteral("1 Cue"), QStringLiteral("1 cue"))
-                                      : QString::number(n) + l.waehle(QStringLiteral(" Cues"), QStringLiteral(" cues"));
+        const QString anzahl =
+            l.anzahl(n, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues"), QStringLiteral("%1 cue"), QStringLiteral("%1 cues"));
         auto* b = new QPushButton(titel + QLatin1Char('\n') + anzahl, inhalt);
         b->setObjectName(QStringLiteral("kopie-szene-") + s.id);
         b->setIcon(alsQIcon(eigene ? ic::restore : ic::theater_comedy,

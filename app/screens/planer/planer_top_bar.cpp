@@ -181,9 +181,7 @@ QDialog* showBulkCueDialog(QWidget* kontext, AppState& state, const QString& sce
     anlegen->setObjectName(QStringLiteral("bulk-anlegen"));
     anlegen->setIcon(alsQIcon(ic::add, Qt::white, 18));
     anlegen->setDefault(true);
-    anlegen->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:6px;padding:6px 12px}"
-                                          "QPushButton:disabled{background:#bbb}")
-                               .arg(farbe.name()));
+    anlegen->setStyleSheet(gefuelltStil(farbe, QStringLiteral("border-radius:6px;padding:6px 12px;")));
     auto* d = new AppDialog(kontext, l.waehle(QStringLiteral("Mehrere Cues erstellen"), QStringLiteral("Create multiple cues")),
                             {}, ic::playlist_add, farbe, inhalt, {abbrechen, anlegen}, 340);
     d->setObjectName(QStringLiteral("bulk-dialog"));
@@ -204,9 +202,8 @@ QDialog* showBulkCueDialog(QWidget* kontext, AppState& state, const QString& sce
             vorschau->setText(l.waehle(QStringLiteral("Legt an: "), QStringLiteral("Creates: ")) + buchstabe +
                               v.nummern.first() + QStringLiteral(" … ") + buchstabe + v.nummern.last());
         anlegen->setEnabled(!v.nummern.isEmpty());
-        anlegen->setText(*anzahl == 1 ? l.waehle(QStringLiteral("1 Cue anlegen"), QStringLiteral("Create 1 cue"))
-                                      : l.waehle(QStringLiteral("%1 Cues anlegen"), QStringLiteral("Create %1 cues"))
-                                            .arg(*anzahl));
+        anlegen->setText(l.anzahl(*anzahl, QStringLiteral("%1 Cue anlegen"), QStringLiteral("%1 Cues anlegen"),
+                                  QStringLiteral("Create %1 cue"), QStringLiteral("Create %1 cues")));
     };
     QObject::connect(minus, &QToolButton::clicked, d, [=] { *anzahl = std::clamp(*anzahl - 1, 1, 200); neu(); });
     QObject::connect(plus, &QToolButton::clicked, d, [=] { *anzahl = std::clamp(*anzahl + 1, 1, 200); neu(); });
@@ -332,7 +329,9 @@ void SceneTopBar::zeigen(const QString& sceneId, int n) {
     titel_->setPlaceholderText(l.waehle(QStringLiteral("Szenenname…"), QStringLiteral("Scene name…")));
     notiz_->setPlaceholderText(l.waehle(QStringLiteral("Szenennotiz…"), QStringLiteral("Scene note…")));
     const QString g = state_.activeGewerk;
-    anzahl_->setText(l.waehle(QStringLiteral("%1 %2-Cues"), QStringLiteral("%1 %2 cues")).arg(n).arg(deutscherGewerkName(g)));
+    anzahl_->setText(l.anzahl(n, QStringLiteral("%1 %2-Cue"), QStringLiteral("%1 %2-Cues"), QStringLiteral("%1 %2 cue"),
+                              QStringLiteral("%1 %2 cues"))
+                         .arg(deutscherGewerkName(g)));
     ab_->zeigen(sceneId);
     const QString label = gewerkLabel(l, g);
     bulk_->setToolTip(l.waehle(QStringLiteral("Mehrere Cues erstellen"), QStringLiteral("Create multiple cues")));

@@ -545,8 +545,9 @@ void Sidebar::gewerkeAufbauen() {
         GewerkKnopf* k = gewerkKnoepfe_[i];
         const int n = gewerkSummen_[i];
         k->setAktiv(k->gewerk() == state_.activeGewerk);
-        k->setToolTip(gewerkLabel(l, k->gewerk()) + QStringLiteral(" (") + QString::number(n) +
-                      l.waehle(QStringLiteral(" Cues)"), QStringLiteral(" cues)")));
+        k->setToolTip(gewerkLabel(l, k->gewerk()) + QStringLiteral(" (") +
+                      l.anzahl(n, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues"), QStringLiteral("%1 cue"), QStringLiteral("%1 cues")) +
+                      u')');
     }
 }
 

@@ -230,14 +230,13 @@ void Sidebar::_confirmBulkDelete() {
     const int n = int(_selectedCues.size());
     if (n == 0) return;
     const AppLocalizations& l = AppLocalizations::of(this);
-    const QString titel = n == 1 ? l.waehle(QStringLiteral("1 Cue löschen"), QStringLiteral("Delete 1 cue"))
-                                 : l.waehle(QString::number(n) + QStringLiteral(" Cues löschen"),
-                                            QStringLiteral("Delete ") + QString::number(n) + QStringLiteral(" cues"));
-    const QString text =
-        (n == 1 ? l.waehle(QStringLiteral("1 ausgewählter Cue wird gelöscht."), QStringLiteral("1 selected cue will be deleted."))
-                : QString::number(n) + l.waehle(QStringLiteral(" ausgewählte Cues werden gelöscht."),
-                                                QStringLiteral(" selected cues will be deleted."))) +
-        rueckgaengigSatz(l);
+    const QString titel = l.anzahl(n, QStringLiteral("%1 Cue löschen"), QStringLiteral("%1 Cues löschen"),
+                                   QStringLiteral("Delete %1 cue"), QStringLiteral("Delete %1 cues"));
+    const QString text = l.anzahl(n, QStringLiteral("%1 ausgewählter Cue wird gelöscht."),
+                                  QStringLiteral("%1 ausgewählte Cues werden gelöscht."),
+                                  QStringLiteral("%1 selected cue will be deleted."),
+                                  QStringLiteral("%1 selected cues will be deleted.")) +
+                         rueckgaengigSatz(l);
     QPointer<Sidebar> selbst(this);
     showConfirmDeleteDialog(
         this, ic::cleaning_services, text,
@@ -261,9 +260,8 @@ void Sidebar::_confirmBulkDelete() {
             selbst->neuAufbauen();
             if (ziel)
                 showUndoSnack(selbst,
-                              n == 1 ? QStringLiteral("Cue")
-                                     : QString::number(n) +
-                                           AppLocalizations::of(selbst).waehle(QStringLiteral(" Cues"), QStringLiteral(" cues")),
+                              AppLocalizations::of(selbst).anzahl(n, QStringLiteral("Cue"), QStringLiteral("%1 Cues"),
+                                                                  QStringLiteral("Cue"), QStringLiteral("%1 cues")),
                               *ziel);
         },
         titel);
@@ -277,10 +275,11 @@ void Sidebar::_sammelStatusMenue(const QString& sceneId, int anzahl, const QPoin
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("status-menue"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* kopf = menu->addAction(l.waehle(QStringLiteral("Alle ") + QString::number(anzahl) + QLatin1Char(' ') + label +
-                                                 QStringLiteral("-Cues dieser Szene auf:"),
-                                             QStringLiteral("All ") + QString::number(anzahl) + QLatin1Char(' ') + label +
-                                                 QStringLiteral(" cues in this scene to:")));
+    QAction* kopf = menu->addAction(l.anzahl(anzahl, QStringLiteral("Den einen %2-Cue dieser Szene auf:"),
+                                             QStringLiteral("Alle %1 %2-Cues dieser Szene auf:"),
+                                             QStringLiteral("The one %2 cue in this scene to:"),
+                                             QStringLiteral("All %1 %2 cues in this scene to:"))
+                                        .arg(label));
     kopf->setEnabled(false);
     menu->addSeparator();
     for (const QString& status : cueStatusWerte()) {
@@ -309,8 +308,9 @@ void Sidebar::_sammelStatusMenue(const QString& sceneId, int anzahl, const QPoin
 void Sidebar::statusFuerSzene(const QString& sceneId, const QString& status) {
     const int c = szenenOps::setStatusForScene(state_, sceneId, status);
     const AppLocalizations& l = AppLocalizations::of(this);
-    hinweisZeigen(this, c >= 1 ? QString::number(c) + l.waehle(QStringLiteral(" Cues auf „") + status + QStringLiteral("“ gesetzt"),
-                                                               QStringLiteral(" cues set to “") + status + QStringLiteral("”"))
+    hinweisZeigen(this, c >= 1 ? l.anzahl(c, QStringLiteral("%1 Cue auf „%2“ gesetzt"), QStringLiteral("%1 Cues auf „%2“ gesetzt"),
+                                          QStringLiteral("%1 cue set to “%2”"), QStringLiteral("%1 cues set to “%2”"))
+                                     .arg(status)
                                : l.waehle(QStringLiteral("Nichts geändert"), QStringLiteral("Nothing changed")),
                   2500);
 }

@@ -490,7 +490,12 @@ void CueZeile::paintEvent(QPaintEvent*) {
             if (stand.titel != bildStand_.titel) neu |= stand.titelOrt;
             if (stand.chip != bildStand_.chip) neu |= stand.chipOrt;
         }
-        if (bild_.size() != pixel) bild_ = QPixmap(pixel);
+        if (bild_.size() != pixel) {
+            // A picture with a channel of transparency: a new pixmap has none, and the
+            // clearing below would leave black where the row shows nothing of its own.
+            bild_ = QPixmap(pixel);
+            bild_.fill(Qt::transparent);
+        }
         bild_.setDevicePixelRatio(stand.dpr);
         {
             QPainter p(&bild_);
@@ -731,8 +736,9 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
         status_->setCursor(anzahl_ > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     static_cast<ZahlMarke*>(status_)->setZahl(QString::number(anzahl_));
-    QString tipp = QString::number(anzahl_) + QLatin1Char(' ') + label +
-                   l.waehle(QStringLiteral("-Cues in dieser Szene"), QStringLiteral(" cues in this scene"));
+    QString tipp = l.anzahl(anzahl_, QStringLiteral("%1 %2-Cue in dieser Szene"), QStringLiteral("%1 %2-Cues in dieser Szene"),
+                            QStringLiteral("%1 %2 cue in this scene"), QStringLiteral("%1 %2 cues in this scene"))
+                       .arg(label);
     if (anzahl_ > 0)
         tipp += QLatin1Char('\n') + l.waehle(QStringLiteral("Klick: Status für alle setzen"), QStringLiteral("Click: set status for all"));
     tippSetzen(status_, tipp);

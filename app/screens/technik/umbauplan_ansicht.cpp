@@ -97,8 +97,7 @@ bool upKonflikt(const UmbauListenEintrag& e) {
 }
 
 QString upAufgabenText(const AppLocalizations& l, qsizetype n) {
-    if (n == 1) return l.waehle(QStringLiteral("1 Aufgabe"), QStringLiteral("1 task"));
-    return QString::number(n) + l.waehle(QStringLiteral(" Aufgaben"), QStringLiteral(" tasks"));
+    return l.anzahl(n, QStringLiteral("%1 Aufgabe"), QStringLiteral("%1 Aufgaben"), QStringLiteral("%1 task"), QStringLiteral("%1 tasks"));
 }
 
 std::optional<UmbauListenEintrag> upEintrag(const Production& p, const QString& schluessel) {

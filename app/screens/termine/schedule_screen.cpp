@@ -64,8 +64,8 @@ QLabel* grauerText(const QString& text) {
 QString ScheduleScreen::premiereText(int tage, bool englisch) {
     if (tage == 0) return englisch ? QStringLiteral("Premiere TODAY") : QStringLiteral("Premiere HEUTE");
     const int m = std::abs(tage);
-    const QString anzahl = englisch ? (m == 1 ? QStringLiteral("1 day") : QString::number(m) + QStringLiteral(" days"))
-                                    : (m == 1 ? QStringLiteral("1 Tag") : QString::number(m) + QStringLiteral(" Tagen"));
+    const QString anzahl = englisch ? AppLocalizations::anzahlIn(m, QStringLiteral("%1 day"), QStringLiteral("%1 days"))
+                                    : AppLocalizations::anzahlIn(m, QStringLiteral("%1 Tag"), QStringLiteral("%1 Tagen"));
     if (tage > 0) return QStringLiteral("Premiere in ") + anzahl;
     return englisch ? QStringLiteral("Premiere ") + anzahl + QStringLiteral(" ago") : QStringLiteral("Premiere vor ") + anzahl;
 }
@@ -495,11 +495,10 @@ void ScheduleScreen::aufbauen() {
         konfliktStreifen_->hide();
     } else {
         const QString text =
-            paare.size() == 1
-                ? l.waehle(QStringLiteral("Eine Doppelbelegung: gleicher Ort oder dieselbe Person zur selben Zeit"),
-                           QStringLiteral("One double booking: same place or same person at the same time"))
-                : QString::number(paare.size()) + l.waehle(QStringLiteral(" Doppelbelegungen: gleicher Ort oder dieselbe Person zur selben Zeit"),
-                                                           QStringLiteral(" double bookings: same place or same person at the same time"));
+            l.anzahl(paare.size(), QStringLiteral("Eine Doppelbelegung: gleicher Ort oder dieselbe Person zur selben Zeit"),
+                     QStringLiteral("%1 Doppelbelegungen: gleicher Ort oder dieselbe Person zur selben Zeit"),
+                     QStringLiteral("One double booking: same place or same person at the same time"),
+                     QStringLiteral("%1 double bookings: same place or same person at the same time"));
         konfliktStreifen_->setText(QStringLiteral("⚠ ") + text);
         konfliktStreifen_->setToolTip(text);
         konfliktStreifen_->show();

@@ -17,6 +17,7 @@
 #include "utils/regiebuch/schilder.h"
 #include "utils/regiebuch/seitenbild.h"
 #include "utils/regiebuch/stift.h"
+#include "utils/host/abschluss.h"
 #include "utils/vorstellung/stapel_ohne_ueberlappen.h"
 
 #include <QFontMetricsF>
@@ -63,6 +64,12 @@ SeitenSpalte::SeitenSpalte(TextbookSteuerung& screen, QWidget* parent)
     notizUhr_->setInterval(kNotizPauseMs);
     notizUhr_->setTimerType(Qt::PreciseTimer);
     connect(notizUhr_, &QTimer::timeout, this, [this] { notizMerken(); });
+    // A note typed in the last 600 ms before the quit: stored before the state's last
+    // write of this stage (registered before it, so run after this), as the rehearsal
+    // note's draft is; the column itself goes only after the box has closed.
+    beimAbschluss(AbschlussStufe::speichern, this, [this] {
+        if (notizEditor_ && notizUhr_->isActive()) notizMerken();
+    });
     langDruck_ = new QTimer(this);
     langDruck_->setSingleShot(true);
     langDruck_->setInterval(kLangDruckMs);

@@ -11,6 +11,7 @@
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/textbook_basis.h"
+#include "utils/host/abschluss.h"
 #include "views/dialoge/hinweise.h"
 #include "views/stil/icons.h"
 
@@ -350,8 +351,10 @@ bool SeitenSpalte::eventFilter(QObject* o, QEvent* e) {
 }
 
 SeitenSpalte::~SeitenSpalte() {
-    // A pending save is not lost when the page column goes.
-    if (notizEditor_ && notizUhr_->isActive()) notizMerken();
+    // A pending save is not lost when the page column goes before the quit; after the
+    // quit's stops the box takes no more writes (the stop registered with the timer has
+    // stored it).
+    if (!abschlussBegonnen() && notizEditor_ && notizUhr_->isActive()) notizMerken();
 }
 
 void SeitenSpalte::notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text) {

@@ -704,6 +704,9 @@ void VorstellungScreen::broadcastActiveCue(const QString& cueId) {
 
 void VorstellungScreen::setzeGefeuertenCue(const QString& cueId) {
     _lastFiredCueId = cueId;
+    // A cue fired or followed here is where the show stands now: the offer to continue
+    // at the one stored before no longer says where the show is.
+    _resumeCueId.reset();
     // Handed to the store's writer thread: the disk never holds up the next GO.
     const Production* p = state_.currentProduction();
     stelle_->merke(p ? p->id : QString(), cueId);

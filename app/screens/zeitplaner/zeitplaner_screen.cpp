@@ -19,6 +19,7 @@
 #include "views/programm/tab_tabelle.h"
 #include "views/programm/tour_anker.h"
 #include "views/medien/video_ansicht.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -319,8 +320,12 @@ void ZeitplanerScreen::topBarAuffrischen() {
     const QString name = p ? p->name : QString();
     name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, 320));
     name_->setToolTip(name);
-    zahlen_->setText(QString::number(liste.size()) + w(QStringLiteral(" Medien  "), QStringLiteral(" media  ")) +
-                     QString::number(markers().size()) + w(QStringLiteral(" Marker"), QStringLiteral(" markers")));
+    const AppLocalizations& sprache = AppLocalizations::of(this);
+    zahlen_->setText(sprache.anzahl(liste.size(), QStringLiteral("%1 Medium"), QStringLiteral("%1 Medien"), QStringLiteral("%1 medium"),
+                                    QStringLiteral("%1 media")) +
+                     QStringLiteral("  ") +
+                     sprache.anzahl(markers().size(), QStringLiteral("%1 Marker"), QStringLiteral("%1 Marker"), QStringLiteral("%1 marker"),
+                                    QStringLiteral("%1 markers")));
     namensBlockPruefen();
     laufAuffrischen();
 }
@@ -348,9 +353,7 @@ void ZeitplanerScreen::laufAuffrischen() {
         playBtn_->setText(text);
         playBtn_->setToolTip(text);
         playBtn_->setIcon(alsQIcon(runActive_ ? ic::stop : ic::play_arrow, Qt::white, 18));
-        playBtn_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
-                                               "padding: 6px 14px; font-weight: bold; }")
-                                    .arg(farbe.name()));
+        playBtn_->setStyleSheet(gefuelltStil(farbe, QStringLiteral("border-radius: 8px; padding: 6px 14px; font-weight: bold;")));
     }
     if (bar_->isVisible()) {
         posText_->setText(audioMarkUhr(position_));

@@ -259,7 +259,9 @@ pdf::BlockPtr ersterKopf(const Production& pr, const QString& tagLabel, int gedr
     pdf::TextStil rechts = bogenStil(7, false, kBogenGrau);
     rechts.ausrichtung = pdf::Ausrichtung::Rechts;
     const pdf::BlockPtr rechtsBlock = pdf::spalte(
-        {pdf::text(QStringLiteral("%1 Cues · %2 Szenen").arg(gedruckt).arg(pr.scenes.size()), rechts),
+        {pdf::text(AppLocalizations::anzahlIn(gedruckt, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues")) + QStringLiteral(" · ") +
+                       AppLocalizations::anzahlIn(pr.scenes.size(), QStringLiteral("%1 Szene"), QStringLiteral("%1 Szenen")),
+                   rechts),
          pdf::text(QStringLiteral("Datum: ") + datum(heute), rechts)},
         2);
     QList<pdf::BlockPtr> chips;
@@ -308,7 +310,9 @@ QList<pdf::BlockPtr> planSeite(const Production& pr, const Grundbuehne& gb, cons
     QList<pdf::BlockPtr> oben{
         pdf::zeile({pdf::box(pdf::luecke(14, 14), quadrat), pdf::luecke(0, 6),
                     pdf::mitFlex(pdf::text(QStringLiteral("GRUNDBÜHNE: ") + gb.name.toUpper(), name), 1),
-                    pdf::text(QStringLiteral("%1 Objekte · %2 Ebenen").arg(gb.elems.size()).arg(gb.layers.size()),
+                    pdf::text(AppLocalizations::anzahlIn(gb.elems.size(), QStringLiteral("%1 Objekt"), QStringLiteral("%1 Objekte")) +
+                                  QStringLiteral(" · ") +
+                                  AppLocalizations::anzahlIn(gb.layers.size(), QStringLiteral("%1 Ebene"), QStringLiteral("%1 Ebenen")),
                               bogenStil(7, false, kBogenGrau))},
                    0, pdf::Senkrecht::Mitte),
         pdf::linie(1.5, kRot)};

@@ -146,6 +146,16 @@ QList<const Fixture*> teileAmZug(const Production& p, const Zug& zug) {
     return teile;
 }
 
+std::optional<double> meterImPlan(const Production& p, const Fixture& f) {
+    const Zug* zug = zugZumOrt(p, f.position);
+    if (!zug || !abstandFehlt(f)) return meterAbM(f);
+    const QList<const Fixture*> teile = teileAmZug(p, *zug);
+    const QList<std::optional<double>> meter = teileImPlan(teile, p.zugplanBreite);
+    for (qsizetype i = 0; i < teile.size(); ++i)
+        if (teile[i]->id == f.id) return meter[i];
+    return meterAbM(f);
+}
+
 int64_t zugFarbe(const Production& p, const Zug& zug) {
     if (!zug.gasse || (zug.farbe != kZugFarben()[0] && zug.farbe != kZugFarben()[1])) return zug.farbe;
     int k = 0;

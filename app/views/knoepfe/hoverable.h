@@ -78,8 +78,11 @@ signals:
     void zustandGeaendert(bool hovered, bool pressed);
 
 protected:
-    // Subclasses paint here; the painter is already scaled about the centre.
+    // Subclasses paint here; the painter is already scaled about the centre. While
+    // `gesperrtZeigen` holds (by default while the widget is disabled) what they paint is
+    // laid down at 40 % opacity as one picture.
     virtual void malen(QPainter& p) { Q_UNUSED(p); }
+    virtual bool gesperrtZeigen() const { return !isEnabled(); }
 
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;

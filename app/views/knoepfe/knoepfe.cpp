@@ -87,14 +87,14 @@ QSize PillButton::sizeHint() const {
 
 void PillButton::malen(QPainter& p) {
     const Theme& t = AppTheme::aktuell();
-    const bool hervor = aktiviert_ && istHovered();
-    p.setOpacity(aktiviert_ ? 1.0 : 0.4);
-    // At rest an enabled pill is lettered in the text colour and a primary one in the
-    // accent: grey at rest it read as disabled, and only the 40 % told them apart.
+    // Switched off, the base lays it down faded. At rest an enabled pill is lettered in the
+    // text colour and a primary one in the accent: grey at rest it read as disabled.
+    const bool an = aktiviert_ && isEnabled();
+    const bool hervor = an && istHovered();
     QColor fuellung = t.neutralFuellung;
     QColor rand = t.linie;
-    QColor vorn = aktiviert_ ? t.text : t.textLeise;
-    if (aktiviert_ && primaer_) {
+    QColor vorn = an ? t.text : t.textLeise;
+    if (an && primaer_) {
         fuellung = mitDeckkraft(t.akzent, hervor ? 0.22 : 0.14);
         rand = mitDeckkraft(t.akzent, hervor ? 0.7 : 0.5);
         vorn = t.akzent;
@@ -230,6 +230,14 @@ void loeschKnopfMalen(QPainter& p, const QRect& r, bool hovered, int iconGroesse
     const Theme& t = AppTheme::aktuell();
     rundesRechteck(p, r, 6, hovered ? mitDeckkraft(t.gefahr, 0.14) : QColor(Qt::transparent), Qt::transparent);
     zeichneIcon(p, QRectF(r).adjusted(4, 4, -4, -4), ic::delete_outline, hovered ? t.gefahr : t.textLeise, iconGroesse);
+}
+
+QString gefuelltStil(const QColor& farbe, const QString& eigene, const QString& weitere, const QString& klasse) {
+    const Theme& t = AppTheme::aktuell();
+    // The disabled rule comes last, so no rule of the caller's (a hover) paints over it.
+    return QStringLiteral("%1 { background: %2; color: white; border: none; %3 } %4 %1:disabled { background: %5; color: %6; }")
+        .arg(klasse, farbe.name(QColor::HexArgb), eigene, weitere, t.neutralFuellung.name(QColor::HexArgb),
+             mitDeckkraft(t.knopfText, 0.4).name(QColor::HexArgb));
 }
 
 }  // namespace kulisso

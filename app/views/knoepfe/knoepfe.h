@@ -16,8 +16,9 @@ class QVariantAnimation;
 
 namespace kulisso {
 
-// Icon and label side by side in a rounded box. A disabled pill shows at 40 %
-// opacity, has no hover highlight and ignores taps (the press shrink still shows).
+// Icon and label side by side in a rounded box. A disabled pill (by `setAktiviert` or
+// as a disabled widget) shows at 40 % opacity, has no hover highlight and ignores taps
+// (the press shrink still shows).
 class PillButton : public Hoverable {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ public:
 
 protected:
     void malen(QPainter& p) override;
+    bool gesperrtZeigen() const override { return !aktiviert_ || !isEnabled(); }
     // The primary action of its dialog: tinted with the accent at rest too.
     bool primaer_ = false;
 
@@ -83,6 +85,14 @@ private:
     QString label_;
     bool export_ = false;
 };
+
+// The style sheet of a button filled with `farbe` and white text (a dialog's main action,
+// a confirming "Yes"): `eigene` adds declarations to its rule, `weitere` rules of its own
+// (hover, focus). While disabled it shows as every disabled button does, the neutral fill
+// and the muted text of the theme, never its colour: a button that does nothing does not
+// look like one that acts. `klasse` is the button's class in the sheet.
+QString gefuelltStil(const QColor& farbe, const QString& eigene = {}, const QString& weitere = {},
+                     const QString& klasse = QStringLiteral("QPushButton"));
 
 // What a delete button of `iconGroesse` paints into `r`, at rest or hovered (a row that
 // paints its delete button itself paints the same; the painter as `Hoverable` sets it).

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "views/dialoge/hinweise.h"
+#include "views/felder/feld_zurueck.h"
 #include "views/felder/rad_wache.h"
 #include "views/stil/theme.h"
 
@@ -18,6 +19,7 @@ namespace kulisso {
 KulissoApp::KulissoApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("kulisso-app"));
     radWacheEinrichten();
+    feldZurueckEinrichten();
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);

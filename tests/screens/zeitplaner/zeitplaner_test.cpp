@@ -332,6 +332,46 @@ TEST_F(AudioMark, ZweitesOeffnenEntsorgtDasErsteEinmalNachSeinemOpen) {
     EXPECT_TRUE(openFertigDabei);
 }
 
+// The anchor question names the cue's kind with its article: "an audio cue", "a video
+// cue"; "mit einem Audio-Cue" in German.
+TEST_F(AudioMark, AnkerFrageMitDemArtikelDerArt) {
+    QTemporaryDir ordner;
+    const QString intro = ordner.filePath("Intro.mp3"), clip = ordner.filePath("clip.mov");
+    QFile::copy(dateien().mp3_2, intro);
+    QFile::copy(dateien().mp4_5, clip);
+    const auto frage = [&](const QString& pfad) {
+        QMimeData daten;
+        daten.setUrls({QUrl::fromLocalFile(pfad)});
+        const QPoint mitte = screen->kette()->rect().center();
+        QDragEnterEvent rein(mitte, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen->kette(), &rein);
+        QDropEvent ab(mitte, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen->kette(), &ab);
+        QString text;
+        EXPECT_TRUE(warteBis([&] { return dialog("ankerFrage"); }));
+        if (QDialog* d = dialog("ankerFrage"))
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->text().contains(QStringLiteral("Cue")) || l->text().contains(QStringLiteral("cue"))) text += l->text();
+        klicke("ankerFrage", "ankerNicht");
+        return text;
+    };
+    struct Fall {
+        const char* sprache;
+        QString pfad;
+        const char* teil;
+    };
+    const Fall faelle[] = {{"en", intro, "“Intro.mp3” to an audio cue?"},
+                           {"en", clip, "“clip.mov” to a video cue?"},
+                           {"de", intro, "„Intro.mp3“ mit einem Audio-Cue verankern?"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + " " + f.pfad.toStdString());
+        setzeSprache(QString::fromLatin1(f.sprache));
+        const QString text = frage(f.pfad);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(f.teil))) << text.toStdString();
+    }
+    setzeSprache(QStringLiteral("de"));
+}
+
 TEST_F(AudioMark, DateienFallenLassen) {
     QTemporaryDir ordner;
     const QString intro = ordner.filePath("Intro.MP3"), clip = ordner.filePath("clip.mov"),

@@ -142,7 +142,7 @@ TEST(FullReportPdf, OneLanguageFromCoverToFoot) {
     };
     const Fall faelle[] = {
         {true,
-         {"PRODUCTION BINDER", "Premiere: Sat, 7.3.2026 (in 3 days)", "1 scenes · 0 cues · 1 roles", "Created with Kulisso · 04.03.2026",
+         {"PRODUCTION BINDER", "Premiere: Sat, 7.3.2026 (in 3 days)", "1 scene · 0 cues · 1 role", "Created with Kulisso · 04.03.2026",
           "DATES", "Date", "Time", "Type", "Title", "Place", "Note", "19:00 to 22:00", "CAST", "(Role)", "Today", "Other casts",
           "STAGE LAYOUTS", "Set", "Elements", "Scenes", "No name", "Scene", "SCENERY", "Place / bar", "Contents", "Height",
           "Load", "Production binder · Voll", "Page 2 / 2"},
@@ -150,7 +150,7 @@ TEST(FullReportPdf, OneLanguageFromCoverToFoot) {
           "BESETZUNG", "Rolle", "Heute", "Weitere", "GRUNDBÜHNEN", "Elemente", "Ohne Namen", "Szene", "BÜHNENBILD", "Inhalt",
           "Höhe", "Last", "Seite", "Tagen"}},
         {false,
-         {"REGIEBUCH", "Premiere: Sa, 7.3.2026 (in 3 Tagen)", "1 Szenen · 0 Cues · 1 Rollen", "Erstellt mit Kulisso · 04.03.2026",
+         {"REGIEBUCH", "Premiere: Sa, 7.3.2026 (in 3 Tagen)", "1 Szene · 0 Cues · 1 Rolle", "Erstellt mit Kulisso · 04.03.2026",
           "TERMINE", "19:00 bis 22:00", "BESETZUNG", "(Rolle)", "Weitere Besetzungen", "GRUNDBÜHNEN", "Ohne Namen", "BÜHNENBILD",
           "Ort / Zug", "Höhe", "Regiebuch · Voll", "Seite 2 / 2"},
          {"BINDER", "DATES", "CAST", "STAGE LAYOUTS", "SCENERY", "Place / bar", "Height", "Page", "Created", "days"}},
