@@ -435,7 +435,8 @@ void Sidebar::_exportFullReport() {
     const Production* p = state_.currentProduction();
     if (!p) return;
     const AppLocalizations& l = AppLocalizations::of(this);
-    _pdfSpeichern(FullReportPdf::generate(*p), QStringLiteral("Regiebuch_") + pdfNamensteil(p->name) + QStringLiteral(".pdf"),
+    _pdfSpeichern(FullReportPdf::generate(*p),
+                  l.waehle(QStringLiteral("Regiebuch_"), QStringLiteral("Prompt-book_")) + pdfNamensteil(p->name) + QStringLiteral(".pdf"),
                   l.waehle(QStringLiteral("Regiebuch komplett speichern"), QStringLiteral("Save full prompt book")),
                   QStringLiteral(".pdf"), l.waehle(QStringLiteral("Regiebuch exportiert: "), QStringLiteral("Prompt book exported: ")));
 }

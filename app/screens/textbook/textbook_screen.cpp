@@ -1061,7 +1061,9 @@ void TextbookScreen::_exportAnnotatedPdf() {
     if (!state_.currentProduction() || !geladen_ || seitenZahl() == 0 || ausgabeStand_ || !pfad_) return;
     const std::optional<QString> ziel =
         speicherOrtWaehlen(this, tbText(this, QStringLiteral("Regiebuch als PDF speichern"), QStringLiteral("Save prompt book as PDF")),
-                           QStringLiteral(".pdf"), QStringLiteral("textbuch_annotiert.pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
+                           QStringLiteral(".pdf"),
+                           tbText(this, QStringLiteral("textbuch_annotiert.pdf"), QStringLiteral("prompt_book_annotated.pdf")),
+                           QStringLiteral("PDF"), {QStringLiteral("pdf")});
     if (!ziel || !isVisible()) return;
     ausgabeStand_ = 0;
     leistenAuffrischen();
