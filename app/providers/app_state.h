@@ -35,6 +35,7 @@
 
 #include "models/ausserhalb.h"
 #include "providers/aenderung.h"
+#include "providers/geteilt/app_state_geteilt.h"
 #include "models/production.h"
 #include "models/produktionen.h"
 #include "utils/austausch/cue_import.h"
@@ -793,7 +794,7 @@ public:
     void _abgleichAbstimmen(bool erzwingen = false);
 
     // The role claim of another computer under the same role, seen in the file.
-    std::optional<QString> sharedRoleConflict;
+    std::optional<GeteiltRollenKonflikt> sharedRoleConflict;
     // The view-only snapshot: production id and its JSON text.
     std::optional<std::pair<QString, std::string>> _sperrStand;
     // ---- Live session (app_state_sitzung.cpp, app_state_sitzung_medien.cpp) ---------

@@ -1069,7 +1069,7 @@ TEST_F(SidebarTest, SyncPunktUndGeteiltAufDerEinstellungsseite) {
     ASSERT_TRUE(punkt->anzeige().has_value());
     EXPECT_EQ(punkt->anzeige()->tooltip, QStringLiteral("Auto-Sync aus, manuell speichern oder laden"));
     // A notice of the status alone, as the sync sends it, reaches the sync point.
-    state()->sharedRoleConflict = QStringLiteral("Achtung");
+    state()->sharedRoleConflict = GeteiltRollenKonflikt{QStringLiteral("Licht"), QStringLiteral("Pult-PC"), 3};
     state()->aendern(Aenderung::Zustand);
     state()->notifyListeners();
     ASSERT_TRUE(warteBis([&] { return punkt->anzeige() && punkt->anzeige()->ring; }));
