@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kulisso::test {
 
 // The sources, each file's text once.
@@ -186,6 +188,67 @@ inline QStringList deutscheZeichen(const QString& text) {
     return r;
 }
 
+// The other way: the words of the English halves that no German half has, in any case;
+// what marks `text` as English on a German page.
+inline const QSet<QString>& englischeWoerter() {
+    static const QSet<QString> woerter = [] {
+        static const QRegularExpression wort(QStringLiteral(R"(\p{L}{2,})"));
+        const Sprachpaare& p = sprachpaare();
+        QSet<QString> deutsch;
+        for (const QString& t : p.alleDeutsch + p.beideGleich)
+            for (auto m = wort.globalMatch(t); m.hasNext();) deutsch.insert(m.next().captured().toLower());
+        QSet<QString> r;
+        for (const QString& t : p.alleEnglisch)
+            for (auto m = wort.globalMatch(t); m.hasNext();)
+                if (const QString w = m.next().captured().toLower(); !deutsch.contains(w)) r.insert(w);
+        return r;
+    }();
+    return woerter;
+}
+
+inline QStringList englischeZeichen(const QString& text) {
+    static const QRegularExpression wort(QStringLiteral(R"((?<![.\p{L}])\p{L}+)"));
+    QStringList r;
+    for (auto m = wort.globalMatch(text); m.hasNext();)
+        if (const QString w = m.next().captured(); englischeWoerter().contains(w.toLower())) r << w;
+    if (text.contains(QChar(0x201C)) && !text.contains(QChar(0x201E))) r << QStringLiteral("“");
+    r.removeDuplicates();
+    return r;
+}
+
+// What a production holds is the user's (names, notes, section and layer names, written
+// in the language they were made in), not the program's words. Keys the program stores
+// ("bereit", "licht") are no such text: shown as they are, they are the program's.
+class Nutzertexte {
+public:
+    Nutzertexte() = default;
+    explicit Nutzertexte(const QSet<QString>& texte) : ganz_(texte) {
+        static const QRegularExpression kennung(QStringLiteral("^[a-z0-9_]+$"));
+        // Headings print them in capitals.
+        for (const QString& t : texte)
+            if (t.size() >= 2 && !kennung.match(t).hasMatch()) stuecke_ << t << t.toUpper();
+        stuecke_.removeDuplicates();
+        std::sort(stuecke_.begin(), stuecke_.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    }
+    bool ganz(const QString& text) const { return ganz_.contains(text); }
+    // The text without the user's texts in it. A text cut with "…" that begins one of them
+    // is the user's, and so is a part of one (a line of a note that wraps over several).
+    QString ohne(const QString& text) const {
+        const QString teil = text.endsWith(QChar(0x2026)) ? text.chopped(1).trimmed() : text.trimmed();
+        if (teil.size() >= 3)
+            for (const QString& t : stuecke_)
+                if (t.contains(teil)) return {};
+        QString rest = text;
+        for (const QString& t : stuecke_)
+            if (rest.contains(t)) rest.replace(t, QStringLiteral(" "));
+        return rest;
+    }
+
+private:
+    QSet<QString> ganz_;
+    QStringList stuecke_;
+};
+
 // The texts an English screen shows in German by design, whole: the names and labels the
 // program keeps German in both languages, with the texts composed around a number or a
 // name as patterns. Anything else German on an English screen is a text not translated.
@@ -212,6 +275,8 @@ inline const QList<QRegularExpression>& deutschGewollt() {
         // title, the create button of a placed mark ("+ Q4 anlegen").
         genau({"Anpassen"});
         r << QStringLiteral(R"(Vorfall zu .+)") << QStringLiteral(R"(\+ \S+ anlegen)");
+        // The plates of a heads-up and a stand-by: "Achtung A2", "Bereit: " and the role.
+        r << QStringLiteral(R"(Achtung( .+)?)") << QStringLiteral(R"(Bereit: .+)");
         // The languages by their own names, the console's hint written as it reads there,
         // the export of a production as a file.
         genau({"Sprache / Language", "Deutsch", "/eos/out/active/cue/text  (OSC-TX + „OSC Cue\")",

@@ -1072,10 +1072,7 @@ void TextbookScreen::_exportAnnotatedPdf() {
     // and written on a worker thread.
     auto daten = std::make_shared<RegiebuchPdfDaten>(regiebuchPdfDaten(state_));
     // The document speaks the language the screen shows.
-    daten->texte.rolle = tbText(this, QStringLiteral("Rolle"), QStringLiteral("Role"));
-    daten->texte.ab = tbText(this, QStringLiteral(" ab"), QStringLiteral(" exit"));
-    daten->texte.alleAb = tbText(this, QStringLiteral("Alle ab"), QStringLiteral("All exit"));
-    daten->texte.titel = tbText(this, QStringLiteral("Regiebuch"), QStringLiteral("Prompt Book"));
+    daten->texte = regiebuchPdfTexte(AppLocalizations::of(this));
     auto bilder = std::make_shared<QList<QByteArray>>(bilder_);
     const QString pfad = *pfad_;
     const QString zielPfad = *ziel;

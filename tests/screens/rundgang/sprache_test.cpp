@@ -72,38 +72,6 @@ QList<std::pair<QString, QString>> gezeigteTexte(QWidget* wurzel) {
     return r;
 }
 
-// What the productions hold is the user's (names, section and layer names, module titles,
-// notes, written in the language they were made in), not the program's words; so are the
-// sample titles the surtitle outputs run while the production has none. Keys the program
-// stores ("bereit", "licht") are no such text: shown as they are, they are the program's.
-class Eigenes {
-public:
-    explicit Eigenes(const QSet<QString>& texte) : ganz_(texte) {
-        static const QRegularExpression kennung(QStringLiteral("^[a-z0-9_]+$"));
-        for (const QString& t : texte)
-            if (t.size() >= 2 && !kennung.match(t).hasMatch()) stuecke_ << t;
-        std::sort(stuecke_.begin(), stuecke_.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    }
-    bool ganz(const QString& text) const { return ganz_.contains(text); }
-    // The text without the user's texts in it; a text cut with "…" that begins one of them
-    // is the user's.
-    QString ohne(const QString& text) const {
-        if (text.endsWith(QChar(0x2026))) {
-            const QString anfang = text.chopped(1).trimmed();
-            for (const QString& t : stuecke_)
-                if (t.startsWith(anfang)) return {};
-        }
-        QString rest = text;
-        for (const QString& t : stuecke_)
-            if (rest.contains(t)) rest.replace(t, QStringLiteral(" "));
-        return rest;
-    }
-
-private:
-    QSet<QString> ganz_;
-    QStringList stuecke_;
-};
-
 void jsonTexte(const QJsonValue& v, QSet<QString>& r) {
     if (v.isString()) r.insert(v.toString().trimmed());
     for (const QJsonValue& k : v.toArray()) jsonTexte(k, r);
@@ -113,13 +81,15 @@ void jsonTexte(const QJsonValue& v, QSet<QString>& r) {
 
 class SpracheWechsel : public RundgangTest, public ::testing::WithParamInterface<bool> {
 protected:
-    Eigenes daten() {
+    // The productions' texts, and the sample titles the surtitle outputs run while the
+    // production has none.
+    Nutzertexte daten() {
         QSet<QString> r;
         for (const Production& p : state()->productions)
             if (const auto json = state()->exportProductionJson(p.id)) jsonTexte(QJsonDocument::fromJson(json->toUtf8()).object(), r);
         for (const UebertitelTitel& t : probeTitel())
             jsonTexte(QJsonDocument::fromJson(QByteArray::fromStdString(t.toJson().dump())).object(), r);
-        return Eigenes(r);
+        return Nutzertexte(r);
     }
     // Started in `von` with the example production or an empty one, walked once so every
     // screen is built, switched to `nach` and walked again: the texts of the other language
@@ -130,7 +100,7 @@ protected:
         vorbereiten(von, GetParam());
         if (HasFatalFailure()) return {};
         gehen([](const QString&, const QList<QWidget*>&) {});
-        const Eigenes eigene = daten();
+        const Nutzertexte eigene = daten();
         state()->setAppLocale(nach);
         rundgangRuhe();
         QStringList funde;
