@@ -238,9 +238,15 @@ public:
         if (teil.size() >= 3)
             for (const QString& t : stuecke_)
                 if (t.contains(teil)) return {};
+        // Only where it stands as words of its own: "Leer" is no part of "Leeren".
         QString rest = text;
         for (const QString& t : stuecke_)
-            if (rest.contains(t)) rest.replace(t, QStringLiteral(" "));
+            for (qsizetype i = rest.indexOf(t); i >= 0; i = rest.indexOf(t, i + 1)) {
+                const qsizetype ende = i + t.size();
+                const bool vorn = i == 0 || !rest[i - 1].isLetter() || !t.front().isLetter();
+                const bool hinten = ende == rest.size() || !rest[ende].isLetter() || !t.back().isLetter();
+                if (vorn && hinten) rest.replace(i, t.size(), QStringLiteral(" "));
+            }
         return rest;
     }
 
