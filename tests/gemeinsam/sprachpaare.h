@@ -273,9 +273,8 @@ inline const QList<QRegularExpression>& deutschGewollt() {
         genau({"Wiederholen (Strg/Cmd+Shift+Z)", "Duplizieren (Strg/Cmd+D)", "Gruppieren (Strg/Cmd+G)",
                "Gruppierung aufheben (Strg/Cmd+Shift+G)", "Bild importieren", "Nur Rand", "Horizontal spiegeln",
                "Vertikal spiegeln"});
-        // Column heads of the microphone and video lists without an English form, and the
-        // video department's list name.
-        genau({"FREQUENZ", "AKKU", "SIGNAL / QUELLE", "Ausgabe & Zuspielung"});
+        // The video department's list name.
+        genau({"Ausgabe & Zuspielung"});
         r << QStringLiteral(R"(.*: Ausgabe & Zuspielung)");
         // The schedule's done toggle, the performance's zoom fit, the show badge's incident
         // title, the create button of a placed mark ("+ Q4 anlegen").
