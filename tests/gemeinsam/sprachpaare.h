@@ -172,18 +172,27 @@ inline const QSet<QString>& deutscheWoerter() {
     return woerter;
 }
 
+// A text without the paths in it: a folder's name is the user's, in any language.
+inline QString ohnePfade(const QString& text) {
+    static const QRegularExpression pfad(QStringLiteral(R"((?<!\S)(?:~?/|[A-Za-z]:\\)\S*)"));
+    return QString(text).replace(pfad, QStringLiteral(" "));
+}
+
 // What marks `text` as German: words with the letters ä, ö, ü or ß, German words, and the
 // German opening quote „; empty for a text that shows no German. A file's extension
-// (".als") is no word.
-inline QStringList deutscheZeichen(const QString& text) {
+// (".als") is no word, nor is a path. `mindestens`: the shortest word that counts (a text
+// read from a picture holds stray short ones).
+inline QStringList deutscheZeichen(const QString& text, int mindestens = 1) {
     static const QRegularExpression wort(QStringLiteral(R"((?<![.\p{L}])\p{L}+)"));
     static const QRegularExpression umlaut(QStringLiteral("[äöüÄÖÜß]"));
+    const QString ohne = ohnePfade(text);
     QStringList r;
-    for (auto m = wort.globalMatch(text); m.hasNext();) {
+    for (auto m = wort.globalMatch(ohne); m.hasNext();) {
         const QString w = m.next().captured();
+        if (w.size() < mindestens) continue;
         if (umlaut.match(w).hasMatch() || deutscheWoerter().contains(w.toLower())) r << w;
     }
-    if (text.contains(QChar(0x201E))) r << QStringLiteral("„");
+    if (ohne.contains(QChar(0x201E))) r << QStringLiteral("„");
     r.removeDuplicates();
     return r;
 }
@@ -206,12 +215,13 @@ inline const QSet<QString>& englischeWoerter() {
     return woerter;
 }
 
-inline QStringList englischeZeichen(const QString& text) {
+inline QStringList englischeZeichen(const QString& text, int mindestens = 1) {
     static const QRegularExpression wort(QStringLiteral(R"((?<![.\p{L}])\p{L}+)"));
+    const QString ohne = ohnePfade(text);
     QStringList r;
-    for (auto m = wort.globalMatch(text); m.hasNext();)
-        if (const QString w = m.next().captured(); englischeWoerter().contains(w.toLower())) r << w;
-    if (text.contains(QChar(0x201C)) && !text.contains(QChar(0x201E))) r << QStringLiteral("“");
+    for (auto m = wort.globalMatch(ohne); m.hasNext();)
+        if (const QString w = m.next().captured(); w.size() >= mindestens && englischeWoerter().contains(w.toLower())) r << w;
+    if (ohne.contains(QChar(0x201C)) && !ohne.contains(QChar(0x201E))) r << QStringLiteral("“");
     r.removeDuplicates();
     return r;
 }

@@ -331,7 +331,8 @@ const Nutzertexte& nutzertexte() {
 // half of no pair: German words or letters on an English page, English words on a German
 // one; but for the user's texts and what the document keeps the same in both languages.
 // A line is judged whole once its parts kept by design are taken out.
-QStringList anders(const QString& text, bool englisch, const QSet<QString>& daten, const QSet<QString>& gewollt) {
+QStringList anders(const QString& text, bool englisch, const QSet<QString>& daten, const QSet<QString>& gewollt,
+                   int mindestens) {
     QStringList funde;
     for (const QString& zeile : text.split(u'\n', Qt::SkipEmptyParts)) {
         QString rest = zeile;
@@ -342,7 +343,7 @@ QStringList anders(const QString& text, bool englisch, const QSet<QString>& date
                 rest.replace(s, QStringLiteral(" "));
         }
         rest = nutzertexte().ohne(rest);
-        const QStringList zeichen = englisch ? deutscheZeichen(rest) : englischeZeichen(rest);
+        const QStringList zeichen = englisch ? deutscheZeichen(rest, mindestens) : englischeZeichen(rest, mindestens);
         if (!zeichen.isEmpty()) funde << u'"' + zeile.trimmed() + QStringLiteral("\" (") + zeichen.join(QStringLiteral(", ")) + u')';
     }
     funde.removeDuplicates();
@@ -381,10 +382,12 @@ TEST_P(PdfSprache, JedeZeileInDerSpracheDesProgramms) {
         // Each document's title (shown by every reader) and its pages; a document of
         // pictures as a reader sees it.
         QString text;
+        bool erkannt = false;
         for (const QByteArray& bytes : dateien) {
             ASSERT_TRUE(bytes.startsWith("%PDF")) << dok.name;
             const PdfGelesen pdf(bytes);
             const QString eigen = pdf.text();
+            erkannt = erkannt || eigen.trimmed().isEmpty();
             text += pdf.feld(QStringLiteral("Title")) + u'\n' + (eigen.trimmed().isEmpty() ? pdf.erkannt() : eigen);
         }
         ASSERT_FALSE(text.trimmed().isEmpty()) << dok.name;
@@ -395,7 +398,8 @@ TEST_P(PdfSprache, JedeZeileInDerSpracheDesProgramms) {
         EXPECT_TRUE(funde.isEmpty()) << dok.name << (en ? " in English: " : " in German: ") << funde.size()
                                      << " texts of the other language:\n"
                                      << funde.join(u'\n').toStdString();
-        const QStringList geschrieben = anders(text, englisch, daten, gewollt);
+        // Read from pictures, a stray word of one or two letters is no sign.
+        const QStringList geschrieben = anders(text, englisch, daten, gewollt, erkannt ? 3 : 1);
         EXPECT_TRUE(geschrieben.isEmpty()) << dok.name << (en ? " in English: " : " in German: ") << geschrieben.size()
                                            << " texts that read " << (englisch ? "German" : "English") << ":\n"
                                            << geschrieben.join(u'\n').toStdString();
