@@ -35,6 +35,7 @@
 
 #include "models/ausserhalb.h"
 #include "providers/aenderung.h"
+#include "providers/geteilt/app_state_geteilt.h"
 #include "models/production.h"
 #include "models/produktionen.h"
 #include "utils/austausch/cue_import.h"
@@ -843,7 +844,7 @@ public:
     void _abgleichAbstimmen(bool erzwingen = false);
 
     // The role claim of another computer under the same role, seen in the file.
-    std::optional<QString> sharedRoleConflict;
+    std::optional<GeteiltRollenKonflikt> sharedRoleConflict;
     // The role the user chose last for a shared file (the card's choice for a new link,
     // its role chip, the open-and-link dialog): what the next choice of a role offers
     // first. Kept for the run, not stored.

@@ -379,6 +379,27 @@ TEST_F(SidebarTest, KlickAufDenTextEinesExportEintrags) {
     }
 }
 
+// In English the two PDF exports propose English file names.
+TEST_F(SidebarTest, PdfExporteSchlagenNamenInDerSpracheVor) {
+    state()->currentProduction()->name = "Die Zauberflöte 2 / B";
+    QStringList vorschlaege;
+    DateiDialoge dlg;
+    dlg.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlaege << a.vorschlag;
+        return std::nullopt;
+    };
+    setDateiDialoge(dlg);
+    state()->setAppLocale("en");
+    std::unique_ptr<QMenu> menu(sb()->_buildExportMenu());
+    menu->findChild<QAction*>("export-pdf")->trigger();
+    EXPECT_TRUE(warteBis([&] { return vorschlaege.size() == 1; }));
+    menu->findChild<QAction*>("export-full")->trigger();
+    EXPECT_TRUE(warteBis([&] { return vorschlaege.size() == 2; }));
+    dateiDialogeZuruecksetzen();
+    state()->setAppLocale("de");
+    EXPECT_EQ(vorschlaege, (QStringList{"CueSheet_Die_Zauberflte_2__B.pdf", "Prompt-book_Die_Zauberflte_2__B.pdf"}));
+}
+
 // The export's texts in both languages.
 TEST_F(SidebarTest, ExportMenueInBeidenSprachen) {
     const QStringList de{"Cue-Sheet als PDF", "Produktionsmappe (PDF)", "Show teilen / sichern (.kulisso)",
@@ -1119,7 +1140,7 @@ TEST_F(SidebarTest, SyncPunktUndGeteiltAufDerEinstellungsseite) {
     ASSERT_TRUE(punkt->anzeige().has_value());
     EXPECT_EQ(punkt->anzeige()->tooltip, QStringLiteral("Auto-Sync aus, manuell speichern oder laden"));
     // A notice of the status alone, as the sync sends it, reaches the sync point.
-    state()->sharedRoleConflict = QStringLiteral("Achtung");
+    state()->sharedRoleConflict = GeteiltRollenKonflikt{QStringLiteral("Licht"), QStringLiteral("Pult-PC"), 3};
     state()->aendern(Aenderung::Zustand);
     state()->notifyListeners();
     ASSERT_TRUE(warteBis([&] { return punkt->anzeige() && punkt->anzeige()->ring; }));

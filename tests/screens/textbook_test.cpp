@@ -1947,6 +1947,26 @@ QString tbProgramm(const QString& name, const QStringList& args, int* code = nul
 
 }  // namespace
 
+// In English the export proposes an English file name; cancelled, nothing is written.
+TEST_F(TextbookTest, ExportProposesTheNameInTheScreensLanguage) {
+    pdfLegen(1);
+    state()->setAppLocale(QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    QStringList vorschlaege;
+    DateiDialoge dialoge;
+    dialoge.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlaege << a.vorschlag;
+        return std::nullopt;
+    };
+    setDateiDialoge(dialoge);
+    klick("tb-export");
+    dateiDialogeZuruecksetzen();
+    state()->setAppLocale(QStringLiteral("de"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vorschlaege, QStringList{QStringLiteral("prompt_book_annotated.pdf")});
+    EXPECT_FALSE(screen()->ausgabeStand().has_value());
+}
+
 TEST_F(TextbookTest, ExportWritesTheAnnotatedPdf) {
     pdfLegen(3);
     state()->autoWarning = false;

@@ -309,15 +309,17 @@ void AppState::_checkRoleConflict(const Json& map, const QString& role) {
     const QString hostText = host != anspruch->end() && host->is_string() && !host->get<std::string>().empty()
                                  ? QString::fromStdString(host->get<std::string>())
                                  : QString();
-    const QString min = QString::number(qRound64(minuten));
-    const QString label = geteiltRollenName(role);
-    sharedRoleConflict = waehle(
-        QStringLiteral("Achtung: Rolle „") + label + QStringLiteral("“ wird auch von „") +
-            (hostText.isEmpty() ? QStringLiteral("anderem Gerät") : hostText) + QStringLiteral("“ verwendet (vor ") + min +
-            QStringLiteral(" Min)."),
-        QStringLiteral("Careful: the role “") + label + QStringLiteral("” is also in use by “") +
-            (hostText.isEmpty() ? QStringLiteral("another device") : hostText) + QStringLiteral("” (") + min +
-            QStringLiteral(" min ago)."));
+    sharedRoleConflict = GeteiltRollenKonflikt{geteiltRollenName(role), hostText, qRound64(minuten)};
+}
+
+QString rollenKonfliktText(const AppLocalizations& l, const GeteiltRollenKonflikt& k) {
+    const QString min = QString::number(k.minuten);
+    return l.waehle(QStringLiteral("Achtung: Rolle „") + k.rolle + QStringLiteral("“ wird auch von „") +
+                        (k.rechner.isEmpty() ? QStringLiteral("anderem Gerät") : k.rechner) + QStringLiteral("“ verwendet (vor ") +
+                        min + QStringLiteral(" Min)."),
+                    QStringLiteral("Careful: the role “") + k.rolle + QStringLiteral("” is also in use by “") +
+                        (k.rechner.isEmpty() ? QStringLiteral("another device") : k.rechner) + QStringLiteral("” (") + min +
+                        QStringLiteral(" min ago)."));
 }
 
 // ---- Baseline, seen marker, prompt-book stamp ---------------------------------------------

@@ -437,10 +437,9 @@ private:
             if (m.inChecklists) module << &m;
         const bool leer = p.checklists.isEmpty() && p.eosCues.isEmpty() && module.isEmpty();
         if (leer && !leerText_) {
-            const AppLocalizations& t = AppLocalizations::of(&screen_);
-            leerText_ = new EmptyState(ic::checklist, t.waehle(QStringLiteral("Noch keine Checklisten"), QStringLiteral("No checklists yet")),
-                                       t.waehle(QStringLiteral("Erstelle eine aus den Vorlagen oben."), QStringLiteral("Create one from the templates above.")),
-                                       nullptr, leer_);
+            leerText_ = EmptyState::zweisprachig(ic::checklist, QStringLiteral("Noch keine Checklisten"), QStringLiteral("No checklists yet"),
+                                                 QStringLiteral("Erstelle eine aus den Vorlagen oben."),
+                                                 QStringLiteral("Create one from the templates above."), nullptr, leer_);
             leerText_->setObjectName(QStringLiteral("checklisten-leer"));
             auto* l = leer_->layout() ? leer_->layout() : new QVBoxLayout(leer_);
             l->setContentsMargins(0, 0, 0, 0);
@@ -939,9 +938,9 @@ void ChecklistenScreen::rechtsAufbauen(const Production& p) {
         } else if (liste) {
             neu = new Detail(*this, *liste, rechts_);
         } else {
-            neu = new EmptyState(ic::checklist, t.waehle(QStringLiteral("Checkliste auswählen"), QStringLiteral("Select checklist")),
-                                 t.waehle(QStringLiteral("Oder erstelle eine neue aus den Vorlagen"), QStringLiteral("Or create a new one from the templates")),
-                                 nullptr, rechts_);
+            neu = EmptyState::zweisprachig(ic::checklist, QStringLiteral("Checkliste auswählen"), QStringLiteral("Select checklist"),
+                                           QStringLiteral("Oder erstelle eine neue aus den Vorlagen"),
+                                           QStringLiteral("Or create a new one from the templates"), nullptr, rechts_);
             neu->setObjectName(QStringLiteral("checklisten-auswahl-leer"));
         }
         rechtsInhalt_ = neu;

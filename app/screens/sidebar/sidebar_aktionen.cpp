@@ -422,10 +422,9 @@ void Sidebar::_exportCueSheet() {
     const AppLocalizations& l = AppLocalizations::of(this);
     // The sheet is made from the production as it is now; later edits do not reach it.
     auto kopie = std::make_shared<const Production>(*p);
-    const bool en = texte().istEnglisch();
     QFuture<QByteArray> bytes = grundbuehnenBilder(*kopie).then(
-        QtFuture::Launch::Async, [kopie, en, heute = QDate::currentDate()](const QMap<QString, QByteArray>& bilder) {
-            return CueSheetPdf::bauen(*kopie, bilder, {}, en, heute);
+        QtFuture::Launch::Async, [kopie, heute = QDate::currentDate()](const QMap<QString, QByteArray>& bilder) {
+            return CueSheetPdf::bauen(*kopie, bilder, {}, heute);
         });
     _pdfSpeichern(bytes, QStringLiteral("CueSheet_") + pdfNamensteil(p->name) + QStringLiteral(".pdf"),
                   l.waehle(QStringLiteral("Cue-Sheet PDF speichern"), QStringLiteral("Save cue sheet PDF")), QString(),
@@ -436,7 +435,8 @@ void Sidebar::_exportFullReport() {
     const Production* p = state_.currentProduction();
     if (!p) return;
     const AppLocalizations& l = AppLocalizations::of(this);
-    _pdfSpeichern(FullReportPdf::generate(*p), QStringLiteral("Regiebuch_") + pdfNamensteil(p->name) + QStringLiteral(".pdf"),
+    _pdfSpeichern(FullReportPdf::generate(*p),
+                  l.waehle(QStringLiteral("Regiebuch_"), QStringLiteral("Prompt-book_")) + pdfNamensteil(p->name) + QStringLiteral(".pdf"),
                   l.waehle(QStringLiteral("Regiebuch komplett speichern"), QStringLiteral("Save full prompt book")),
                   QStringLiteral(".pdf"), l.waehle(QStringLiteral("Regiebuch exportiert: "), QStringLiteral("Prompt book exported: ")));
 }

@@ -450,7 +450,7 @@ void GewerkTafel::alsPdf() {
         if (!bild.save(&puffer, "PNG")) throw std::runtime_error("the board's picture cannot be encoded");
         return tafelPdf(png, zeit, gewerkName, produktion);
     });
-    pdfSichern()(this, std::move(pdf), tafelPdfName(produktion, gewerk_, auswahl));
+    pdfSichern()(this, std::move(pdf), tafelPdfName(produktion, gewerk_, auswahl, AppLocalizations::of(this).istEnglisch()));
 }
 
 }  // namespace kulisso

@@ -1064,7 +1064,9 @@ void TextbookScreen::_exportAnnotatedPdf() {
     if (!state_.currentProduction() || !geladen_ || seitenZahl() == 0 || ausgabeStand_ || !pfad_) return;
     const std::optional<QString> ziel =
         speicherOrtWaehlen(this, tbText(this, QStringLiteral("Regiebuch als PDF speichern"), QStringLiteral("Save prompt book as PDF")),
-                           QStringLiteral(".pdf"), QStringLiteral("textbuch_annotiert.pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
+                           QStringLiteral(".pdf"),
+                           tbText(this, QStringLiteral("textbuch_annotiert.pdf"), QStringLiteral("prompt_book_annotated.pdf")),
+                           QStringLiteral("PDF"), {QStringLiteral("pdf")});
     if (!ziel || !isVisible()) return;
     ausgabeStand_ = 0;
     leistenAuffrischen();
@@ -1073,10 +1075,7 @@ void TextbookScreen::_exportAnnotatedPdf() {
     // and written on a worker thread.
     auto daten = std::make_shared<RegiebuchPdfDaten>(regiebuchPdfDaten(state_));
     // The document speaks the language the screen shows.
-    daten->texte.rolle = tbText(this, QStringLiteral("Rolle"), QStringLiteral("Role"));
-    daten->texte.ab = tbText(this, QStringLiteral(" ab"), QStringLiteral(" exit"));
-    daten->texte.alleAb = tbText(this, QStringLiteral("Alle ab"), QStringLiteral("All exit"));
-    daten->texte.titel = tbText(this, QStringLiteral("Regiebuch"), QStringLiteral("Prompt Book"));
+    daten->texte = regiebuchPdfTexte(AppLocalizations::of(this));
     auto bilder = std::make_shared<QList<QByteArray>>(bilder_);
     const QString pfad = *pfad_;
     const QString zielPfad = *ziel;

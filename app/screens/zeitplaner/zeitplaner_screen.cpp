@@ -347,7 +347,7 @@ void ZeitplanerScreen::laufAuffrischen() {
                                    : QStringLiteral("#zeitplanerUhrBox { border: 1px solid rgba(128,128,128,80); "
                                                     "border-radius: 8px; }");
     if (uhrBox_->styleSheet() != box) uhrBox_->setStyleSheet(box);
-    const QString text = runActive_ ? QStringLiteral("Stop") : QStringLiteral("Abspielen");
+    const QString text = runActive_ ? QStringLiteral("Stop") : w(QStringLiteral("Abspielen"), QStringLiteral("Play"));
     if (playBtn_->text() != text) {
         const QColor farbe = runActive_ ? kRot : kGruen;
         playBtn_->setText(text);

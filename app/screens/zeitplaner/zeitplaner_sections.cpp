@@ -930,13 +930,15 @@ void ZeitplanerScreen::_promptAnchorFor(const TimelineEntry& e, std::function<vo
     for (const Scene& sz : p->scenes)
         for (const Cue& c : sz.cues) medienCues = medienCues || c.gewerk == u"audio" || c.gewerk == u"video";
     const QString medium = e.type == u"video" ? QStringLiteral("Video") : QStringLiteral("Audio");
+    // The English sentence names the medium in its own words ("a video", "an audio").
     auto* text = new QLabel(w(QStringLiteral("„%1“ mit einem %2-Cue verankern? Dann hängt das Segment am Cue (Regiebuch, "
-                                             "Vorstellung, GO)."),
-                              e.type == u"video" ? QStringLiteral("Anchor “%1” to a video cue? Then the segment hangs on the cue "
-                                                                  "(prompt book, performance, GO).")
-                                                 : QStringLiteral("Anchor “%1” to an audio cue? Then the segment hangs on the cue "
-                                                                  "(prompt book, performance, GO)."))
-                                .arg(e.label, medium));
+                                             "Vorstellung, GO).")
+                                  .arg(e.label, medium),
+                              (e.type == u"video" ? QStringLiteral("Anchor “%1” to a video cue? Then the segment hangs on the cue "
+                                                                   "(prompt book, performance, GO).")
+                                                  : QStringLiteral("Anchor “%1” to an audio cue? Then the segment hangs on the cue "
+                                                                   "(prompt book, performance, GO)."))
+                                  .arg(e.label)));
     text->setWordWrap(true);
     enum class Antwort { keine, nicht, bestehend, neu };
     auto antwort = std::make_shared<Antwort>(Antwort::keine);

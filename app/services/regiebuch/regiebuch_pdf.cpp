@@ -1,5 +1,6 @@
 #include "services/regiebuch/regiebuch_pdf.h"
 
+#include "l10n/app_localizations.h"
 #include "utils/ansicht/notiz_spalte.h"
 #include "utils/regiebuch/marken_gruppen.h"
 #include "utils/regiebuch/schild_linie.h"
@@ -108,6 +109,12 @@ Textblock umbrechen(const QString& text, const QFont& font, double breite, doubl
 }
 
 }  // namespace
+
+RegiebuchPdfDaten::Texte regiebuchPdfTexte(const AppLocalizations& l) {
+    return {l.waehle(QStringLiteral("Rolle"), QStringLiteral("Role")), l.waehle(QStringLiteral(" ab"), QStringLiteral(" exit")),
+            l.waehle(QStringLiteral("Alle ab"), QStringLiteral("All exit")),
+            l.waehle(QStringLiteral("Regiebuch"), QStringLiteral("Prompt Book"))};
+}
 
 BadgeMeta badgeMeta(const RegiebuchPdfDaten& d, const TextbookMarker& m, const std::optional<QString>& textStatt) {
     const Production& p = d.produktion;

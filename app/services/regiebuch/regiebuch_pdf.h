@@ -44,6 +44,11 @@ struct RegiebuchPdfDaten {
     } texte;
 };
 
+class AppLocalizations;
+
+// The export's texts in the language of `l`.
+RegiebuchPdfDaten::Texte regiebuchPdfTexte(const AppLocalizations& l);
+
 // A label as the export draws it (sizes in pixels of the composed picture).
 struct BadgeMeta {
     QColor color;

@@ -382,7 +382,7 @@ void SharedProductionCard::aufbauen() {
         nurLesen_->setText(l.waehle(QStringLiteral("Rolle „Nur lesen“, du siehst alles, speicherst aber nichts."),
                                     QStringLiteral("Role “read only”, you see everything but save nothing.")));
         konflikt_->setVisible(state_.sharedRoleConflict.has_value());
-        konflikt_->setText(state_.sharedRoleConflict.value_or(QString()));
+        konflikt_->setText(state_.sharedRoleConflict ? rollenKonfliktText(l, *state_.sharedRoleConflict) : QString());
         abgleichKonflikt_->setVisible(!abgleich.konflikte().isEmpty());
         abgleichKonflikt_->setText(
             abgleich.konflikte().join(QLatin1Char('\n')) +

@@ -459,21 +459,27 @@ TEST_F(Geteilt, RollenkonfliktBezugsstandUndMedienNamen) {
         qint64 vorMin;
         std::string host;
         std::optional<const char*> warnung;
+        const char* warning = "";
     };
     const std::string anderer = "anderer-rechner";
     const std::string hier = QSysInfo::machineHostName().isEmpty() ? "Unbekannt" : QSysInfo::machineHostName().toStdString();
     const Fall faelle[] = {
-        {"licht", anderer, 10, "Pult-PC", "Achtung: Rolle „Licht“ wird auch von „Pult-PC“ verwendet (vor 10 Min)."},
-        {"licht", anderer, 10, "", "Achtung: Rolle „Licht“ wird auch von „anderem Gerät“ verwendet (vor 10 Min)."},
+        {"licht", anderer, 10, "Pult-PC", "Achtung: Rolle „Licht“ wird auch von „Pult-PC“ verwendet (vor 10 Min).",
+         "Careful: the role “Licht” is also in use by “Pult-PC” (10 min ago)."},
+        {"licht", anderer, 10, "", "Achtung: Rolle „Licht“ wird auch von „anderem Gerät“ verwendet (vor 10 Min).",
+         "Careful: the role “Licht” is also in use by “another device” (10 min ago)."},
         {"licht", anderer, 31, "Pult-PC", std::nullopt},
         {"licht", ich.toStdString(), 10, hier, std::nullopt},
         {"licht", ich.toStdString(), 10, "", std::nullopt},
         // Two masters hear of each other, also one that came with this computer's id.
-        {"master", anderer, 10, "Pult-PC", "Achtung: Rolle „Master (alles)“ wird auch von „Pult-PC“ verwendet (vor 10 Min)."},
+        {"master", anderer, 10, "Pult-PC", "Achtung: Rolle „Master (alles)“ wird auch von „Pult-PC“ verwendet (vor 10 Min).",
+         "Careful: the role “Master (alles)” is also in use by “Pult-PC” (10 min ago)."},
         {"master", ich.toStdString(), 3, "Neuer-Laptop",
-         "Achtung: Rolle „Master (alles)“ wird auch von „Neuer-Laptop“ verwendet (vor 3 Min)."},
+         "Achtung: Rolle „Master (alles)“ wird auch von „Neuer-Laptop“ verwendet (vor 3 Min).",
+         "Careful: the role “Master (alles)” is also in use by “Neuer-Laptop” (3 min ago)."},
         {"master", ich.toStdString(), 3, hier, std::nullopt},
-        {"regie", anderer, 0, "Pult-PC", "Achtung: Rolle „Regie“ wird auch von „Pult-PC“ verwendet (vor 0 Min)."},
+        {"regie", anderer, 0, "Pult-PC", "Achtung: Rolle „Regie“ wird auch von „Pult-PC“ verwendet (vor 0 Min).",
+         "Careful: the role “Regie” is also in use by “Pult-PC” (0 min ago)."},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::string(f.rolle) + " " + std::to_string(f.vorMin) + " " + f.host);
@@ -481,9 +487,12 @@ TEST_F(Geteilt, RollenkonfliktBezugsstandUndMedienNamen) {
         if (!f.host.empty()) anspruch["host"] = f.host;
         const Json karte = {{"_collabRoles", {{f.rolle, anspruch}}}};
         s->_checkRoleConflict(karte, QString::fromLatin1(f.rolle));
-        if (f.warnung)
-            EXPECT_EQ(s->sharedRoleConflict, QString::fromUtf8(*f.warnung));
-        else
+        // The warning is written in the language of whoever shows it.
+        if (f.warnung) {
+            ASSERT_TRUE(s->sharedRoleConflict.has_value());
+            EXPECT_EQ(rollenKonfliktText(*lookupAppLocalizations(QStringLiteral("de")), *s->sharedRoleConflict), QString::fromUtf8(*f.warnung));
+            EXPECT_EQ(rollenKonfliktText(*lookupAppLocalizations(QStringLiteral("en")), *s->sharedRoleConflict), QString::fromUtf8(f.warning));
+        } else
             EXPECT_FALSE(s->sharedRoleConflict.has_value());
     }
 

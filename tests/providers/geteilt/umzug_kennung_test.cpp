@@ -37,16 +37,16 @@ TEST_F(UmzugKennung, NachDemUmzugZweiMasterDieVoneinanderWissen) {
         alt->setSharedAutoSync(false);
         neu->setSharedAutoSync(false);
         const auto gewarnt = [](const AppState& s) {
-            return s.sharedRoleConflict && s.sharedRoleConflict->contains(QStringLiteral("„Master (alles)“"));
+            return s.sharedRoleConflict && s.sharedRoleConflict->rolle == QStringLiteral("Master (alles)");
         };
         alt->addScene(QStringLiteral("Vom alten"));
         ASSERT_EQ(speichern(*alt), std::nullopt);
         ASSERT_EQ(laden(*neu), std::nullopt);
-        EXPECT_TRUE(gewarnt(*neu)) << neu->sharedRoleConflict.value_or(QString()).toStdString();
+        EXPECT_TRUE(gewarnt(*neu)) << neu->sharedRoleConflict.has_value();
         neu->addScene(QStringLiteral("Vom neuen"));
         ASSERT_EQ(speichern(*neu), std::nullopt);
         ASSERT_EQ(laden(*alt), std::nullopt);
-        EXPECT_TRUE(gewarnt(*alt)) << alt->sharedRoleConflict.value_or(QString()).toStdString();
+        EXPECT_TRUE(gewarnt(*alt)) << alt->sharedRoleConflict.has_value();
         EXPECT_TRUE(hatSzene(alt->currentProduction(), QStringLiteral("Vom neuen")));
         alt->dispose();
         neu->dispose();
