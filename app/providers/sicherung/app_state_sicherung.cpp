@@ -1,5 +1,6 @@
 #include "providers/sicherung/app_state_sicherung.h"
 
+#include "l10n/anzahl.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "utils/absturz/crash_log.h"
@@ -327,17 +328,21 @@ QString befundText(const BoxBefund& b) {
             verloren << s.waehle(QStringLiteral("auf älterem Stand: "), QStringLiteral("back at an older state: ")) +
                             namen(r.olderKeys);
         if (r.unnamedDamage)
-            verloren << s.waehle(QStringLiteral("%1 Bytes ohne erkennbaren Eintrag"), QStringLiteral("%1 bytes with no recognisable entry"))
-                            .arg(r.droppedBytes);
+            verloren << s.waehle(anzahlText(r.droppedBytes, QStringLiteral("%1 Byte ohne erkennbaren Eintrag"),
+                                            QStringLiteral("%1 Bytes ohne erkennbaren Eintrag")),
+                                 anzahlText(r.droppedBytes, QStringLiteral("%1 byte with no recognisable entry"),
+                                            QStringLiteral("%1 bytes with no recognisable entry")));
         if (verloren.isEmpty()) verloren << s.waehle(QStringLiteral("nichts"), QStringLiteral("nothing"));
-        teile << s.waehle(QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: %1 Einträge. Verloren: %2. "
+        teile << s.waehle(QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: %1. Verloren: %2. "
                                          "Eine Kopie der beschädigten Datei liegt unter %3. Kulisso behält die %4 neuesten "
                                          "solchen Kopien im Ordner %5, ältere werden entfernt."),
-                          QStringLiteral("The database was damaged and has been repaired. Kept: %1 entries. Lost: %2. "
+                          QStringLiteral("The database was damaged and has been repaired. Kept: %1. Lost: %2. "
                                          "A copy of the damaged file is at %3. Kulisso keeps the %4 newest such copies "
                                          "in the folder %5 and removes older ones."))
                      // At once: a path may hold a "%".
-                     .arg(QString::number(b.behalten), verloren.join(QStringLiteral("; ")), QDir::toNativeSeparators(b.kopie),
+                     .arg(s.waehle(anzahlText(b.behalten, QStringLiteral("%1 Eintrag"), QStringLiteral("%1 Einträge")),
+                                   anzahlText(b.behalten, QStringLiteral("%1 entry"), QStringLiteral("%1 entries"))),
+                          verloren.join(QStringLiteral("; ")), QDir::toNativeSeparators(b.kopie),
                           QString::number(kBeschaedigteKopienBehalten),
                           QDir::toNativeSeparators(QFileInfo(b.kopie).absolutePath()));
     }
@@ -373,8 +378,10 @@ QString befundGeholtText(int anzahl) {
     if (anzahl <= 0)
         return s.waehle(QStringLiteral("Die Sicherung ließ sich nicht einspielen, es ist nichts verändert."),
                         QStringLiteral("The backup could not be restored, nothing was changed."));
-    return s.waehle(QStringLiteral("%1 Produktionen aus der Sicherung geholt."), QStringLiteral("%1 productions taken from the backup."))
-        .arg(anzahl);
+    return s.waehle(anzahlText(anzahl, QStringLiteral("%1 Produktion aus der Sicherung geholt."),
+                               QStringLiteral("%1 Produktionen aus der Sicherung geholt.")),
+                    anzahlText(anzahl, QStringLiteral("%1 production taken from the backup."),
+                               QStringLiteral("%1 productions taken from the backup.")));
 }
 
 
@@ -402,10 +409,15 @@ QString unlesbarText(const QList<UnlesbareShow>& shows) {
     for (const UnlesbareShow& u : shows)
         if (u.sicherung && (!beste || u.sicherungZeit > beste->sicherungZeit)) beste = &u;
     if (beste)
-        text += QLatin1Char(' ') + l.waehle(QStringLiteral("Die Sicherung vom %1 enthält sie lesbar und bleibt erhalten, solange sie "
-                                                           "beschädigt sind."),
-                                            QStringLiteral("The backup of %1 holds them readable and is kept as long as they stay "
-                                                           "damaged."))
+        text += QLatin1Char(' ') + (shows.size() == 1
+                                        ? l.waehle(QStringLiteral("Die Sicherung vom %1 enthält sie lesbar und bleibt erhalten, "
+                                                                  "solange sie beschädigt ist."),
+                                                   QStringLiteral("The backup of %1 holds it readable and is kept as long as it "
+                                                                  "stays damaged."))
+                                        : l.waehle(QStringLiteral("Die Sicherung vom %1 enthält sie lesbar und bleibt erhalten, "
+                                                                  "solange sie beschädigt sind."),
+                                                   QStringLiteral("The backup of %1 holds them readable and is kept as long as "
+                                                                  "they stay damaged.")))
                                        .arg(zeitText(beste->sicherungZeit));
     else
         text += QLatin1Char(' ') + l.waehle(QStringLiteral("Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
