@@ -1122,14 +1122,17 @@ void umzugAufsGeraet(const QString& ordner, const QStringList& dateien) {
 // move itself: it counts only once every file of the move is in, a start after the
 // process died on the way finishes it then, and it is gone with the move taken back.
 struct UmzugWegraeumen {
-    QString protokolle, basis, ziel;
-    QStringList weg;
+    QString protokolle, basis, vorschlag;
+    QStringList weg;  // the folders (those not there are left out when the move plans it)
     std::shared_ptr<FileSystem> fs;
-    std::unique_ptr<Umbenennungen> u;  // made by the move, after its own journal
+    // Made by the move, after its own journal, when any of them is there.
+    QString ziel;
+    std::unique_ptr<Umbenennungen> u;
 };
 
 // The production folders of the data a move replaces, as the state knew them, less those
-// the new data name; none when there are none.
+// the new data name; none when there are none. From the state's notes alone: the move
+// looks at the disk, on its worker.
 std::shared_ptr<UmzugWegraeumen> umzugWegraeumenPlanen(const AppState& s, const QSet<QString>& neu, bool englisch,
                                                        std::shared_ptr<FileSystem> fs) {
     const QString basis = QDir::cleanPath(s._prodOrdnerBasis);
@@ -1141,16 +1144,10 @@ std::shared_ptr<UmzugWegraeumen> umzugWegraeumenPlanen(const AppState& s, const 
     auto plan = std::make_shared<UmzugWegraeumen>();
     for (const QString& o : std::as_const(alt)) {
         const QString c = QDir::cleanPath(o);
-        const QFileInfo fi(c);
-        if (!c.startsWith(basis + QLatin1Char('/')) || neu.contains(c) || plan->weg.contains(c) || !fi.isDir() || fi.isSymLink())
-            continue;
-        plan->weg << c;
+        if (c.startsWith(basis + QLatin1Char('/')) && !neu.contains(c) && !plan->weg.contains(c)) plan->weg << c;
     }
     if (plan->weg.isEmpty()) return nullptr;
-    const QString vorschlag = basis + QString::fromUtf8(englisch ? " before the move " : " vor dem Umzug ") + stempelJetzt();
-    plan->ziel = vorschlag;
-    for (int n = 2; QFileInfo::exists(plan->ziel) || QFileInfo(plan->ziel).isSymLink(); ++n)
-        plan->ziel = vorschlag + QLatin1Char('-') + QString::number(n);
+    plan->vorschlag = basis + QString::fromUtf8(englisch ? " before the move " : " vor dem Umzug ") + stempelJetzt();
     plan->protokolle = umbenennungsProtokolle(s.supportDir);
     plan->basis = basis;
     plan->fs = std::move(fs);
@@ -1190,6 +1187,17 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
     // first, knows whether the move was done before it looks at this one.
     QString wegTeil;
     if (weg) {
+        QStringList da;
+        for (const QString& o : std::as_const(weg->weg)) {
+            const QFileInfo fi(o);
+            if (fi.isDir() && !fi.isSymLink()) da << o;
+        }
+        weg->weg = da;
+        weg->ziel = weg->vorschlag;
+        for (int n = 2; QFileInfo::exists(weg->ziel) || QFileInfo(weg->ziel).isSymLink(); ++n)
+            weg->ziel = weg->vorschlag + QLatin1Char('-') + QString::number(n);
+    }
+    if (weg && !weg->weg.isEmpty()) {
         weg->u = std::make_unique<Umbenennungen>(weg->protokolle, QStringLiteral("wegraeumen"), QFileInfo(weg->basis).absolutePath(),
                                                  Umbenennungen::Richtung::vorwaerts, *weg->fs);
         weg->u->einzeln(true);
@@ -1204,7 +1212,7 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
     };
     try {
         u.anmelden();
-        if (weg) weg->u->vormerken(wegTeil);
+        if (weg && weg->u) weg->u->vormerken(wegTeil);
         int code = 0;
         ZipZu a{zip_open(QFile::encodeName(sourcePath).constData(), ZIP_RDONLY, &code)};
         if (!a.za) throw Fehlschlag(zipFehler(code));
