@@ -501,6 +501,9 @@ public:
     // left running) when the backup of the present data could not be made.
     std::optional<QString> _umzugAnhalten();
     std::optional<QString> _umzugNeuStarten(std::optional<QString> ergebnis);
+    // The machine id a move puts into the new data in place of the other computer's:
+    // this computer's own, or a new one when it has none yet.
+    QString _umzugKennung() const;
 
     // ---- Production list (app_state_productions.cpp) ----------------------------
 
@@ -799,10 +802,6 @@ public:
     QString _machineId();
     // The machine id the box holds, or nothing when none was made yet.
     std::optional<QString> _gespeicherteMachineId() const;
-    // After a move import: the data came with the old computer's machine id, which would
-    // let this computer write the shared files as that one. It keeps the id it had
-    // before the import (`vorher`), or gets a new one.
-    void _machineIdNachUmzug(const std::optional<QString>& vorher);
     Json _roleClaim();
     void _checkRoleConflict(const Json& map, const QString& role);
     void _setBaseline(const QString& productionId, const Json& map);

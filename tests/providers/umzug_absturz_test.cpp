@@ -5,6 +5,7 @@
 
 #include "hilfen.h"
 #include "gemeinsam/warten.h"
+#include "providers/box_werte.h"
 #include "providers/pakete/app_state_papierkorb.h"
 #include "screens/shell/start_fehler_seite.h"
 #include "utils/dateien/umbenennungen.h"
@@ -27,14 +28,17 @@ namespace {
 // of its Nth step: a rename, a removal, or a write into a file other than the box (a
 // journal being written). 0: never. The box's writes come from the writer thread at
 // times of their own and count as no step; with `boxNach` set, the first write into the
-// box after that many steps kills instead. Every step it does goes as a line ("rename
-// FROM TO", "remove PATH", "write PATH") to `protokoll`.
+// box after that many steps kills instead, with `boxBei` the box's own write of that
+// number. Every step it does goes as a line ("rename FROM TO", "remove PATH", "write
+// PATH") to `protokoll`, every box write as a line to `boxProtokoll`.
 class StirbtAmSchritt : public ZaehlendesDateisystem {
 public:
     std::atomic<bool> scharf = false;
     int bis = 0;
     int boxNach = 0;
+    int boxBei = 0;
     QFile* protokoll = nullptr;
+    QFile* boxProtokoll = nullptr;
 
     void renameFile(const QString& von, const QString& nach) override {
         schritt(QStringLiteral("rename ") + von + QLatin1Char(' ') + nach);
@@ -54,6 +58,11 @@ public:
         std::lock_guard<std::mutex> l(m_sperre);
         if (was.startsWith(u"write ") && was.endsWith(u".quelm")) {
             if (boxNach > 0 && m_gezaehlt >= boxNach) ::raise(SIGKILL);
+            if (++m_boxGezaehlt == boxBei) ::raise(SIGKILL);
+            if (boxProtokoll) {
+                boxProtokoll->write(was.toUtf8() + '\n');
+                boxProtokoll->flush();
+            }
             return;
         }
         if (++m_gezaehlt == bis) ::raise(SIGKILL);
@@ -89,6 +98,7 @@ private:
     };
     std::mutex m_sperre;
     int m_gezaehlt = 0;
+    int m_boxGezaehlt = 0;
 };
 
 // The child: runs the operation KULISSO_UMZUG_ART on the data folder KULISSO_UMZUG_ORDNER,
@@ -96,7 +106,8 @@ private:
 // it did go to KULISSO_UMZUG_PROTOKOLL. "umzug" imports the move file KULISSO_UMZUG_DATEI,
 // "sicherung" restores the backup KULISSO_UMZUG_DATEI as the start's error page does,
 // "ordner" renames the current production to "Neu" and waits until its folder has
-// followed. Only run as a child of the tests below.
+// followed, "korb" restores the production in the trash and waits until its folder is
+// back. Only run as a child of the tests below.
 TEST(UmzugKind, Kind) {
     const QByteArray ordnerRoh = qgetenv("KULISSO_UMZUG_ORDNER");
     if (ordnerRoh.isEmpty()) GTEST_SKIP() << "only the child of the UmzugAbsturz tests";
@@ -108,7 +119,11 @@ TEST(UmzugKind, Kind) {
     auto fs = std::make_shared<StirbtAmSchritt>();
     fs->bis = qgetenv("KULISSO_UMZUG_SCHRITT").toInt();
     fs->boxNach = qgetenv("KULISSO_UMZUG_BOX_NACH").toInt();
+    fs->boxBei = qgetenv("KULISSO_UMZUG_BOX_BEI").toInt();
     fs->protokoll = &protokoll;
+    QFile boxProtokoll(protokoll.fileName() + QStringLiteral(".box"));
+    if (!boxProtokoll.open(QIODevice::WriteOnly | QIODevice::Truncate)) _exit(3);
+    fs->boxProtokoll = &boxProtokoll;
     if (art == "sicherung") {
         fs->scharf = true;
         sicherungEinspielen(ordner, datei, fs);
@@ -136,12 +151,24 @@ TEST(UmzugKind, Kind) {
         fs->scharf = false;
         _exit(gefolgt ? 0 : 4);
     }
+    if (art == "korb") {
+        const QString id = s.papierkorb.value(0).id;
+        fs->scharf = true;
+        AppStatePapierkorb::ausPapierkorbHolen(s, id);
+        const bool zurueck = warteBis([&] {
+            return s._ordnerOffen == 0 && s.papierkorb.isEmpty() && !QFileInfo::exists(s._prodOrdnerBasis + QStringLiteral("/Papierkorb/Weg")) &&
+                   QDir(umbenennungsProtokolle(ordner)).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty();
+        });
+        s._schreiberAbwarten();
+        fs->scharf = false;
+        _exit(zurueck ? 0 : 4);
+    }
     _exit(5);
 }
 
 // Runs this test program as the child above; its exit status.
 int umzugKindLaufen(const QByteArray& art, const QString& ordner, const QString& datei, const QString& protokoll, int schritt,
-                    const QString& home, int boxNach = 0) {
+                    const QString& home, int boxNach = 0, int boxBei = 0) {
     const QByteArray selbst = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
     QList<QByteArray> umgebung{"KULISSO_UMZUG_ART=" + art,
                                "KULISSO_UMZUG_ORDNER=" + QFile::encodeName(ordner),
@@ -149,6 +176,7 @@ int umzugKindLaufen(const QByteArray& art, const QString& ordner, const QString&
                                "KULISSO_UMZUG_PROTOKOLL=" + QFile::encodeName(protokoll),
                                "KULISSO_UMZUG_SCHRITT=" + QByteArray::number(schritt),
                                "KULISSO_UMZUG_BOX_NACH=" + QByteArray::number(boxNach),
+                               "KULISSO_UMZUG_BOX_BEI=" + QByteArray::number(boxBei),
                                "HOME=" + QFile::encodeName(home),
                                "QT_QPA_PLATFORM=offscreen"};
     for (char** e = environ; *e; ++e) {
@@ -225,8 +253,24 @@ QMap<QString, QByteArray> datenStand(const QString& ordner) {
     if (const QuelmText* t = box->get(QStringLiteral("productions")).getIf<QuelmText>())
         for (const Json& p : Json::parse(t->utf8().toStdString())) inhalt += QByteArray::fromStdString(p.value("name", "")) + ';';
     inhalt += QByteArray::number(box->get(QStringLiteral("tbNoteFontSize")).getIf<double>() ? 1 : 0);
+    if (const QuelmText* t = box->get(QStringLiteral("machineId")).getIf<QuelmText>()) inhalt += ';' + t->utf8();
     box->close();
     r.insert(QStringLiteral("kulisso.quelm"), inhalt);
+    return r;
+}
+
+// What lies in a home's folder root, entry by entry (the stamp in the name of the folder
+// a move puts the old folders into as "_"), with the bytes of the notes put there.
+QMap<QString, QByteArray> homeStand(const QString& home) {
+    QMap<QString, QByteArray> r;
+    static const QRegularExpression beiseite(QStringLiteral(" vor dem Umzug [^/]+"));
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        QString rel = QDir(home).relativeFilePath(p);
+        rel.replace(beiseite, QStringLiteral(" vor dem Umzug _"));
+        r.insert(rel, p.endsWith(u"notiz.txt") ? lies(p) : QByteArray());
+    }
     return r;
 }
 
@@ -263,6 +307,8 @@ protected:
         auto s = starte(ordner);
         if (hinweis) *hinweis = s->unterbrochenHinweis;
         EXPECT_TRUE(s->vorDemBeenden());
+        // The folder writes of the quit.
+        EXPECT_TRUE(warteBis([&] { return s->_ordnerOffen == 0 && !s->_ordnerLaeuft; }));
         s->dispose();
         s.reset();
         return datenStand(ordner);
@@ -272,26 +318,43 @@ protected:
 };
 
 // The move file replaces two prompt books, brings two new ones (one in folders this
-// computer does not have) and a medium; the data folder has a file the move file does
-// not name. The child dies at each of the import's renames and removals in turn; the
+// computer does not have) and a medium. The data folder also has a file the move file does not name, and the computer has
+// its own identity and production folders (one in the trash); the move file comes with
+// the other computer's identity. The child dies at each of the import's steps in turn
+// (its renames and removals, then those that put the old production folders away); the
 // kill points are the import's own steps, as a run without a kill takes them.
 TEST_F(UmzugAbsturz, AbgebrochenAnJedemSchrittGanzAltOderGanzNeu) {
     const QString alt = m_ordner.filePath(QStringLiteral("alt"));
+    const QString altesHome = m_ordner.filePath(QStringLiteral("alt-home"));
+    const QString wurzel = m_home + QStringLiteral("/Kulisso");
+    QString eigeneKennung;
     {
         auto s = starte(alt);
-        s->currentProduction()->name = QStringLiteral("Bleibt");
+        s->currentProduction()->name = QStringLiteral("Weg");
         s->persistAndNotify();
+        const QString weg = s->currentProd;
+        s->newProduction(QStringLiteral("Bleibt"));
+        AppStatePapierkorb::ordnerJetztSchreiben(*s);
+        EXPECT_TRUE(warteBis([&] { return s->_ordnerOffen == 0 && !s->_ordnerLaeuft; }));
+        s->deleteProduction(weg);
+        EXPECT_TRUE(warteBis([&] { return s->_ordnerOffen == 0 && !s->_ordnerLaeuft; }));
+        eigeneKennung = s->_machineId();
         EXPECT_TRUE(s->vorDemBeenden());
         s->dispose();
     }
     schreibe(alt + QStringLiteral("/kulisso/textbooks/a.pdf"), "%PDF-alt-a");
     schreibe(alt + QStringLiteral("/kulisso/textbooks/b.pdf"), "%PDF-alt-b");
     schreibe(alt + QStringLiteral("/kulisso/seitenbilder/nur-hier.png"), "bleibt");
+    schreibe(wurzel + QStringLiteral("/Bleibt/notiz.txt"), "bleibt");
+    ASSERT_TRUE(QFileInfo::exists(wurzel + QStringLiteral("/Papierkorb/Weg/Weg.kulisso")));
+    ordnerKopieren(m_home, altesHome);
 
     Production mitgebracht;
     mitgebracht.name = QStringLiteral("Mitgebracht");
     const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
-    boxVorbelegen({{QStringLiteral("productions"), produktionenText({mitgebracht})}, {QStringLiteral("tbNoteFontSize"), 18.0}},
+    boxVorbelegen({{QStringLiteral("productions"), produktionenText({mitgebracht})},
+                   {QStringLiteral("tbNoteFontSize"), 18.0},
+                   {QStringLiteral("machineId"), QStringLiteral("der-andere-rechner")}},
                   quelle);
     const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
     zipMit(zip, {{QStringLiteral("kulisso.quelm"), lies(quelle + QStringLiteral("/kulisso.quelm"))},
@@ -301,66 +364,98 @@ TEST_F(UmzugAbsturz, AbgebrochenAnJedemSchrittGanzAltOderGanzNeu) {
                  {QStringLiteral("kulisso/neu/tief/d.pdf"), "%PDF-neu-d"},
                  {QStringLiteral("medien/ton.wav"), "RIFF-ton"}});
 
-    // The two states every kill point must end in, each after one more start.
     const QString ordner = m_ordner.filePath(QStringLiteral("daten"));
-    ordnerKopieren(alt, ordner);
+    const auto zuruecksetzen = [&] {
+        ordnerKopieren(alt, ordner);
+        ordnerKopieren(altesHome, m_home);
+    };
+    // The two states every kill point must end in, each after one more start: the data
+    // folder and the folder root.
+    zuruecksetzen();
     const QMap<QString, QByteArray> vorher = startUndStand(ordner);
-    ordnerKopieren(alt, ordner);
+    const QMap<QString, QByteArray> vorherHome = homeStand(m_home);
+    zuruecksetzen();
     const QString protokoll = m_ordner.filePath(QStringLiteral("schritte.txt"));
     ASSERT_EQ(umzugKindLaufen("umzug", ordner, zip, protokoll, 0, m_home), 0) << "the import without a kill failed";
     const QMap<QString, QByteArray> nachher = startUndStand(ordner);
+    const QMap<QString, QByteArray> nachherHome = homeStand(m_home);
     ASSERT_NE(vorher, nachher);
     EXPECT_TRUE(nachher.value(QStringLiteral("kulisso.quelm")).startsWith("Mitgebracht;"));
+    // The data are the other computer's, the identity stays this one's.
+    EXPECT_TRUE(vorher.value(QStringLiteral("kulisso.quelm")).endsWith(';' + eigeneKennung.toUtf8()));
+    EXPECT_TRUE(nachher.value(QStringLiteral("kulisso.quelm")).endsWith(';' + eigeneKennung.toUtf8()));
     EXPECT_EQ(nachher.value(QStringLiteral("kulisso/textbooks/a.pdf")), "%PDF-neu-a");
     EXPECT_EQ(nachher.value(QStringLiteral("kulisso/seitenbilder/nur-hier.png")), "bleibt");
     EXPECT_EQ(umzugsReste(ordner), QStringList());
+    // The old productions' folders left the root, the new data's are there.
+    EXPECT_TRUE(vorherHome.contains(QStringLiteral("Kulisso/Bleibt/notiz.txt")));
+    EXPECT_TRUE(vorherHome.contains(QStringLiteral("Kulisso/Papierkorb/Weg/Weg.kulisso")));
+    EXPECT_EQ(nachherHome.value(QStringLiteral("Kulisso vor dem Umzug _/Bleibt/notiz.txt")), "bleibt");
+    EXPECT_TRUE(nachherHome.contains(QStringLiteral("Kulisso vor dem Umzug _/Papierkorb/Weg/Weg.kulisso")));
+    EXPECT_TRUE(nachherHome.contains(QStringLiteral("Kulisso/Mitgebracht")));
+    EXPECT_FALSE(nachherHome.contains(QStringLiteral("Kulisso/Bleibt")));
+    EXPECT_FALSE(nachherHome.contains(QStringLiteral("Kulisso/Papierkorb")));
 
-    // The steps of that run, and the one after which the record says every file is in.
+    // The steps of that run: the first state of the import's journal, the one after which
+    // it says every file is in, its removal (the import is over, the state has started on
+    // the new data), then the journal that puts the old folders away and its removal.
     const QStringList schritte = umzugSchritte(protokoll);
     const qsizetype erstes = umzugProtokollSchritt(schritte, QStringLiteral("umzug"), 1);
     const qsizetype fertig = umzugProtokollSchritt(schritte, QStringLiteral("umzug"), 3);
     ASSERT_GE(erstes, 0) << schritte.join(QLatin1Char('\n')).toStdString();
     ASSERT_GE(fertig, 0) << schritte.join(QLatin1Char('\n')).toStdString();
-    // The step that removes the journal: after it the import is over (the state has
-    // started on the new data and writes to its box).
-    const qsizetype ende = std::find_if(schritte.begin(), schritte.end(), [](const QString& z) {
-                               return z.startsWith(u"remove ") && z.contains(u"/umbenennungen/umzug-") && z.endsWith(u".json");
-                           }) - schritte.begin();
+    const auto entfernt = [&](const char* art) {
+        return std::find_if(schritte.begin(), schritte.end(), [&](const QString& z) {
+                   return z.startsWith(u"remove ") && z.contains(QStringLiteral("/umbenennungen/") + QLatin1String(art) + QLatin1Char('-')) &&
+                          z.endsWith(u".json");
+               }) -
+               schritte.begin();
+    };
+    const qsizetype ende = entfernt("umzug");
+    const qsizetype weggeraeumt = entfernt("wegraeumen");
     ASSERT_LT(ende, schritte.size());
-    ASSERT_GE(schritte.size(), 15);
+    ASSERT_LT(weggeraeumt, schritte.size());
+    ASSERT_GT(weggeraeumt, ende);
+    ASSERT_GE(schritte.size(), 20);
 
-    bool ohneBox = false, mitTeilen = false;  // what the kills left before the start
+    bool ohneBox = false, mitTeilen = false, alteOrdnerDa = false;  // what the kills left before the start
     for (qsizetype i = 0; i < schritte.size(); ++i) {
         // Killed in place of step i + 1: the steps before it were done.
         const QString schritt = QDir(ordner).relativeFilePath(schritte[i].section(QLatin1Char(' '), 1, 1));
         SCOPED_TRACE(QStringLiteral("killed at step %1 (%2 %3)").arg(i + 1).arg(schritte[i].section(QLatin1Char(' '), 0, 0), schritt).toStdString());
-        ordnerKopieren(alt, ordner);
+        zuruecksetzen();
         const int status = umzugKindLaufen("umzug", ordner, zip, protokoll, int(i + 1), m_home);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
         ohneBox = ohneBox || !QFileInfo::exists(ordner + QStringLiteral("/kulisso.quelm"));
         mitTeilen = mitTeilen || !umzugsReste(ordner).filter(QStringLiteral(".teil-")).isEmpty();
+        alteOrdnerDa = alteOrdnerDa || (i > ende && QFileInfo::exists(wurzel + QStringLiteral("/Bleibt")));
 
         std::optional<AppState::UnterbrochenHinweis> hinweis;
         const QMap<QString, QByteArray> stand = startUndStand(ordner, &hinweis);
         const bool neu = i > fertig;
         EXPECT_EQ(stand, neu ? nachher : vorher);
+        EXPECT_EQ(homeStand(m_home), neu ? nachherHome : vorherHome);
         EXPECT_EQ(umzugsReste(ordner), QStringList());
-        // Before the record was written and after it was removed there is nothing to
-        // tell; in between, which way it went.
-        if (i <= erstes || i > ende) {
+        EXPECT_EQ(umzugsReste(m_home), QStringList());
+        // Before the record was written and after the last one was removed there is
+        // nothing to tell; in between, which way it went.
+        if (i <= erstes || i > weggeraeumt) {
             EXPECT_FALSE(hinweis.has_value());
         } else {
             ASSERT_TRUE(hinweis.has_value());
             EXPECT_TRUE(hinweis->ganz);
-            EXPECT_TRUE(hinweis->text.startsWith(neu ? u"Der Umzug wurde beim letzten Mal unterbrochen, nachdem alle Dateien ersetzt waren."
-                                                     : u"Der Umzug wurde beim letzten Mal unterbrochen und ist zurückgenommen"))
-                << hinweis->text.toStdString();
+            const QString text = i > ende ? QStringLiteral("Das Beiseitelegen der Ordner der bisherigen Produktionen nach dem Umzug")
+                                 : neu    ? QStringLiteral("Der Umzug wurde beim letzten Mal unterbrochen, nachdem alle Dateien ersetzt waren.")
+                                          : QStringLiteral("Der Umzug wurde beim letzten Mal unterbrochen und ist zurückgenommen");
+            EXPECT_TRUE(hinweis->text.startsWith(text)) << hinweis->text.toStdString();
         }
     }
-    // The kills met the two cases that hurt most: the unpacked files beside their
-    // targets, and the old box set aside before the new one took its name.
+    // The kills met the cases that hurt most: the unpacked files beside their targets,
+    // the old box set aside before the new one took its name, and the import done with
+    // the old folders still in the root.
     EXPECT_TRUE(mitTeilen);
     EXPECT_TRUE(ohneBox);
+    EXPECT_TRUE(alteOrdnerDa);
 }
 
 
@@ -496,6 +591,123 @@ TEST_F(UmzugAbsturz, OrdnerUmbenennenAnJedemSchrittGanzAltOderGanzNeu) {
     EXPECT_EQ(umzugsReste(ordner), QStringList());
 }
 
+
+// A production restored from the trash: the production reaches the box (its folder noted
+// where it lies, in the trash), the entry leaves the stored trash, then the folder comes
+// back under the root. Killed at any of those steps or at any write into the box, the
+// next start and the first write of the folders leave the production restored with its
+// own folder, or still in the trash with its entry and folder (or, killed between the
+// two writes, both), never a folder in the trash that no entry holds.
+TEST_F(UmzugAbsturz, AusDemPapierkorbAnJedemSchrittGanzOderGarNicht) {
+    const QString alt = m_ordner.filePath(QStringLiteral("alt"));
+    const QString altesHome = m_ordner.filePath(QStringLiteral("alt-home"));
+    const QString wurzel = m_home + QStringLiteral("/Kulisso");
+    QString id;
+    {
+        auto s = starte(alt);
+        s->currentProduction()->name = QStringLiteral("Weg");
+        s->persistAndNotify();
+        id = s->currentProd;
+        s->newProduction(QStringLiteral("Bleibt"));
+        AppStatePapierkorb::ordnerJetztSchreiben(*s);
+        EXPECT_TRUE(warteBis([&] { return s->_ordnerOffen == 0 && !s->_ordnerLaeuft; }));
+        schreibe(wurzel + QStringLiteral("/Weg/notiz.txt"), "von Weg");
+        s->deleteProduction(id);
+        EXPECT_TRUE(warteBis([&] { return s->_ordnerOffen == 0 && !s->_ordnerLaeuft; }));
+        ASSERT_EQ(s->papierkorb.size(), 1);
+        EXPECT_EQ(s->papierkorb[0].ordner, wurzel + QStringLiteral("/Papierkorb/Weg"));
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+    ASSERT_EQ(lies(wurzel + QStringLiteral("/Papierkorb/Weg/notiz.txt")), "von Weg");
+    ordnerKopieren(m_home, altesHome);
+    const QString ordner = m_ordner.filePath(QStringLiteral("daten"));
+    const auto zuruecksetzen = [&] {
+        ordnerKopieren(alt, ordner);
+        ordnerKopieren(altesHome, m_home);
+    };
+
+    // After the start and its first write of the folders: where "Weg" is.
+    struct Wo {
+        bool gelistet = false, imKorb = false;
+    };
+    const auto nachDemStart = [&]() -> Wo {
+        auto s = starte(ordner);
+        // A folder move cut short is finished: the production has left the trash.
+        if (s->unterbrochenHinweis)
+            EXPECT_EQ(s->unterbrochenHinweis->text,
+                      u"Das Verschieben von Produktionsordnern wurde beim letzten Mal unterbrochen. Es ist jetzt abgeschlossen.");
+        AppStatePapierkorb::ordnerJetztSchreiben(*s);
+        EXPECT_TRUE(warteBis([&] { return s->_ordnerOffen == 0 && !s->_ordnerLaeuft; }));
+        Wo wo;
+        for (const Production& p : s->productions) wo.gelistet = wo.gelistet || p.name == u"Weg";
+        QStringList imKorbNotiert;
+        for (const PapierkorbEintrag& e : s->papierkorb) {
+            if (e.name != u"Weg") continue;
+            wo.imKorb = true;
+            // An entry holds its folder, whole.
+            EXPECT_TRUE(e.ordner.has_value());
+            if (e.ordner) {
+                EXPECT_EQ(lies(*e.ordner + QStringLiteral("/notiz.txt")), "von Weg") << e.ordner->toStdString();
+                imKorbNotiert << QFileInfo(*e.ordner).fileName();
+            }
+        }
+        // Every folder in the trash is an entry's.
+        EXPECT_EQ(QDir(wurzel + QStringLiteral("/Papierkorb")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  imKorbNotiert);
+        EXPECT_TRUE(wo.gelistet || wo.imKorb);
+        // Restored alone: it has its own folder back, under the root, noted.
+        if (wo.gelistet && !wo.imKorb) {
+            const QString notiert = AppStatePapierkorb::ordnerVon(*s, id).value_or(QString());
+            EXPECT_EQ(notiert, wurzel + QStringLiteral("/Weg"));
+            EXPECT_EQ(lies(wurzel + QStringLiteral("/Weg/notiz.txt")), "von Weg");
+            EXPECT_TRUE(QFileInfo::exists(wurzel + QStringLiteral("/Weg/Weg.kulisso")));
+        }
+        EXPECT_TRUE(s->vorDemBeenden());
+        EXPECT_TRUE(warteBis([&] { return s->_ordnerOffen == 0 && !s->_ordnerLaeuft; }));
+        s->dispose();
+        return wo;
+    };
+
+    zuruecksetzen();
+    const QString protokoll = m_ordner.filePath(QStringLiteral("schritte.txt"));
+    ASSERT_EQ(umzugKindLaufen("korb", ordner, {}, protokoll, 0, m_home), 0);
+    const Wo ganz = nachDemStart();
+    EXPECT_TRUE(ganz.gelistet);
+    EXPECT_FALSE(ganz.imKorb);
+    const QStringList schritte = umzugSchritte(protokoll);
+    const QStringList boxSchritte = umzugSchritte(protokoll + QStringLiteral(".box"));
+    ASSERT_GE(umzugProtokollSchritt(schritte, QStringLiteral("ordner"), 3), 0) << schritte.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(boxSchritte.size(), 2);
+
+    bool ohneEintragImKorb = false;  // a kill left the folder in the trash, its entry gone
+    const auto getoetet = [&](int schritt, int boxBei) {
+        zuruecksetzen();
+        const int status = umzugKindLaufen("korb", ordner, {}, protokoll, schritt, m_home, 0, boxBei);
+        // The box's writes join as the writer finds them: a run may make one fewer.
+        if (boxBei > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        if (QFileInfo::exists(wurzel + QStringLiteral("/Papierkorb/Weg"))) {
+            QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+            store.init(ordner);
+            auto box = store.openBox(QStringLiteral("kulisso"));
+            ohneEintragImKorb = ohneEintragImKorb || !boxText(*box, "papierkorb", {}).contains(QStringLiteral("Papierkorb/Weg"));
+            box->close();
+        }
+        nachDemStart();
+        EXPECT_EQ(umzugsReste(ordner), QStringList()) << umzugsReste(ordner).join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(umzugsReste(m_home), QStringList()) << umzugsReste(m_home).join(QStringLiteral(", ")).toStdString();
+    };
+    for (qsizetype i = 0; i < schritte.size(); ++i) {
+        SCOPED_TRACE(QStringLiteral("killed at step %1 (%2)").arg(i + 1).arg(schritte[i]).toStdString());
+        getoetet(int(i + 1), 0);
+    }
+    for (qsizetype i = 0; i < boxSchritte.size(); ++i) {
+        SCOPED_TRACE(QStringLiteral("killed at box write %1").arg(i + 1).toStdString());
+        getoetet(0, int(i + 1));
+    }
+    EXPECT_TRUE(ohneEintragImKorb);
+}
 
 // An operation still running when a start looks (another Kulisso on the same data folder,
 // or the same one) is no step cut short: its record and its files stay as they are, and

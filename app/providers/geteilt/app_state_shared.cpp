@@ -271,11 +271,6 @@ QString AppState::_machineId() {
     return neu;
 }
 
-void AppState::_machineIdNachUmzug(const std::optional<QString>& vorher) {
-    if (!boxReady) return;
-    _put(QStringLiteral("machineId"), vorher.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-}
-
 Json AppState::_roleClaim() {
     QString host = QSysInfo::machineHostName();
     if (host.isEmpty()) host = QStringLiteral("Unbekannt");

@@ -141,6 +141,29 @@ void bewegungSichern(AppState& s, const QString& ordner) {
     });
 }
 
+// The folder of a production restored from the trash comes back under the root; the
+// note names where it lies then.
+QFuture<void> ausDemKorbHolen(AppState& s, ProduktionsOrdner& d, const QString& id, const QString& pfad, const QString& name) {
+    AppState* sp = &s;
+    return d.zurueckholen(pfad, name, _belegteOrdner(s, id)).then(sp, [sp, id](const QString& zurueck) {
+        sp->_ordnerVon.insert(id, zurueck);
+        _ordnerVonSpeichern(*sp);
+        bewegungSichern(*sp, zurueck);
+    });
+}
+
+// A production's note that names a folder in a trash folder which no trash entry holds:
+// the production left the trash and its folder did not follow yet (the process died
+// before or while it moved). By the path alone: the move looks at the disk, on the
+// folder worker.
+bool ordnerNochImKorb(const AppState& s, const QString& ordner) {
+    const QString pfad = QDir::cleanPath(ordner);
+    if (QFileInfo(stammOrdner(pfad)).fileName() != u"Papierkorb") return false;
+    for (const PapierkorbEintrag& e : s.papierkorb)
+        if (e.ordner && QDir::cleanPath(*e.ordner) == pfad) return false;
+    return true;
+}
+
 }  // namespace
 
 void _ordnerEinrichten(AppState& s) {
@@ -209,7 +232,15 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
         return fertig();
     }
     QString ordner = s._ordnerVon.value(produktionId);
-    // A folder still in the trash (a restore whose move did not happen) is no place to write.
+    // Restored from the trash, its folder still there: it comes back first, and the write
+    // goes there after.
+    if (!ordner.isEmpty() && ordnerNochImKorb(s, ordner)) {
+        AppState* sp = &s;
+        return ausDemKorbHolen(s, *d, produktionId, ordner, p->name).then(&s, [sp, produktionId] {
+            _ordnerVormerken(*sp, produktionId, 300);
+        });
+    }
+    // A folder in a trash (one an entry holds) is no place to write.
     if (ordner.isEmpty() || !liegtInnen(ordner, d->basis()) || liegtInnen(ordner, d->papierkorb())) {
         ordner = d->freierOrdner(p->name, _belegteOrdner(s, produktionId));
         s._ordnerVon.insert(produktionId, ordner);
@@ -411,6 +442,15 @@ void ausPapierkorbHolen(AppState& s, const QString& id) {
     s._flushPendingUndo();
 
     if (s.productionById(p.id)) p.id = neueId();
+    const QString neueId = p.id;
+    // Its folder is noted where it lies now, in the trash, and reaches the file before
+    // the production does: from the moment the production is restored, its folder is
+    // its own and follows it (also after a crash, at the next write of its folder).
+    const bool mitOrdner = _dienst(s) && eintrag.ordner;
+    if (mitOrdner) {
+        s._ordnerVon.insert(neueId, *eintrag.ordner);
+        _ordnerVonSpeichern(s);
+    }
     s.productions.append(p);
     s.currentProd = p.id;
     if (p.scenes.isEmpty())
@@ -428,24 +468,15 @@ void ausPapierkorbHolen(AppState& s, const QString& id) {
     s._save();
     s.notifyListeners();
 
-    const QString neueId = p.id;
-    if (_dienst(s) && eintrag.ordner) {
+    if (mitOrdner) {
         AppState* sp = &s;
         const QString pfad = *eintrag.ordner;
-        // Noted where it lies now, so that a start after a crash during the move finds
-        // the note among the moves it settles.
-        s._ordnerVon.insert(neueId, pfad);
-        _ordnerVonSpeichern(s);
         _ordnerAufgabe(s, [sp, neueId, pfad]() -> QFuture<void> {
             ProduktionsOrdner* d = _dienst(*sp);
             const Production* q = sp->productionById(neueId);
-            if (!d || !q) return fertig();
-            return d->zurueckholen(pfad, q->name, _belegteOrdner(*sp, neueId))
-                .then(sp, [sp, neueId](const QString& zurueck) {
-                    sp->_ordnerVon.insert(neueId, zurueck);
-                    _ordnerVonSpeichern(*sp);
-                    bewegungSichern(*sp, zurueck);
-                });
+            // Moved already by a write of its folder that came first.
+            if (!d || !q || sp->_ordnerVon.value(neueId) != pfad) return fertig();
+            return ausDemKorbHolen(*sp, *d, neueId, pfad, q->name);
         });
     }
     _ordnerVormerken(s, neueId, 2500);

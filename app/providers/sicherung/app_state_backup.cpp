@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <zip.h>
@@ -427,6 +428,25 @@ QString unterbrochenText(const UnterbrocheneUmbenennung& u) {
         return sicherungText("Ein beim letzten Mal unterbrochener Vorgang ließ sich nicht abschließen: %1",
                              "An operation cut short last time could not be settled: %1")
             .arg(u.fehler);
+    if (u.art == u"wegraeumen") {
+        // Where they lie now: the folder the moves went into, the nearest one above them.
+        QString ziel;
+        for (const auto& [vorher, jetzt] : u.verlegt) {
+            const QString o = QFileInfo(jetzt).absolutePath();
+            if (ziel.isEmpty() || o.size() < ziel.size()) ziel = o;
+        }
+        QString text = sicherungText("Das Beiseitelegen der Ordner der bisherigen Produktionen nach dem Umzug wurde beim letzten "
+                                     "Mal unterbrochen. Es ist jetzt abgeschlossen.",
+                                     "Putting away the folders of the previous productions after the move was cut short "
+                                     "last time. It has now been completed.");
+        if (!ziel.isEmpty())
+            text += QLatin1Char(' ') + sicherungText("Sie liegen in „%1“.", "They are in “%1”.").arg(QDir::toNativeSeparators(ziel));
+        if (!u.nichtZurueck.isEmpty())
+            text += QLatin1Char(' ') + sicherungText("Diese Ordner ließen sich nicht verschieben: %1",
+                                                     "These folders could not be moved: %1")
+                                           .arg(u.nichtZurueck.join(QStringLiteral(", ")));
+        return text;
+    }
     if (!u.nichtZurueck.isEmpty()) {
         if (u.art == u"umzug")
             return sicherungText("Der Umzug wurde beim letzten Mal unterbrochen und ließ sich nicht ganz zurücknehmen "
@@ -488,6 +508,10 @@ void AppState::_unterbrocheneAbschliessen() {
         texte << text;
         ganz = ganz && u.fehler.isEmpty() && u.nichtZurueck.isEmpty();
         _ordnerVerlegt << u.verlegt;
+        // The old data's trash folder, once its folders went with the others.
+        if (u.art == u"wegraeumen")
+            for (const auto& [vorher, jetzt] : u.verlegt)
+                if (QFileInfo(QFileInfo(vorher).absolutePath()).fileName() == u"Papierkorb") QDir().rmdir(QFileInfo(vorher).absolutePath());
     }
     if (!texte.isEmpty()) unterbrochenHinweis = UnterbrochenHinweis{texte.join(QLatin1Char(' ')), ganz};
 
@@ -770,6 +794,8 @@ struct UmzugPruefung {
     std::optional<QString> fehler;
     std::shared_ptr<QTemporaryDir> probe;
     QList<std::pair<ZipAblage, QString>> dateien;  // entry, target
+    // The production folders the new data name (their productions' and their trash's).
+    QSet<QString> neueOrdner;
 };
 
 // Whether creating what is missing of `pfad`'s folder and writing `pfad` stays inside
@@ -836,7 +862,11 @@ bool verweiseUmsetzen(Json& produktion, const std::unordered_map<std::string, st
 // names of its entries (only what an export writes, none that reaches outside the data
 // folder), their sizes against `grenzen` and the free space, and its box. Plain file
 // work, so it runs on a worker.
-UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath, const PaketGrenzen& grenzen, bool englisch) {
+// `kennung`: this computer's machine id, which the new box takes over from the other
+// computer's before it is put in place, so that the data never hold the other's identity
+// here, however the move ends (done here, or finished by a later start).
+UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath, const PaketGrenzen& grenzen, bool englisch,
+                           const QString& kennung) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     UmzugPruefung r;
     if (!fuehrtZuRegulaererDatei(sourcePath)) {
@@ -1008,10 +1038,31 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
                 if (!namen.isEmpty()) text += w(", betroffen: ", ", affected: ") + namen.join(QStringLiteral(", "));
                 throw Fehlschlag(text);
             }
+            QList<std::pair<QuelmKey, QuelmValue>> geaendert{{QStringLiteral("machineId"), QuelmValue(kennung)}};
+            // A trash the state cannot read, or an entry of it, stays as it came:
+            // the state keeps such entries in the trash as they are.
+            const QString korbText = boxText(*box, "papierkorb", {});
+            Json korb;
+            try {
+                korb = liesJsonBegrenzt(korbText.toStdString());
+            } catch (const std::exception&) {
+            }
+            // The folders the new data name: they are theirs, not this computer's old ones.
+            try {
+                const Json von = liesJsonBegrenzt(boxText(*box, "prodOrdnerVon", {}).toStdString());
+                if (von.is_object())
+                    for (const auto& [id, ordner] : von.items())
+                        if (ordner.is_string()) r.neueOrdner.insert(QDir::cleanPath(qText(ordner)));
+            } catch (const std::exception&) {
+            }
+            if (korb.is_array())
+                for (const Json& e : korb) {
+                    const auto o = e.is_object() ? e.find("ordner") : e.end();
+                    if (e.is_object() && o != e.end() && o->is_string()) r.neueOrdner.insert(QDir::cleanPath(qText(*o)));
+                }
             // The productions and those in the trash (each an entry's text) name the
             // media by the other computer's paths.
             if (!neu.empty()) {
-                QList<std::pair<QuelmKey, QuelmValue>> geaendert;
                 const QuelmValue v = box->get(QStringLiteral("productions"));
                 if (const QuelmText* t = v.getIf<QuelmText>()) {
                     Json liste = liesJsonBegrenzt(t->utf8().constData(), t->utf8().constData() + t->utf8().size());
@@ -1019,14 +1070,6 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
                     if (liste.is_array())
                         for (Json& p : liste) anders = verweiseUmsetzen(p, neu) || anders;
                     if (anders) geaendert.append({QStringLiteral("productions"), QuelmText::fromUtf8(QByteArray::fromStdString(liste.dump()))});
-                }
-                // A trash the state cannot read, or an entry of it, stays as it came:
-                // the state keeps such entries in the trash as they are.
-                const QString korbText = boxText(*box, "papierkorb", {});
-                Json korb;
-                try {
-                    korb = liesJsonBegrenzt(korbText.toStdString());
-                } catch (const std::exception&) {
                 }
                 bool korbAnders = false;
                 if (korb.is_array())
@@ -1042,11 +1085,9 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
                         }
                     }
                 if (korbAnders) geaendert.append({QStringLiteral("papierkorb"), QString::fromStdString(korb.dump())});
-                if (!geaendert.isEmpty()) {
-                    box->putAll(geaendert).get();
-                    box->flush().get();
-                }
             }
+            box->putAll(geaendert).get();
+            box->flush().get();
             box->close().get();
         }
         // Whatever the probe cut off a damaged tail must not travel further.
@@ -1077,16 +1118,56 @@ void umzugAufsGeraet(const QString& ordner, const QStringList& dateien) {
     for (const QString& d : dateien) synchronisiere(d);
 }
 
+// The folders of the replaced productions that go out of the folder root after a move
+// (those the old data knew and the new data do not name), into one new folder `ziel`
+// beside the root, keeping their places relative to it, so that nothing in the root
+// looks like a production that is not one. Its journal is put in force by a step of the
+// move itself: it counts only once every file of the move is in, a start after the
+// process died on the way finishes it then, and it is gone with the move taken back.
+struct UmzugWegraeumen {
+    QString protokolle, basis, vorschlag;
+    QStringList weg;  // the folders (those not there are left out when the move plans it)
+    std::shared_ptr<FileSystem> fs;
+    // Made by the move, after its own journal, when any of them is there.
+    QString ziel;
+    std::unique_ptr<Umbenennungen> u;
+};
+
+// The production folders of the data a move replaces, as the state knew them, less those
+// the new data name; none when there are none. From the state's notes alone: the move
+// looks at the disk, on its worker.
+std::shared_ptr<UmzugWegraeumen> umzugWegraeumenPlanen(const AppState& s, const QSet<QString>& neu, bool englisch,
+                                                       std::shared_ptr<FileSystem> fs) {
+    const QString basis = QDir::cleanPath(s._prodOrdnerBasis);
+    if (s._prodOrdnerBasis.isEmpty()) return nullptr;
+    QStringList alt;
+    for (const QString& o : s._ordnerVon) alt << o;
+    for (const PapierkorbEintrag& e : s.papierkorb)
+        if (e.ordner) alt << *e.ordner;
+    auto plan = std::make_shared<UmzugWegraeumen>();
+    for (const QString& o : std::as_const(alt)) {
+        const QString c = QDir::cleanPath(o);
+        if (c.startsWith(basis + QLatin1Char('/')) && !neu.contains(c) && !plan->weg.contains(c)) plan->weg << c;
+    }
+    if (plan->weg.isEmpty()) return nullptr;
+    plan->vorschlag = basis + QString::fromUtf8(englisch ? " before the move " : " vor dem Umzug ") + stempelJetzt();
+    plan->protokolle = umbenennungsProtokolle(s.supportDir);
+    plan->basis = basis;
+    plan->fs = std::move(fs);
+    return plan;
+}
+
 // Unpacks every entry beside its target and brings all of them onto the device before
 // anything is replaced; then puts them in place, the box last, each old file set aside
 // until every new one is in. The whole of it is one journal of renames (written before
 // the first file is unpacked): a failure at any step, or a start after the process died
 // at any step, takes back what was replaced and removes what was unpacked, so every file
 // of the data folder is as it was; once every new file is in, it only removes what was
-// set aside. The state's box is closed meanwhile. The renames go through `fs`, the
+// set aside. With `weg`, the journal that puts the old production folders away is one of
+// its new files. The state's box is closed meanwhile. The renames go through `fs`, the
 // state's file system.
 std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& sourcePath, const UmzugPruefung& p,
-                                      bool englisch, FileSystem& fs) {
+                                      bool englisch, FileSystem& fs, UmzugWegraeumen* weg) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     Umbenennungen u(umbenennungsProtokolle(supportDir), QStringLiteral("umzug"), supportDir, Umbenennungen::Richtung::zurueck,
                     fs);
@@ -1105,10 +1186,36 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
         u.ersetzen(teil, ziel);
         auspacken.append({e, teil});
     }
+    // Made after the move's own journal, so that a start, which settles the older one
+    // first, knows whether the move was done before it looks at this one.
+    QString wegTeil;
+    if (weg) {
+        QStringList da;
+        for (const QString& o : std::as_const(weg->weg)) {
+            const QFileInfo fi(o);
+            if (fi.isDir() && !fi.isSymLink()) da << o;
+        }
+        weg->weg = da;
+        weg->ziel = weg->vorschlag;
+        for (int n = 2; QFileInfo::exists(weg->ziel) || QFileInfo(weg->ziel).isSymLink(); ++n)
+            weg->ziel = weg->vorschlag + QLatin1Char('-') + QString::number(n);
+    }
+    if (weg && !weg->weg.isEmpty()) {
+        weg->u = std::make_unique<Umbenennungen>(weg->protokolle, QStringLiteral("wegraeumen"), QFileInfo(weg->basis).absolutePath(),
+                                                 Umbenennungen::Richtung::vorwaerts, *weg->fs);
+        weg->u->einzeln(true);
+        for (const QString& o : std::as_const(weg->weg)) weg->u->ersetzen(o, weg->ziel + QLatin1Char('/') + QDir(weg->basis).relativeFilePath(o));
+        wegTeil = weg->u->protokoll() + QStringLiteral(".teil-") + u.stempel();
+        u.ersetzen(wegTeil, weg->u->protokoll());
+    }
     u.ersetzen(p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm"));
     u.rest(p.probe->path());
+    const auto ohneWegraeumen = [weg] {
+        if (weg) weg->u.reset();
+    };
     try {
         u.anmelden();
+        if (weg && weg->u) weg->u->vormerken(wegTeil);
         int code = 0;
         ZipZu a{zip_open(QFile::encodeName(sourcePath).constData(), ZIP_RDONLY, &code)};
         if (!a.za) throw Fehlschlag(zipFehler(code));
@@ -1123,6 +1230,7 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
         umzugAufsGeraet(supportDir, geschrieben);
     } catch (const std::exception& e) {
         u.zuruecknehmen();
+        ohneWegraeumen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
         return w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what()) + nichtsErsetzt(englisch);
     }
@@ -1131,6 +1239,7 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
         u.ausfuehren();
     } catch (const std::exception& e) {
         const QStringList nichtZurueck = u.zuruecknehmen();
+        ohneWegraeumen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
         QString text = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what());
         if (nichtZurueck.isEmpty()) return text + nichtsErsetzt(englisch);
@@ -1148,67 +1257,31 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
     return std::nullopt;
 }
 
-// The production folders of the data a move replaces, as the state knew them.
-struct UmzugAlteOrdner {
-    QString basis;
-    QStringList ordner;
-};
-
-UmzugAlteOrdner umzugAlteOrdnerVon(const AppState& s) {
-    UmzugAlteOrdner a{s._prodOrdnerBasis, {}};
-    for (const QString& o : s._ordnerVon) a.ordner << o;
-    for (const PapierkorbEintrag& e : s.papierkorb)
-        if (e.ordner) a.ordner << *e.ordner;
-    return a;
-}
-
-bool umzugLiegtUnter(const QString& pfad, const QString& basis) {
-    return pfad.startsWith(basis + QLatin1Char('/')) && pfad.size() > basis.size() + 1;
-}
-
-// Moves `ordner` (folders below `basis`) into one new folder `vorschlag` beside the root,
-// keeping their places relative to it, so that nothing in the root looks like a
-// production that is not one. Plain file work for the folder queue's worker. Returns
-// the sentence for the success message; none when nothing was there to move.
-std::optional<QString> umzugOrdnerWegraeumen(const QString& protokolle, const QString& basis, const QStringList& ordner,
-                                             const QString& vorschlag, bool englisch) {
+// Does the journal a move put in force (see `UmzugWegraeumen`). Plain file work for the
+// folder queue's worker. Returns the sentence for the success message; none when nothing
+// was there to move.
+std::optional<QString> umzugOrdnerWegraeumen(UmzugWegraeumen& plan, bool englisch) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
-    QString ziel = vorschlag;
-    for (int n = 2; QFileInfo::exists(ziel) || QFileInfo(ziel).isSymLink(); ++n) ziel = vorschlag + QLatin1Char('-') + QString::number(n);
-    // One journal for all of them, beside the root: a start after the process died on
-    // the way moves the rest.
-    Umbenennungen u(protokolle, QStringLiteral("ordner"), QFileInfo(basis).absolutePath(), Umbenennungen::Richtung::vorwaerts,
-                    *FileSystem::platform());
-    u.einzeln(true);
-    QStringList wegDamit;
-    for (const QString& o : ordner) {
-        const QFileInfo fi(o);
-        if (!fi.isDir() || fi.isSymLink()) continue;
-        u.ersetzen(o, ziel + QLatin1Char('/') + QDir(basis).relativeFilePath(o));
-        wegDamit << o;
-    }
     QStringList geblieben;
-    if (!wegDamit.isEmpty()) {
-        try {
-            u.anmelden();
-            geblieben = u.ausfuehren();
-            u.abschliessen();
-        } catch (const std::exception& e) {
-            CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-            geblieben.clear();
-            for (const QString& o : std::as_const(wegDamit))
-                if (QFileInfo(o).isDir()) geblieben << o;
-        }
+    try {
+        geblieben = plan.u->ausfuehren();
+        plan.u->abschliessen();
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
+        geblieben.clear();
+        for (const QString& o : std::as_const(plan.weg))
+            if (QFileInfo(o).isDir()) geblieben << o;
     }
-    const bool verschoben = geblieben.size() < wegDamit.size();
+    plan.u.reset();
+    const bool verschoben = geblieben.size() < plan.weg.size();
     for (QString& g : geblieben) g = QDir::toNativeSeparators(g);
     // The trash folder of the old data, when nothing else is left in it.
-    QDir(basis).rmdir(QStringLiteral("Papierkorb"));
+    QDir(plan.basis).rmdir(QStringLiteral("Papierkorb"));
     QStringList saetze;
     if (verschoben)
         saetze << w("Die Ordner der bisherigen Produktionen liegen jetzt in „%1“.",
                     "The folders of the previous productions are now in “%1”.")
-                      .arg(QDir::toNativeSeparators(ziel));
+                      .arg(QDir::toNativeSeparators(plan.ziel));
     if (!geblieben.isEmpty())
         saetze << w("Diese Ordner bisheriger Produktionen ließen sich nicht verschieben: %1",
                     "These folders of previous productions could not be moved: %1")
@@ -1217,31 +1290,18 @@ std::optional<QString> umzugOrdnerWegraeumen(const QString& protokolle, const QS
     return saetze.join(QLatin1Char(' '));
 }
 
-// After a move: the folders of the replaced productions that the imported data do not
-// name go out of the folder root, as a job of the folder queue (after any write of the
-// old data still running, before the first write of the new ones). `danach` runs on the
-// GUI thread once `umzugOrdnerHinweis` is set.
-void umzugAlteOrdnerWegraeumen(AppState& s, const UmzugAlteOrdner& alt, bool englisch, std::function<void()> danach) {
+// After a move: the old folders go out of the folder root as a job of the folder queue
+// (after any write of the old data still running, before the first write of the new
+// ones). `danach` runs on the GUI thread once `umzugOrdnerHinweis` is set.
+void umzugAlteOrdnerWegraeumen(AppState& s, std::shared_ptr<UmzugWegraeumen> plan, bool englisch, std::function<void()> danach) {
     s.umzugOrdnerHinweis.reset();
-    const QString basis = QDir::cleanPath(alt.basis);
-    QSet<QString> neu;
-    for (const QString& o : std::as_const(s._ordnerVon)) neu.insert(QDir::cleanPath(o));
-    for (const PapierkorbEintrag& e : std::as_const(s.papierkorb))
-        if (e.ordner) neu.insert(QDir::cleanPath(*e.ordner));
-    QStringList weg;
-    for (const QString& o : alt.ordner) {
-        const QString c = QDir::cleanPath(o);
-        if (!alt.basis.isEmpty() && umzugLiegtUnter(c, basis) && !neu.contains(c) && !weg.contains(c)) weg << c;
-    }
-    if (weg.isEmpty()) {
+    if (!plan || !plan->u) {
         danach();
         return;
     }
-    const QString vorschlag = basis + QString::fromUtf8(englisch ? " before the move " : " vor dem Umzug ") + stempelJetzt();
     AppState* sp = &s;
-    const QString protokolle = umbenennungsProtokolle(s.supportDir);
-    AppStatePapierkorb::_ordnerAufgabe(s, [sp, protokolle, basis, weg, vorschlag, englisch, danach = std::move(danach)]() -> QFuture<void> {
-        return QtConcurrent::run([=] { return umzugOrdnerWegraeumen(protokolle, basis, weg, vorschlag, englisch); })
+    AppStatePapierkorb::_ordnerAufgabe(s, [sp, plan, englisch, danach = std::move(danach)]() -> QFuture<void> {
+        return QtConcurrent::run([plan, englisch] { return umzugOrdnerWegraeumen(*plan, englisch); })
             .then(sp, [sp, danach](const std::optional<QString>& hinweis) {
                 sp->umzugOrdnerHinweis = hinweis;
                 danach();
@@ -1295,22 +1355,27 @@ std::optional<QString> AppState::_umzugNeuStarten(std::optional<QString> ergebni
     return ergebnis;
 }
 
+QString AppState::_umzugKennung() const {
+    // The one it has, or a new one; the present data stay as they are (a refused move
+    // changes nothing).
+    return _gespeicherteMachineId().value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
 std::optional<QString> AppState::importUmzugZip(const QString& sourcePath, const PaketGrenzen& grenzen) {
     if (supportDir.isEmpty()) return waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found."));
     umzugOrdnerHinweis.reset();
     const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
-    const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, grenzen, englisch);
+    const QString kennung = _umzugKennung();
+    const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, grenzen, englisch, kennung);
     if (p.fehler) return p.fehler;
-    const UmzugAlteOrdner alt = umzugAlteOrdnerVon(*this);
-    const std::optional<QString> kennung = _gespeicherteMachineId();
-    if (const std::optional<QString> halt = _umzugAnhalten()) return halt;
     const std::shared_ptr<FileSystem> fs = m_dateisystem ? m_dateisystem : FileSystem::platform();
-    if (std::optional<QString> r = _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch, *fs))) return r;
-    _machineIdNachUmzug(kennung);
+    const std::shared_ptr<UmzugWegraeumen> weg = umzugWegraeumenPlanen(*this, p.neueOrdner, englisch, fs);
+    if (const std::optional<QString> halt = _umzugAnhalten()) return halt;
+    if (std::optional<QString> r = _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch, *fs, weg.get()))) return r;
     // The folders are put away by the folder queue; this form waits for it.
     bool weggeraeumt = false;
     QEventLoop schleife;
-    umzugAlteOrdnerWegraeumen(*this, alt, englisch, [&] {
+    umzugAlteOrdnerWegraeumen(*this, weg, englisch, [&] {
         weggeraeumt = true;
         schleife.quit();
     });
@@ -1338,29 +1403,27 @@ void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<vo
                     fertig(p.fehler);
                     return;
                 }
-                const UmzugAlteOrdner alt = umzugAlteOrdnerVon(*this);
-                const std::optional<QString> kennung = _gespeicherteMachineId();
+                const std::shared_ptr<FileSystem> fs = m_dateisystem ? m_dateisystem : FileSystem::platform();
+                const std::shared_ptr<UmzugWegraeumen> weg = umzugWegraeumenPlanen(*this, p.neueOrdner, englisch, fs);
                 if (const std::optional<QString> halt = _umzugAnhalten()) {
                     fertig(halt);
                     return;
                 }
                 auto* auspacken = new QFutureWatcher<std::optional<QString>>(this);
-                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, alt, englisch, fertig, kennung] {
+                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, weg, englisch, fertig] {
                     auspacken->deleteLater();
                     if (const std::optional<QString> r = _umzugNeuStarten(auspacken->result())) {
                         fertig(r);
                         return;
                     }
-                    _machineIdNachUmzug(kennung);
-                    umzugAlteOrdnerWegraeumen(*this, alt, englisch, [fertig] { fertig(std::nullopt); });
+                    umzugAlteOrdnerWegraeumen(*this, weg, englisch, [fertig] { fertig(std::nullopt); });
                 });
-                auspacken->setFuture(QtConcurrent::run(
-                    [dir = supportDir, sourcePath, p, englisch, fs = m_dateisystem ? m_dateisystem : FileSystem::platform()] {
-                        return umzugAuspacken(dir, sourcePath, p, englisch, *fs);
-                    }));
+                auspacken->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, p, englisch, fs, weg] {
+                    return umzugAuspacken(dir, sourcePath, p, englisch, *fs, weg.get());
+                }));
             });
-    pruefen->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, grenzen, englisch] {
-        return umzugPruefen(dir, sourcePath, grenzen, englisch);
+    pruefen->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, grenzen, englisch, kennung = _umzugKennung()] {
+        return umzugPruefen(dir, sourcePath, grenzen, englisch, kennung);
     }));
 }
 

@@ -411,10 +411,15 @@ QString unlesbarText(const QList<UnlesbareShow>& shows) {
     for (const UnlesbareShow& u : shows)
         if (u.sicherung && (!beste || u.sicherungZeit > beste->sicherungZeit)) beste = &u;
     if (beste)
-        text += QLatin1Char(' ') + l.waehle(QStringLiteral("Die Sicherung vom %1 enthält sie lesbar und bleibt erhalten, solange sie "
-                                                           "beschädigt sind."),
-                                            QStringLiteral("The backup of %1 holds them readable and is kept as long as they stay "
-                                                           "damaged."))
+        text += QLatin1Char(' ') + (shows.size() == 1
+                                        ? l.waehle(QStringLiteral("Die Sicherung vom %1 enthält sie lesbar und bleibt erhalten, "
+                                                                  "solange sie beschädigt ist."),
+                                                   QStringLiteral("The backup of %1 holds it readable and is kept as long as it "
+                                                                  "stays damaged."))
+                                        : l.waehle(QStringLiteral("Die Sicherung vom %1 enthält sie lesbar und bleibt erhalten, "
+                                                                  "solange sie beschädigt sind."),
+                                                   QStringLiteral("The backup of %1 holds them readable and is kept as long as "
+                                                                  "they stay damaged.")))
                                        .arg(zeitText(beste->sicherungZeit));
     else
         text += QLatin1Char(' ') + l.waehle(QStringLiteral("Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "

@@ -309,19 +309,21 @@ void ProduktionsOrdner::innenAngleichen(const QString& ordner) {
     for (const auto& [von, nach] : innenUmbenennungen(dir, letzterTeil(ordner))) verschiebeOrdner(dir.filePath(von), dir.filePath(nach));
 }
 
-void ProduktionsOrdner::bewegen(const QString& von, const QString& nach) {
+void ProduktionsOrdner::bewegen(const QString& von, const QString& nach, bool zuEnde) {
     if (m_z->protokolle.isEmpty()) {
         verschiebeOrdner(von, nach);
         innenAngleichen(nach);
         return;
     }
     // Planned on the folder where it lies, done as one journal: killed on the way, the
-    // next start puts the folder back under its old name, the name the state knows.
+    // next start puts the folder back under its old name, the name the state knows, or
+    // (`zuEnde`) finishes the move.
     // The root of the journal: the nearest folder both lie in (a folder of an earlier
     // root moves under the present one).
     QString wurzel = QFileInfo(von).absolutePath();
     while (!nach.startsWith(wurzel + QLatin1Char('/')) && QFileInfo(wurzel).absolutePath() != wurzel) wurzel = QFileInfo(wurzel).absolutePath();
-    Umbenennungen u(m_z->protokolle, QStringLiteral("ordner"), wurzel, Umbenennungen::Richtung::zurueck, *m_z->fs);
+    Umbenennungen u(m_z->protokolle, QStringLiteral("ordner"), wurzel,
+                    zuEnde ? Umbenennungen::Richtung::vorwaerts : Umbenennungen::Richtung::zurueck, *m_z->fs);
     u.ersetzen(von, nach);
     const QDir danach(nach);
     for (const auto& [alt, neu] : innenUmbenennungen(QDir(von), letzterTeil(nach))) u.ersetzen(danach.filePath(alt), danach.filePath(neu));
@@ -369,7 +371,9 @@ QString ProduktionsOrdner::zurueckholenJetzt(const QString& papierkorbOrdner, co
     const QString quelle = QDir::cleanPath(papierkorbOrdner);
     if (istEchterOrdner(quelle)) {
         if (!QDir().mkpath(m_z->basis)) throw OrdnerFehler(m_z->basis + QStringLiteral(": Ordner kann nicht angelegt werden"));
-        bewegen(quelle, ziel);
+        // The production has left the trash already: its folder follows it, also when
+        // the move is cut short (a start finishes it), never back into the trash.
+        bewegen(quelle, ziel, true);
     }
     return ziel;
 }

@@ -137,8 +137,9 @@ private:
     bool brauchtKopie(const QString& quelle, const QString& ziel) const;
     void innenAngleichen(const QString& ordner);
     // Moves the folder `von` to `nach`, with the show file and media folder inside it
-    // following the new name.
-    void bewegen(const QString& von, const QString& nach);
+    // following the new name. Cut short, a start takes it back, or with `zuEnde`
+    // finishes it.
+    void bewegen(const QString& von, const QString& nach, bool zuEnde = false);
     void vergiss(const QString& showDatei);
     // The rest of a write once the show file's text is made: the media copied, the
     // text written when it differs from what this object last wrote there.

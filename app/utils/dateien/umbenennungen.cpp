@@ -349,6 +349,18 @@ void Umbenennungen::anmelden() {
     ubSchreiben(d->p, d->fs);
 }
 
+void Umbenennungen::vormerken(const QString& teil) {
+    const QString ziel = d->p.datei;
+    d->p.datei = QDir::cleanPath(teil);
+    try {
+        anmelden();
+    } catch (...) {
+        d->p.datei = ziel;
+        throw;
+    }
+    d->p.datei = ziel;
+}
+
 QStringList Umbenennungen::ausfuehren() {
     d->p.stand = QString::fromLatin1(kStandLaeuft);
     ubSchreiben(d->p, d->fs);
@@ -378,13 +390,20 @@ std::optional<QList<UnterbrocheneUmbenennung>> unterbrocheneUmbenennungenAbschli
         int fd;
         ~Freigeben() { ::close(fd); }
     } freigeben{sperre};
-    // Oldest first: the stamp in the name is the time the operation began.
-    QStringList namen = ordner.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden);
-    std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) {
-        const auto zahl = [](const QString& n) { return n.section(QLatin1Char('-'), -1).section(QLatin1Char('.'), 0, 0).toLongLong(); };
-        return zahl(a) != zahl(b) ? zahl(a) < zahl(b) : a < b;
-    });
-    for (const QString& name : std::as_const(namen)) {
+    // Oldest first: the stamp in the name is the time the operation began. An operation
+    // finished here may put in force the record of one that follows it: the folder is
+    // read again after each record, and each record is settled once.
+    const auto zahl = [](const QString& n) { return n.section(QLatin1Char('-'), -1).section(QLatin1Char('.'), 0, 0).toLongLong(); };
+    QSet<QString> gesehen;
+    for (;;) {
+        QStringList namen;
+        for (const QString& n : ordner.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden))
+            if (!gesehen.contains(n)) namen << n;
+        if (namen.isEmpty()) break;
+        const QString name = *std::min_element(namen.begin(), namen.end(), [&](const QString& a, const QString& b) {
+            return zahl(a) != zahl(b) ? zahl(a) < zahl(b) : a < b;
+        });
+        gesehen.insert(name);
         const QString datei = QDir::cleanPath(ordner.filePath(name));
         UnterbrocheneUmbenennung u;
         u.art = name.section(QLatin1Char('-'), 0, -2);

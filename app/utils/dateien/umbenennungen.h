@@ -80,6 +80,13 @@ public:
 
     // Writes the record and brings it onto the device: from here a start finds it.
     void anmelden();
+    // Instead of `anmelden`, for an operation that follows another one: writes the record
+    // under `teil` beside its place (a name no start reads), on the device, and takes the
+    // lock as `anmelden` does. A step of the other operation, `ersetzen(teil,
+    // protokoll())`, puts it in force: it counts once that operation has done its steps
+    // (a start then finishes or takes it back by its own direction), and it is gone with
+    // that operation taken back. `ausfuehren` only once it is in force.
+    void vormerken(const QString& teil);
     // Every step in order, each what lay at its target set aside first; the folders are
     // synced and the record says "fertig". Throws at the first failure, with every step
     // before it done: `zuruecknehmen` (or a later start) takes them back. With `einzeln`,
