@@ -644,17 +644,14 @@ public:
                 for (const Checklist& c : p->checklists)
                     if (c.id == listeId_) l = &c;
             if (!l) return;
-            if (std::none_of(l->items.begin(), l->items.end(), [](const ChecklistItem& i) { return i.done; })) return;
-            const AppLocalizations& t = AppLocalizations::of(zurueck);
             const int erledigt = int(std::count_if(l->items.begin(), l->items.end(), [](const ChecklistItem& i) { return i.done; }));
-            const QString nachricht =
-                erledigt == 1 ? t.waehle(QStringLiteral("Der Haken in „%1“ wird entfernt. Die Einträge bleiben."),
-                                         QStringLiteral("The tick in “%1” is cleared. The items stay."))
-                                    .arg(l->name)
-                              : t.waehle(QStringLiteral("Alle %1 Haken in „%2“ werden entfernt. Die Einträge bleiben."),
-                                         QStringLiteral("All %1 ticks in “%2” are cleared. The items stay."))
-                                    .arg(erledigt)
-                                    .arg(l->name);
+            if (erledigt == 0) return;
+            const AppLocalizations& t = AppLocalizations::of(zurueck);
+            const QString nachricht = t.anzahl(erledigt, QStringLiteral("Der Haken in „%2“ wird entfernt. Die Einträge bleiben."),
+                                               QStringLiteral("Alle %1 Haken in „%2“ werden entfernt. Die Einträge bleiben."),
+                                               QStringLiteral("The tick in “%2” is cleared. The items stay."),
+                                               QStringLiteral("All %1 ticks in “%2” are cleared. The items stay."))
+                                          .arg(l->name);
             showConfirmDeleteDialog(zurueck, ic::restart_alt, nachricht, [&s, id = listeId_] { ops::resetChecklist(s, id); },
                                     t.waehle(QStringLiteral("Alle zurücksetzen?"), QStringLiteral("Reset all?")),
                                     t.waehle(QStringLiteral("Zurücksetzen"), QStringLiteral("Reset")));

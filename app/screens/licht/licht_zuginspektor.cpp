@@ -222,7 +222,7 @@ protected:
         if (hoehe_) {
             p.setFont(schrift(10.5));
             p.setPen(ziGrau());
-            const QString h = zugplan::meterText(hoehe_) + QStringLiteral(" m");
+            const QString h = zugplan::meterText(hoehe_, AppLocalizations::of(this)) + QStringLiteral(" m");
             p.drawText(QRectF(r.left(), r.top(), 40, 18), Qt::AlignLeft | Qt::AlignVCenter, h);
             r.setLeft(r.left() + 40);
         }

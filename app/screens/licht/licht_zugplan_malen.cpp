@@ -209,7 +209,7 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
         const QList<double> stellen = st == 0 ? QList<double>{0} : QList<double>{-st, st};
         for (double x : stellen)
             pt.drawText(QRectF(m.x(x) - 22, m.unten() - 19, 44, 14), Qt::AlignCenter,
-                        st == 0 ? QStringLiteral("M") : zugplan::meterText(st) + QStringLiteral(" m"));
+                        st == 0 ? QStringLiteral("M") : zugplan::meterText(st, l) + QStringLiteral(" m"));
         if (schritt <= 0) break;
     }
     // Bar name labels.

@@ -233,9 +233,9 @@ QString _teilUnterzeile(const Fixture& f, const AppLocalizations& l, bool gasse)
                                                 : l.waehle(QStringLiteral("rechts"), QStringLiteral("right")));
     else if (abstandFehlt(f)) teile << _seiteOhneAbstand(f, l);
     else if (*m == 0) teile << l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"));
-    else if (*m > 0) teile << zugplan::meterText(*m) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
-    else teile << zugplan::meterText(-*m) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
-    if (f.seil) teile << l.waehle(QStringLiteral("Seil "), QStringLiteral("Cable ")) + zugplan::meterText(f.seil) + QStringLiteral(" m");
+    else if (*m > 0) teile << zugplan::meterText(*m, l) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
+    else teile << zugplan::meterText(-*m, l) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
+    if (f.seil) teile << l.waehle(QStringLiteral("Seil "), QStringLiteral("Cable ")) + zugplan::meterText(f.seil, l) + QStringLiteral(" m");
     if (!f.zusatz.isEmpty()) teile << f.zusatz;
     return teile.join(QStringLiteral(" \u00B7 "));
 }

@@ -139,6 +139,23 @@ struct MergeOrt {
     bool stumm = false;
 };
 
+// A field that says how another field of its record is read goes with that field: it
+// takes the side whose value the merge keeps there, so that a merged record never reads
+// one side's text by the other side's rule ("1.200 kg" typed in German, read with an
+// English computer's language as 1.2 kg). Its own conflict is the other field's.
+struct MergeBegleiter {
+    const char* liste;
+    const char* feld;
+    const char* leiter;
+};
+const MergeBegleiter kMergeBegleiter[] = {{"rigPlan", "lastSprache", "load"}};
+
+const char* mergeLeiterVon(const MergeOrt& o, const std::string& feld) {
+    for (const MergeBegleiter& b : kMergeBegleiter)
+        if (o.liste == b.liste && feld == b.feld) return b.leiter;
+    return nullptr;
+}
+
 // One merge: the rows applied to every value of two productions, and the conflicts
 // collected on the way. `mitBasis` false: there is no state both shared.
 class MergeLauf {
@@ -186,6 +203,11 @@ public:
             const std::string pfad = vorsilbe.empty() ? k : vorsilbe + "." + k;
             MergeOrt ort = o;
             if (o.ohneFeld && vorsilbe.empty() && k == o.ohneFeld) ort.stumm = true;
+            if (const char* leiter = vorsilbe.empty() ? mergeLeiterVon(o, k) : nullptr)
+                if (const std::optional<const Json*> wert = begleiter(t, m, b, mitBasis, o, k, leiter)) {
+                    if (*wert) r[k] = **wert;
+                    return;
+                }
             const Json* bv = mitBasis && b ? mergeWertOderNichts(*b, k) : nullptr;
             if (std::optional<Json> v = feld(mergeWertOderNichts(t, k), mergeWertOderNichts(m, k), bv, mitBasis, ort, pfad))
                 r[k] = std::move(*v);
@@ -194,6 +216,23 @@ public:
         for (auto it = m.begin(); it != m.end(); ++it)
             if (!t.contains(it.key())) eins(it.key());
         return r;
+    }
+
+    // The value of the field `name` that goes with `leiter` (`kMergeBegleiter`): the one
+    // of the side whose `leiter` the merge keeps (null when that side has none). Nothing
+    // when both sides hold the same `leiter`: then the field goes by its own rows.
+    std::optional<const Json*> begleiter(const Json& t, const Json& m, const Json* b, bool mitBasis, const MergeOrt& o,
+                                         const std::string& name, const char* leiter) {
+        const Json* tl = mergeWertOderNichts(t, leiter);
+        const Json* ml = mergeWertOderNichts(m, leiter);
+        if (mergeGleichOderBeideFehlen(tl, ml)) return std::nullopt;
+        // Decided as the field's own step decides it, which tells its conflict.
+        MergeOrt still = o;
+        still.stumm = true;
+        const Json* bl = mitBasis && b ? mergeWertOderNichts(*b, leiter) : nullptr;
+        const std::optional<Json> gewonnen = feld(tl, ml, bl, mitBasis, still, leiter);
+        const bool meines = gewonnen ? ml && _gleichJson(*gewonnen, *ml) : !ml;
+        return mergeWertOderNichts(meines ? m : t, name);
     }
 
     // Every field where two records that share nothing as a base differ: mine's record

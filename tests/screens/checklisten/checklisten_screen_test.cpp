@@ -237,20 +237,22 @@ TEST_F(Checklisten, AlleZuruecksetzenFragtErst) {
     klick(finde("check-zuruecksetzen"));
     EXPECT_EQ(qApp->findChild<QDialog*>("loesch-frage"), nullptr);
     EXPECT_EQ(screen->findChild<QDialog*>("loesch-frage"), nullptr);
-    klick(finde("check-punkt-haken-" + prod().checklists[0].items[0].id));
-    klick(finde("check-punkt-haken-" + prod().checklists[0].items[1].id));
-    ASSERT_EQ(erledigt(), 2);
     const struct {
+        int haken;
         const char* sprache;
         const char* titel;
         const char* nachricht;
         const char* knopf;
     } faelle[] = {
-        {"de", "Alle zurücksetzen?", "Alle 2 Haken in „Einleuchten“ werden entfernt. Die Einträge bleiben.", "Zurücksetzen"},
-        {"en", "Reset all?", "All 2 ticks in “Einleuchten” are cleared. The items stay.", "Reset"},
+        {1, "de", "Alle zurücksetzen?", "Der Haken in „Einleuchten“ wird entfernt. Die Einträge bleiben.", "Zurücksetzen"},
+        {1, "en", "Reset all?", "The tick in “Einleuchten” is cleared. The items stay.", "Reset"},
+        {2, "de", "Alle zurücksetzen?", "Alle 2 Haken in „Einleuchten“ werden entfernt. Die Einträge bleiben.", "Zurücksetzen"},
+        {2, "en", "Reset all?", "All 2 ticks in “Einleuchten” are cleared. The items stay.", "Reset"},
     };
     for (const auto& f : faelle) {
-        SCOPED_TRACE(f.sprache);
+        SCOPED_TRACE(std::string(f.sprache) + " " + std::to_string(f.haken));
+        while (erledigt() < f.haken) klick(finde("check-punkt-haken-" + prod().checklists[0].items[int(erledigt())].id));
+        ASSERT_EQ(erledigt(), f.haken);
         setzeSprache(QString::fromLatin1(f.sprache));
         QEvent wechsel(QEvent::LanguageChange);
         QApplication::sendEvent(screen.get(), &wechsel);
@@ -261,10 +263,10 @@ TEST_F(Checklisten, AlleZuruecksetzenFragtErst) {
         EXPECT_EQ(frage->findChild<QLabel*>("loesch-titel")->text(), QString::fromUtf8(f.titel));
         EXPECT_EQ(frage->findChild<QLabel*>("loesch-nachricht")->text(), QString::fromUtf8(f.nachricht));
         EXPECT_EQ(frage->findChild<QPushButton*>("loeschen")->text(), QString::fromUtf8(f.knopf));
-        EXPECT_EQ(erledigt(), 2) << "nothing happens before the answer";
+        EXPECT_EQ(erledigt(), f.haken) << "nothing happens before the answer";
         klick(frage->findChild<QPushButton*>("abbrechen"));
         ASSERT_TRUE(warteBis([&] { return !qApp->findChild<QDialog*>("loesch-frage") && !screen->findChild<QDialog*>("loesch-frage"); }));
-        EXPECT_EQ(erledigt(), 2);
+        EXPECT_EQ(erledigt(), f.haken);
     }
     klick(finde("check-zuruecksetzen"));
     auto* frage = dialog<QDialog>("loesch-frage");

@@ -404,6 +404,28 @@ TEST(MergeZeilen, JedeZeileMitIhremKonflikt) {
          std::nullopt, [](const Json& r) { EXPECT_EQ(r["cueNummern"], J(R"({"licht":1,"ton":3})")); },
          {{Art::ohneBezug, "cueNummern", "", "licht", "", 1, 2}}},
         {"ohne: gleich", cueAlt, cueAlt, std::nullopt, [&](const Json& r) { EXPECT_EQ(titel(r, "a"), "Alt"); }, {}},
+        // A load's text goes with the language it was typed in: read in the other side's
+        // language "1.500 kg" would weigh 1.5 kg.
+        {"Last beide, in zwei Sprachen", J(R"({"rigPlan":[{"id":"r","load":"1,200 kg","lastSprache":"en"}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"1.500 kg","lastSprache":"de"}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"100 kg","lastSprache":"de"}]})"),
+         [](const Json& r) { EXPECT_EQ(r["rigPlan"], J(R"([{"id":"r","load":"1.500 kg","lastSprache":"de"}])")); },
+         {{Art::beide, "rigPlan", "", "r", "load", "1.500 kg", "1,200 kg"}}},
+        {"Last dort, hier die Notiz", J(R"({"rigPlan":[{"id":"r","load":"1,200 kg","lastSprache":"en","note":""}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"100 kg","lastSprache":"de","note":"neu"}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"100 kg","lastSprache":"de","note":""}]})"),
+         [](const Json& r) {
+             EXPECT_EQ(r["rigPlan"], J(R"([{"id":"r","load":"1,200 kg","lastSprache":"en","note":"neu"}])"));
+         },
+         {}},
+        {"Last hier ohne Sprache, dort eine Sprache zur selben Last",
+         J(R"({"rigPlan":[{"id":"r","load":"1.200 kg","lastSprache":"en"}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"1.500 kg"}]})"), J(R"({"rigPlan":[{"id":"r","load":"1.200 kg"}]})"),
+         [](const Json& r) { EXPECT_EQ(r["rigPlan"], J(R"([{"id":"r","load":"1.500 kg"}])")); }, {}},
+        {"ohne: Last verschieden, die Datei ohne Sprache", J(R"({"rigPlan":[{"id":"r","load":"1.200 kg"}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"1.500 kg","lastSprache":"de"}]})"), std::nullopt,
+         [](const Json& r) { EXPECT_EQ(r["rigPlan"], J(R"([{"id":"r","load":"1.200 kg"}])")); },
+         {{Art::ohneBezug, "rigPlan", "", "r", "load", "1.200 kg", "1.500 kg"}}},
         {"Konfliktnotizen beider Seiten", J(R"({"rehearsalNotes":[{"id":"abgleich-konflikt-1","text":"dort"}]})"),
          J(R"({"rehearsalNotes":[{"id":"abgleich-konflikt-1","text":"hier"}]})"), J(R"({})"),
          [](const Json& r) { EXPECT_EQ(r["rehearsalNotes"], J(R"([{"id":"abgleich-konflikt-1","text":"hier"}])")); }, {}},
