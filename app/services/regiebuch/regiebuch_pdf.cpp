@@ -345,10 +345,12 @@ QImage regiebuchSeite(const RegiebuchPdfDaten& d, int i, const QImage& bild) {
 
 namespace {
 
-// One page's words; a broken file must not hold the export for long, nor make it hold
-// more than this of the tool's output.
-constexpr int kWortZeitMs = 15000;
+// The script's words; a broken file must not hold the export for long, nor make it hold
+// more than this of the tool's output: a base and a share per page.
+constexpr qint64 kWortZeitMs = 15000;
+constexpr qint64 kWortZeitJeSeiteMs = 250;
 constexpr qint64 kWortAusgabeGrenze = 16ll * 1024 * 1024;
+constexpr qint64 kWortAusgabeJeSeite = 256ll * 1024;
 
 // Lays the words of a script page, invisible under the page's picture that is drawn over
 // them, into `ziel` (the script page's rectangle in the painter's units): each word in
@@ -378,52 +380,63 @@ void woerterLegen(QPainter& p, const QRectF& ziel, const QList<SkriptWort>& woer
 
 }  // namespace
 
-QList<SkriptWort> skriptWoerter(const QString& pfad, int seite) {
-    if (pfad.isEmpty() || seite < 0) return {};
+QList<QList<SkriptWort>> skriptWoerter(const QString& pfad, int erste, int anzahl) {
+    if (erste < 0 || anzahl <= 0) return {};
+    QList<QList<SkriptWort>> seiten(anzahl);
+    if (pfad.isEmpty()) return seiten;
+    const qint64 frist = kWortZeitMs + kWortZeitJeSeiteMs * anzahl;
+    const qint64 grenze = kWortAusgabeGrenze + kWortAusgabeJeSeite * anzahl;
     QProcess prozess;
     prozess.setProgram(QStringLiteral("pdftotext"));
-    const QString nr = QString::number(seite + 1);
-    prozess.setArguments({QStringLiteral("-bbox"), QStringLiteral("-q"), QStringLiteral("-f"), nr, QStringLiteral("-l"), nr,
-                          QStringLiteral("--"), pfad, QStringLiteral("-")});
+    prozess.setArguments({QStringLiteral("-bbox"), QStringLiteral("-q"), QStringLiteral("-f"), QString::number(erste + 1),
+                          QStringLiteral("-l"), QString::number(erste + anzahl), QStringLiteral("--"), pfad,
+                          QStringLiteral("-")});
     prozess.setStandardInputFile(QProcess::nullDevice());
     prozess.start();
-    if (!prozess.waitForStarted(kWortZeitMs)) return {};
+    if (!prozess.waitForStarted(int(std::min<qint64>(frist, 60000)))) return seiten;
     QByteArray ausgabe;
     QElapsedTimer uhr;
     uhr.start();
     const auto aufgeben = [&] {
         prozess.kill();
         prozess.waitForFinished(1000);
-        return QList<SkriptWort>{};
+        return QList<QList<SkriptWort>>(anzahl);
     };
     while (prozess.state() != QProcess::NotRunning) {
-        const qint64 rest = kWortZeitMs - uhr.elapsed();
+        const qint64 rest = frist - uhr.elapsed();
         if (rest <= 0) return aufgeben();
         prozess.waitForReadyRead(int(std::min<qint64>(rest, 1000)));
         ausgabe += prozess.readAllStandardOutput();
-        if (ausgabe.size() > kWortAusgabeGrenze) return aufgeben();
+        if (ausgabe.size() > grenze) return aufgeben();
     }
     ausgabe += prozess.readAllStandardOutput();
-    if (ausgabe.size() > kWortAusgabeGrenze || prozess.exitStatus() != QProcess::NormalExit || prozess.exitCode() != 0)
-        return {};
+    if (ausgabe.size() > grenze || prozess.exitStatus() != QProcess::NormalExit || prozess.exitCode() != 0)
+        return seiten;
+    // The tool writes one <page> per page asked for, in order.
     QXmlStreamReader xml(ausgabe);
+    int seite = -1;
     double breite = 0, hoehe = 0;
-    QList<SkriptWort> woerter;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         const auto a = xml.attributes();
         if (xml.name() == QLatin1String("page")) {
+            ++seite;
             breite = a.value(QLatin1String("width")).toDouble();
             hoehe = a.value(QLatin1String("height")).toDouble();
-        } else if (xml.name() == QLatin1String("word") && breite > 0 && hoehe > 0) {
+        } else if (xml.name() == QLatin1String("word") && seite >= 0 && seite < anzahl && breite > 0 && hoehe > 0) {
             const double x1 = a.value(QLatin1String("xMin")).toDouble(), y1 = a.value(QLatin1String("yMin")).toDouble();
             const double x2 = a.value(QLatin1String("xMax")).toDouble(), y2 = a.value(QLatin1String("yMax")).toDouble();
             const QString text = xml.readElementText();
             if (!text.isEmpty() && x2 > x1 && y2 > y1)
-                woerter << SkriptWort{text, QRectF(x1 / breite, y1 / hoehe, (x2 - x1) / breite, (y2 - y1) / hoehe)};
+                seiten[seite] << SkriptWort{text, QRectF(x1 / breite, y1 / hoehe, (x2 - x1) / breite, (y2 - y1) / hoehe)};
         }
     }
-    return woerter;
+    return seiten;
+}
+
+QList<SkriptWort> skriptWoerter(const QString& pfad, int seite) {
+    const QList<QList<SkriptWort>> seiten = skriptWoerter(pfad, seite, 1);
+    return seiten.isEmpty() ? QList<SkriptWort>{} : seiten.first();
 }
 
 RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seitenZahl,
@@ -434,6 +447,9 @@ RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seite
     QList<QList<SkriptWort>> woerter;  // per page written, the script's words
     QList<QSizeF> skriptSeiten;         // per page written, the script page in composed pixels
     QSize letzte;
+    // The script's words of every page in one run of the tool: a run per page cost most
+    // of the export on a long script.
+    const QList<QList<SkriptWort>> skriptText = skriptWoerter(d.skriptPfad, 0, seitenZahl);
     for (int i = 0; i < seitenZahl; ++i) {
         if (fortschritt) fortschritt(i + 1, seitenZahl);
         const QByteArray png = seiteSicher ? seiteSicher(i) : QByteArray();
@@ -455,7 +471,7 @@ RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seite
         }
         letzte = fertig.size();
         seiten.append(std::move(kodiert));
-        woerter.append(skriptWoerter(d.skriptPfad, i));
+        woerter.append(i < skriptText.size() ? skriptText[i] : QList<SkriptWort>{});
         skriptSeiten.append(skriptSeite);
     }
 

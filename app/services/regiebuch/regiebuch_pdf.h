@@ -73,9 +73,12 @@ struct SkriptWort {
     QString text;
     QRectF kasten;
 };
-// The words of page `seite` (from 0) of the PDF at `pfad`, read by poppler's pdftotext
-// (run as its own process, bounded in time and in what it may print); none when the tool
-// is missing, fails or the page has no text.
+// The words of the `anzahl` pages from page `erste` (from 0) of the PDF at `pfad`, one
+// list per page, read by poppler's pdftotext in one run (its own process, bounded in time
+// and in what it may print, both by the number of pages); every list empty when the tool
+// is missing or fails, a page's list empty when it has no text.
+QList<QList<SkriptWort>> skriptWoerter(const QString& pfad, int erste, int anzahl);
+// The words of page `seite` alone.
 QList<SkriptWort> skriptWoerter(const QString& pfad, int seite);
 
 struct RegiebuchPdfErgebnis {

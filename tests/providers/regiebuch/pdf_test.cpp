@@ -224,6 +224,25 @@ TEST_F(Skript, AnnotiertesRegiebuchDesBeispiels) {
                     }
             }
             EXPECT_GE(gefunden, int(quelle.size()) * 9 / 10) << texte.join(' ').toStdString();
+            // Every written page has its own script page's words, read for all pages in one run.
+            const QList<QList<SkriptWort>> alleQuelle = skriptWoerter(*pfad, 0, n);
+            const QList<QList<SkriptWort>> alleGeschrieben = skriptWoerter(ziel, 0, erwartet);
+            ASSERT_EQ(alleGeschrieben.size(), erwartet);
+            const auto woerterVon = [](const QList<SkriptWort>& ws) {
+                QStringList t;
+                for (const SkriptWort& w : ws) t << w.text;
+                return t;
+            };
+            for (int i = 0; i < std::min(erwartet, 3); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(woerterVon(alleGeschrieben[i]), woerterVon(skriptWoerter(ziel, i)));
+                // The page left out shifts the script pages after it by one.
+                const int quellSeite = n > 2 && i >= 1 ? i + 1 : i;
+                const QStringList da = woerterVon(alleGeschrieben[i]);
+                int treffer = 0;
+                for (const QString& w : woerterVon(alleQuelle[quellSeite])) treffer += da.contains(w) ? 1 : 0;
+                EXPECT_GE(treffer, int(alleQuelle[quellSeite].size()) * 9 / 10);
+            }
         }
         // The composed first page: the mark column (with "aussen") and the note column.
         const QImage bild = regiebuchSeite(daten, 0, QImage::fromData(seitePng(doc, 0)));
