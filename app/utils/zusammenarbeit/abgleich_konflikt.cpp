@@ -2,6 +2,8 @@
 
 #include "l10n/app_localizations.h"
 
+#include <QSet>
+
 namespace kulisso {
 
 namespace {
@@ -134,11 +136,15 @@ QStringList konfliktNotizIds(const Json& produktion) {
 }
 
 QStringList neueKonfliktNotizen(const Json& produktion, const QStringList& vorher) {
+    // Looked up in a set: a production keeps its conflict notes until someone deletes
+    // them (a merge without a shared state adds one per value that gave way), and this
+    // runs after every merge, on the live session's side on the GUI thread.
+    const QSet<QString> alt(vorher.cbegin(), vorher.cend());
     QStringList r;
     if (const Json* notizen = konfliktListe(produktion, "rehearsalNotes"))
         for (const Json& n : *notizen) {
             const QString id = QString::fromStdString(konfliktTextFeld(n, "id"));
-            if (istKonfliktNotiz(id) && !vorher.contains(id)) r << QString::fromStdString(konfliktTextFeld(n, "text"));
+            if (istKonfliktNotiz(id) && !alt.contains(id)) r << QString::fromStdString(konfliktTextFeld(n, "text"));
         }
     return r;
 }
@@ -208,12 +214,13 @@ RehearsalNote konfliktNotiz(const MergeKonflikt& k, const Json& ergebnis, const 
 void konfliktNotizenAnhaengen(Json& ergebnis, const MergeKonflikte& konflikte, const QString& hier, const QString& dort,
                               bool mineIstHier) {
     if (konflikte.empty() || !ergebnis.is_object()) return;
-    QStringList da = konfliktNotizIds(ergebnis);
+    const QStringList vorhanden = konfliktNotizIds(ergebnis);
+    QSet<QString> da(vorhanden.cbegin(), vorhanden.cend());
     Json neu = Json::array();
     for (const MergeKonflikt& k : konflikte) {
         const RehearsalNote n = konfliktNotiz(k, ergebnis, {hier, dort, mineIstHier});
         if (da.contains(n.id)) continue;
-        da << n.id;
+        da.insert(n.id);
         neu.push_back(n.toJson());
     }
     if (neu.empty()) return;

@@ -49,7 +49,8 @@ TEST(AbgleichKonflikt, NotizNenntDatensatzFeldUndBeideFassungen) {
         SCOPED_TRACE(f.text);
         setzeSprache(QString::fromLatin1(f.sprache));
         Json r = ergebnis;
-        konfliktNotizenAnhaengen(r, {f.k}, f.hier, f.dort);
+        // One merge that finds the conflict twice (a record listed twice) makes one note.
+        konfliktNotizenAnhaengen(r, {f.k, f.k}, f.hier, f.dort);
         // The same conflict found again (here or on the other computer) makes no second note.
         konfliktNotizenAnhaengen(r, {f.k}, QStringLiteral("X"), QStringLiteral("Y"));
         ASSERT_EQ(r["rehearsalNotes"].size(), 1u);
