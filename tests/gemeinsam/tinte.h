@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kulisso::test {
@@ -44,6 +45,17 @@ inline Tinte tinteVon(QWidget* w) {
         }
     }
     return t;
+}
+
+// The contrast ratio of two colours by their relative luminance (1 to 21): a label that
+// reads as one that acts stands at 4.5 or more from what it is drawn on.
+inline double kontrast(const QColor& a, const QColor& b) {
+    const auto kanal = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto leuchte = [&](const QColor& c) {
+        return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
+    };
+    const double x = leuchte(a), y = leuchte(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 // Whether two hues lie within `grad` degrees of each other.

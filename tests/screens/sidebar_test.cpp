@@ -1301,57 +1301,93 @@ TEST_F(SidebarTest, NummernZeigenSichGanz) {
     }
     QStringList nummern;
     for (int i = 1; i <= 40; ++i) nummern << QString::number(i);
-    nummern << "2.5" << "13.5" << "101" << "118" << "500" << "1000" << "2.25" << "10.5" << "99999" << "123456" << "7.125";
+    nummern << "2.5" << "13.5" << "101" << "118" << "173" << "997" << "12.5" << "500" << "1000" << "2.25" << "10.5"
+            << "99999" << "123456" << "7.125";
     Production& p = *state()->currentProduction();
+    // Every row with all it can show: a prompt-book mark, a time mark, the anchor of a
+    // sound cue, the status chips in turn, and a long title.
     const auto setzen = [&](int versatz) {
         Scene s;
         s.id = "s1";
         s.title = "Beim Hauptmann";
+        p.textbookMarkers.clear();
+        p.timeMarkers.clear();
+        p.timePlan.clear();
         for (int i = 0; i < nummern.size(); ++i) {
             const QString n = nummern[(i + versatz) % nummern.size()];
-            s.cues << einCue(QStringLiteral("l%1").arg(i), n, "licht") << einCue(QStringLiteral("a%1").arg(i), n, "audio");
+            for (const QString& gewerk : {QStringLiteral("licht"), QStringLiteral("audio")}) {
+                Cue c = einCue(QStringLiteral("%1%2").arg(gewerk.left(1)).arg(i), n, gewerk, "Langsames Abendlicht im Hof");
+                c.status = cueStatusWerte()[i % cueStatusWerte().size()];
+                TextbookMarker tb;
+                tb.type = "cue";
+                tb.cueId = c.id;
+                tb.sceneId = s.id;
+                p.textbookMarkers << tb;
+                TimeMarker zeit;
+                zeit.cueId = c.id;
+                zeit.timestampMs = 1000 * i;
+                p.timeMarkers << zeit;
+                TimelineEntry anker;
+                anker.type = "audio";
+                anker.cueId = c.id;
+                p.timePlan << anker;
+                s.cues << c;
+            }
         }
         p.scenes = {s};
         state()->notifyListeners();
         QCoreApplication::processEvents();
     };
-    const auto pruefen = [&](const char* wann) {
+    // Each number shown is whole, and the row's delete button keeps its room inside it.
+    const auto pruefen = [&](const QString& wann) {
+        const std::string w = wann.toStdString();
         int gesehen = 0;
         for (const Cue& c : p.scenes[0].cues) {
             if (c.gewerk != state()->activeGewerk) continue;
             if (CueZeile* z = sb()->cueZeile(c.id); z && z->isVisible()) {
                 ++gesehen;
-                EXPECT_EQ(z->nummer(), c.displayNum()) << wann;
-                EXPECT_EQ(z->nummerGezeigt(), c.displayNum()) << wann;
+                EXPECT_EQ(z->nummer(), c.displayNum()) << w;
+                EXPECT_EQ(z->nummerGezeigt(), c.displayNum()) << w;
+                for (auto* knopf : z->findChildren<DeleteButton*>())
+                    EXPECT_TRUE(z->rect().contains(knopf->geometry())) << w << " " << c.displayNum().toStdString();
             }
             if (AlleCueZeile* z = sb()->alleCueZeile(c.id); z && z->isVisible()) {
                 ++gesehen;
-                EXPECT_EQ(z->nummer(), c.displayNum()) << wann;
-                EXPECT_EQ(z->nummerGezeigt(), c.displayNum()) << wann;
+                EXPECT_EQ(z->nummer(), c.displayNum()) << w;
+                EXPECT_EQ(z->nummerGezeigt(), c.displayNum()) << w;
             }
         }
-        EXPECT_GT(gesehen, 5) << wann;
+        EXPECT_GT(gesehen, 5) << w;
     };
-    setzen(0);
-    sb()->chevronKlick("s1");
-    QCoreApplication::processEvents();
-    pruefen("getippt");
-    setzen(7);
-    pruefen("umnummeriert");
-    szenenOps::setActiveGewerk(*state(), "audio");
-    QCoreApplication::processEvents();
-    pruefen("Gewerk gewechselt");
-    setzen(3);
-    pruefen("neu eingelesen");
-    sb()->setViewTab(1);
-    QCoreApplication::processEvents();
-    pruefen("alle Cues");
-    for (SichtListe* liste : {sb()->alleCuesListe(), sb()->szenenListe()}) {
-        sb()->setViewTab(liste == sb()->alleCuesListe() ? 1 : 0);
-        liste->verticalScrollBar()->setValue(liste->verticalScrollBar()->maximum());
-        QCoreApplication::processEvents();
-        pruefen("gerollt");
-    }
+    for (const char* sprache : {"de", "en"})
+        for (const double breite : {Sidebar::kBreiteMin, Sidebar::kBreiteStart, Sidebar::kBreiteMax}) {
+            const QString wo = QStringLiteral("%1, %2 px: ").arg(QLatin1String(sprache)).arg(breite);
+            state()->setAppLocale(QString::fromLatin1(sprache));
+            szenenOps::setActiveGewerk(*state(), "licht");
+            sb()->setViewTab(0);
+            sb()->setBreite(breite);
+            setzen(0);
+            if (!sb()->_expandedScenes.contains("s1")) sb()->chevronKlick("s1");
+            QCoreApplication::processEvents();
+            pruefen(wo + "getippt");
+            setzen(7);
+            pruefen(wo + "umnummeriert");
+            szenenOps::setActiveGewerk(*state(), "audio");
+            QCoreApplication::processEvents();
+            pruefen(wo + "Gewerk gewechselt");
+            setzen(3);
+            pruefen(wo + "neu eingelesen");
+            sb()->setViewTab(1);
+            QCoreApplication::processEvents();
+            pruefen(wo + "alle Cues");
+            for (SichtListe* liste : {sb()->alleCuesListe(), sb()->szenenListe()}) {
+                sb()->setViewTab(liste == sb()->alleCuesListe() ? 1 : 0);
+                liste->verticalScrollBar()->setValue(liste->verticalScrollBar()->maximum());
+                QCoreApplication::processEvents();
+                pruefen(wo + "gerollt");
+                liste->verticalScrollBar()->setValue(0);
+            }
+        }
 }
 
 // A row text keeps its shaped and cut line between paints: after every change (a

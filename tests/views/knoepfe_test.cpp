@@ -182,8 +182,13 @@ TEST(PillButton, RuheZeigtObErGeht) {
         const test::Tinte haupt = test::tinteVon(primaer);
         EXPECT_LT(test::farbAbstand(an.farbe, t.text), 60) << an.farbe.name().toStdString();
         EXPECT_GT(an.abstand, 2 * gesperrt.abstand) << "enabled and disabled look alike";
-        EXPECT_TRUE(test::gleicherFarbton(haupt.farbe, t.akzent)) << haupt.farbe.name().toStdString();
-        EXPECT_GT(haupt.abstand, 1.5 * gesperrt.abstand);
+        // What acts is lettered to be read; what does not, faintly. The primary action is
+        // filled with the accent.
+        EXPECT_GE(test::kontrast(an.farbe, an.fuellung), 4.5) << an.farbe.name().toStdString();
+        EXPECT_LT(test::kontrast(gesperrt.farbe, gesperrt.fuellung), 3.0) << gesperrt.farbe.name().toStdString();
+        EXPECT_TRUE(test::gleicherFarbton(haupt.fuellung, t.akzent)) << haupt.fuellung.name().toStdString();
+        EXPECT_GE(test::kontrast(haupt.farbe, haupt.fuellung), 4.5)
+            << haupt.farbe.name().toStdString() << " on " << haupt.fuellung.name().toStdString();
     }
     AppTheme::anwenden(AppTheme::light());
 }
@@ -444,4 +449,32 @@ TEST(Hoverable, GesperrtSiehtJederGemalteKnopfGesperrtAus) {
     gesperrt.setEnabled(false);
     for (PillButton* p : {&aus, &gesperrt}) p->resize(p->sizeHint());
     EXPECT_EQ(aus.grab().toImage(), gesperrt.grab().toImage());
+}
+
+// A disabled control does nothing, and nothing of it says otherwise: the pointer does not
+// light it up (one lit up when it is disabled goes dark at once), and neither a key nor an
+// assistive tool's press runs its action.
+TEST(Hoverable, GesperrtLeuchtetNichtUndTutNichts) {
+    int getippt = 0;
+    IoButton k(ic::file_download, QStringLiteral("PDF"), {}, true, [&] { ++getippt; });
+    k.resize(k.sizeHint());
+    k.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+    hineinZeigen(&k);
+    ASSERT_TRUE(k.istHovered());
+    k.setEnabled(false);
+    EXPECT_FALSE(k.istHovered());
+    hinausZeigen(&k);
+    hineinZeigen(&k);
+    EXPECT_FALSE(k.istHovered());
+    EXPECT_FALSE(k.ausloesen());
+    QTest::mouseClick(&k, Qt::LeftButton);
+    QTest::keyClick(&k, Qt::Key_Space);
+    EXPECT_EQ(getippt, 0);
+    k.setEnabled(true);
+    hinausZeigen(&k);
+    hineinZeigen(&k);
+    EXPECT_TRUE(k.istHovered());
+    EXPECT_TRUE(k.ausloesen());
+    EXPECT_EQ(getippt, 1);
 }

@@ -19,7 +19,6 @@
 
 #include <QComboBox>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -485,12 +484,8 @@ void _AusWeiterenOrten::aktualisieren() {
     }
     for (_ZpKnopf* b : neu) {
         if (gasse) b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        // Dimmed while nothing is ticked.
-        if (angehakt_.isEmpty()) {
-            auto* blass = new QGraphicsOpacityEffect(b);
-            blass->setOpacity(0.45);
-            b->setGraphicsEffect(blass);
-        }
+        // Nothing ticked, nothing to hang: disabled, and it looks it.
+        b->setEnabled(!angehakt_.isEmpty());
         k->addWidget(b, gasse ? 1 : 0);
     }
     if (!gasse) k->addStretch(1);

@@ -559,8 +559,8 @@ void ZeitplanerScreen::playerBarAuffrischen() {
     verbergenBtn_->setToolTip(w(QStringLiteral("Player ausblenden"), QStringLiteral("Hide player")));
     zurueckBtn_->setToolTip(w(QStringLiteral("5 s zurück"), QStringLiteral("Back 5 s")));
     vorBtn_->setToolTip(w(QStringLiteral("5 s vor"), QStringLiteral("Forward 5 s")));
-    // Without a selected marker the button is drawn faint and does nothing.
-    jetztBtn_->setDeckkraft(selectedMarkerId_ ? 1.0 : 0.4);
+    // Without a selected marker the button has nothing to do: disabled, and it looks it.
+    jetztBtn_->setEnabled(selectedMarkerId_.has_value());
     // The strip is the bar's inner width times the zoom; it scrolls only when zoomed.
     const int breite = std::max(1, streifenScroll_->viewport()->width());
     streifen_->setFixedWidth(breite * zoom_);
@@ -589,6 +589,8 @@ void ZeitplanerScreen::vor5() {
     if (length_ >= 1) ziel = std::min(ziel, length_);
     player_->seek(ziel);
 }
+
+QWidget* ZeitplanerScreen::jetztKnopf() const { return jetztBtn_; }
 
 void ZeitplanerScreen::aktuelleZeitUebertragen() {
     if (!selectedMarkerId_) return;

@@ -114,7 +114,7 @@ Hoverable::Hoverable(QWidget* parent) : QWidget(parent) {
 }
 
 bool Hoverable::ausloesen() {
-    if (!tap_) return false;
+    if (!tap_ || !isEnabled()) return false;
     // The action may rebuild or delete this widget; it runs last and on a copy.
     auto aktion = tap_;
     aktion();
@@ -321,7 +321,8 @@ void Hoverable::paintEvent(QPaintEvent*) {
 }
 
 void Hoverable::enterEvent(QEnterEvent* e) {
-    setzeFlags(true, pressed_);
+    // A disabled control is not lit up by the pointer (the toolkit still tells it).
+    if (isEnabled()) setzeFlags(true, pressed_);
     QWidget::enterEvent(e);
 }
 
@@ -376,6 +377,16 @@ void Hoverable::mouseReleaseEvent(QMouseEvent* e) {
         auto aktion = tap_;
         aktion();
     }
+}
+
+void Hoverable::changeEvent(QEvent* e) {
+    // Disabled under the pointer: it lets go of its hover and press at once.
+    if (e->type() == QEvent::EnabledChange && !isEnabled()) {
+        if (langerDruckUhr_) langerDruckUhr_->stop();
+        if (!qFuzzyCompare(skala_, 1.0)) skalaNach(1.0, kZurueckMs);
+        setzeFlags(false, false);
+    }
+    QWidget::changeEvent(e);
 }
 
 void Hoverable::hideEvent(QHideEvent* e) {

@@ -88,16 +88,18 @@ QSize PillButton::sizeHint() const {
 void PillButton::malen(QPainter& p) {
     const Theme& t = AppTheme::aktuell();
     // Switched off, the base lays it down faded. At rest an enabled pill is lettered in the
-    // text colour and a primary one in the accent: grey at rest it read as disabled.
+    // text colour: grey at rest it read as disabled. The primary action of a dialog is
+    // filled with the accent and lettered in white, in both themes: the accent itself as
+    // lettering on the dark dialog read as the faded one of its row.
     const bool an = aktiviert_ && isEnabled();
     const bool hervor = an && istHovered();
     QColor fuellung = t.neutralFuellung;
     QColor rand = t.linie;
     QColor vorn = an ? t.text : t.textLeise;
     if (an && primaer_) {
-        fuellung = mitDeckkraft(t.akzent, hervor ? 0.22 : 0.14);
-        rand = mitDeckkraft(t.akzent, hervor ? 0.7 : 0.5);
-        vorn = t.akzent;
+        fuellung = hervor ? t.akzent.lighter(115) : t.akzent;
+        rand = fuellung;
+        vorn = Qt::white;
     } else if (hervor) {
         fuellung = mitDeckkraft(t.akzent, 0.14);
         rand = mitDeckkraft(t.akzent, 0.5);

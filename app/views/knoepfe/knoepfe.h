@@ -40,7 +40,7 @@ public:
 protected:
     void malen(QPainter& p) override;
     bool gesperrtZeigen() const override { return !aktiviert_ || !isEnabled(); }
-    // The primary action of its dialog: tinted with the accent at rest too.
+    // The primary action of its dialog: filled with the accent, lettered in white.
     bool primaer_ = false;
 
 private:
@@ -50,7 +50,8 @@ private:
     bool aktiviert_ = true;
 };
 
-// The primary action in the footer of an `AppDialog`: an always enabled pill.
+// The primary action in the footer of an `AppDialog`: an always enabled pill, filled with
+// the accent and lettered in white.
 class AppDialogPrimaryButton : public PillButton {
     Q_OBJECT
 public:

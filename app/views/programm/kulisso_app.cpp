@@ -4,6 +4,7 @@
 #include "views/dialoge/hinweise.h"
 #include "views/felder/feld_zurueck.h"
 #include "views/felder/rad_wache.h"
+#include "views/felder/vorschlag_wache.h"
 #include "views/stil/theme.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ KulissoApp::KulissoApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("kulisso-app"));
     radWacheEinrichten();
     feldZurueckEinrichten();
+    vorschlagWacheEinrichten();
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);

@@ -3,6 +3,7 @@
 // typed keys and the drag handle's real drag.
 
 #include "../../views/ansicht_hilfe.h"
+#include "gemeinsam/tinte.h"
 #include "gemeinsam/warten.h"
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
@@ -353,11 +354,28 @@ TEST_F(ZugInspektorTest, AusWeiterenOrtenHaktUndHaengt) {
     EXPECT_NE(finde("zugplan-holen-ort-balkon"), nullptr);
     EXPECT_NE(finde("zugplan-holen-ort-"), nullptr);
 
-    // Nothing ticked: the buttons do nothing.
+    // Nothing ticked: the buttons do nothing, and say so as every control that does
+    // nothing does: disabled, faded, not lit up under the pointer.
+    const auto pruefeKnoepfe = [&](bool sollen) {
+        for (const char* name : {"zugplan-holen-links", "zugplan-holen-rechts"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(warteBis([&] { return finde<Hoverable>(name) && finde<Hoverable>(name)->isVisible(); }));
+            auto* k = finde<Hoverable>(name);
+            EXPECT_EQ(k->isEnabled(), sollen);
+            test::hineinZeigen(k);
+            EXPECT_EQ(k->istHovered(), sollen);
+            test::hinausZeigen(k);
+            const test::Tinte tinte = test::tinteVon(k);
+            if (sollen) EXPECT_GE(test::kontrast(tinte.farbe, tinte.fuellung), 3.0) << tinte.farbe.name().toStdString();
+            else EXPECT_LT(test::kontrast(tinte.farbe, tinte.fuellung), 2.5) << tinte.farbe.name().toStdString();
+        }
+    };
+    pruefeKnoepfe(false);
     klick(QStringLiteral("zugplan-holen-links"));
     EXPECT_EQ(f("a").position, u"Balkon");
 
     klick(QStringLiteral("zugplan-holen-a"));
+    pruefeKnoepfe(true);
     EXPECT_EQ(holen->gruppenHaken("Balkon"), std::nullopt);  // mixed
     klick(QStringLiteral("zugplan-holen-ort-Balkon"));
     EXPECT_EQ(holen->gruppenHaken("Balkon"), std::optional(true));

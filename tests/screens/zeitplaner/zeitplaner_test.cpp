@@ -6,6 +6,7 @@
 #include "gemeinsam/kein_tongeraet.h"
 #include "gemeinsam/tinte.h"
 #include "l10n/app_localizations.h"
+#include "views/knoepfe/hoverable.h"
 #include "views/stil/theme.h"
 #include "screens/proben_medien/unter_x.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
@@ -519,6 +520,21 @@ TEST_F(AudioMark, StreifenZoomUndFlaggenZug) {
     screen->karteAntippen(plan()[0].id);
     ASSERT_TRUE(warteBis([&] { return steht(); }));
     ASSERT_TRUE(screen->playerBar()->isVisible());
+    // No marker chosen: the button that gives it the current time does nothing, and is
+    // disabled (faded by the shared base, not lit up by the pointer).
+    auto* jetzt = qobject_cast<Hoverable*>(screen->jetztKnopf());
+    ASSERT_TRUE(jetzt && jetzt->isVisible());
+    EXPECT_FALSE(jetzt->isEnabled());
+    {
+        const QPointF mitte = QRectF(jetzt->rect()).center();
+        QEnterEvent hinein(mitte, jetzt->mapToGlobal(mitte), jetzt->mapToGlobal(mitte));
+        QCoreApplication::sendEvent(jetzt, &hinein);
+        EXPECT_FALSE(jetzt->istHovered());
+        QEvent hinaus(QEvent::Leave);
+        QCoreApplication::sendEvent(jetzt, &hinaus);
+    }
+    QTest::mouseClick(jetzt, Qt::LeftButton);
+    EXPECT_EQ(state->currentProduction()->timeMarkers[0].timestampMs, 5000);
     for (int i = 0; i < 15; ++i) screen->zoomen(1);
     EXPECT_EQ(screen->zoom(), 12);
     EXPECT_EQ(screen->zoomLabel()->text(), "12×");
@@ -554,10 +570,11 @@ TEST_F(AudioMark, StreifenZoomUndFlaggenZug) {
     state->persistAndNotify();
     QTest::mouseClick(st, Qt::LeftButton, {}, QPoint(int(st->xVon(7000)), 10));
     ASSERT_TRUE(warteBis([&] { return std::abs(screen->positionMs() - 7000) < 150; }));
-    // The current time given to the selected marker.
+    // The current time given to the selected marker, by its button, which acts now.
     screen->_seekToGlobalMs(plan(), 2000);
     ASSERT_TRUE(warteBis([&] { return std::abs(screen->positionMs() - 2000) < 150; }));
-    screen->aktuelleZeitUebertragen();
+    ASSERT_TRUE(jetzt->isEnabled());
+    QTest::mouseClick(jetzt, Qt::LeftButton);
     EXPECT_NEAR(double(state->currentProduction()->timeMarkers[0].timestampMs), 2000.0, 150.0);
 }
 
@@ -574,14 +591,20 @@ TEST_F(AudioMark, AnkerFragen) {
     for (const Scene& sz : p.scenes)
         for (const Cue& c : sz.cues) erwartet = erwartet || c.gewerk == u"audio" || c.gewerk == u"video";
     EXPECT_EQ(hatMedienCues, erwartet);
-    // "Neuen Cue anlegen" acts, and looks it: the dialog's primary action in the accent.
-    {
+    // "Neuen Cue anlegen" acts, and looks it in either theme: the dialog's primary action,
+    // filled with the accent and lettered to be read.
+    const bool warDunkel = AppTheme::dunkel;
+    for (const bool dunkel : {true, false}) {
+        SCOPED_TRACE(dunkel ? "dunkel" : "hell");
+        AppTheme::anwenden(dunkel ? AppTheme::dark() : AppTheme::light());
         QWidget* neu = dialog("ankerFrage")->findChild<QWidget*>("ankerNeu");
         ASSERT_TRUE(neu);
         const test::Tinte tinte = test::tinteVon(neu);
-        EXPECT_TRUE(test::gleicherFarbton(tinte.farbe, AppTheme::aktuell().akzent)) << tinte.farbe.name().toStdString();
-        EXPECT_GT(tinte.abstand, 100);
+        EXPECT_TRUE(test::gleicherFarbton(tinte.fuellung, AppTheme::aktuell().akzent)) << tinte.fuellung.name().toStdString();
+        EXPECT_GE(test::kontrast(tinte.farbe, tinte.fuellung), 4.5)
+            << tinte.farbe.name().toStdString() << " on " << tinte.fuellung.name().toStdString();
     }
+    AppTheme::anwenden(warDunkel ? AppTheme::dark() : AppTheme::light());
     klicke("ankerFrage", "ankerNeu");
     ASSERT_TRUE(plan()[0].cueId && !plan()[0].cueId->isEmpty()) << hinweis().toStdString();
     const auto ort = state->findCue(*plan()[0].cueId);
