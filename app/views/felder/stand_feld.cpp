@@ -1,6 +1,14 @@
 #include "views/felder/stand_feld.h"
 
+#include "providers/geteilt/eingabe_lauf.h"
+
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+
+#include <utility>
 
 namespace kulisso {
 
@@ -9,9 +17,34 @@ bool istFokusDesFensters(const QWidget* w) {
     const QWidget* f = w->window();
     return f && f->focusWidget() == w;
 }
+
+// The typing begins with the focus; coming back from another window or a popup it goes
+// on.
+void standLaufBeginnen(std::uint64_t& lauf) {
+    if (!lauf || lauf != eingabeLaufend()) lauf = eingabeBeginnen();
+}
+
+void standLaufBeenden(std::uint64_t& lauf) { eingabeBeenden(std::exchange(lauf, 0)); }
+
+bool standEnter(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int k = static_cast<const QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+// The menu's edits (paste, delete, undo) are edits of the field too: it is shown
+// while the field handles the request, not after.
+void standMenue(QMenu* menu, const QPoint& wo) {
+    if (!menu) return;
+    QPointer<QMenu> m(menu);
+    menu->exec(wo);
+    delete m.data();
+}
 }  // namespace
 
 StandFeld::StandFeld(QWidget* parent) : QLineEdit(parent) {}
+
+StandFeld::~StandFeld() { standLaufBeenden(lauf_); }
 
 bool StandFeld::wirdBearbeitet() const { return istFokusDesFensters(this); }
 
@@ -27,16 +60,42 @@ void StandFeld::setStand(const QString& wert) {
     }
 }
 
+void StandFeld::standGenommen() {
+    if (lauf_ && lauf_ == eingabeLaufend()) eingabeStandGenommen();
+}
+
+bool StandFeld::event(QEvent* e) {
+    const EingabeUebernahme bearbeitung;
+    // Nothing typed since the typing began (or the state last took the text), and
+    // another value arrived: it is shown before the leaving or Enter commits.
+    if ((e->type() == QEvent::FocusOut || standEnter(e)) && text() == beginn_ && stand_ != beginn_) {
+        setText(stand_);
+        beginn_ = stand_;
+        standGenommen();
+    }
+    return QLineEdit::event(e);
+}
+
+void StandFeld::focusInEvent(QFocusEvent* e) {
+    standLaufBeginnen(lauf_);
+    QLineEdit::focusInEvent(e);
+}
+
 void StandFeld::focusOutEvent(QFocusEvent* e) {
     // The base class ends the edit first (editingFinished); a commit made there has
     // already set the new state through `setStand`.
     QLineEdit::focusOutEvent(e);
     if (wirdBearbeitet()) return;
+    standLaufBeenden(lauf_);
     beginn_ = stand_;
     if (text() != stand_) setText(stand_);
 }
 
+void StandFeld::contextMenuEvent(QContextMenuEvent* e) { standMenue(createStandardContextMenu(), e->globalPos()); }
+
 StandTextFeld::StandTextFeld(QWidget* parent) : QPlainTextEdit(parent) {}
+
+StandTextFeld::~StandTextFeld() { standLaufBeenden(lauf_); }
 
 bool StandTextFeld::wirdBearbeitet() const { return istFokusDesFensters(this); }
 
@@ -50,11 +109,37 @@ void StandTextFeld::setStand(const QString& wert) {
     }
 }
 
+bool StandTextFeld::event(QEvent* e) {
+    const EingabeUebernahme bearbeitung;
+    if (e->type() == QEvent::FocusOut && toPlainText() == beginn_ && stand_ != beginn_) {
+        setPlainText(stand_);
+        beginn_ = stand_;
+        if (lauf_ && lauf_ == eingabeLaufend()) eingabeStandGenommen();
+    }
+    return QPlainTextEdit::event(e);
+}
+
+// The mouse's edits (a drop, a paste with the middle button) reach the viewport.
+bool StandTextFeld::viewportEvent(QEvent* e) {
+    const EingabeUebernahme bearbeitung;
+    return QPlainTextEdit::viewportEvent(e);
+}
+
+void StandTextFeld::focusInEvent(QFocusEvent* e) {
+    standLaufBeginnen(lauf_);
+    QPlainTextEdit::focusInEvent(e);
+}
+
 void StandTextFeld::focusOutEvent(QFocusEvent* e) {
     QPlainTextEdit::focusOutEvent(e);
     if (wirdBearbeitet()) return;
+    standLaufBeenden(lauf_);
     beginn_ = stand_;
     if (toPlainText() != stand_) setPlainText(stand_);
+}
+
+void StandTextFeld::contextMenuEvent(QContextMenuEvent* e) {
+    standMenue(createStandardContextMenu(e->pos()), e->globalPos());
 }
 
 }  // namespace kulisso

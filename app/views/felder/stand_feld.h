@@ -8,9 +8,18 @@
 // or the last one the state took from this field. A value that arrives from elsewhere
 // while the user types (another computer's, through a merge) leaves it, so the commit
 // can tell a change made under the typing from its own.
+//
+// The fields tell the state of their typing (`eingabe_lauf.h`): it begins with the
+// focus, ends when the focus goes elsewhere in the window, and every event the field
+// handles is an edit of it being applied, so whatever its commit saves meets what a
+// merge changed under the typing. A value that arrived while nothing was typed since
+// (the field still shows `beginn`) is shown before the typing ends or Enter commits:
+// the arrived value stands and the field commits nothing over it.
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <cstdint>
 
 namespace kulisso {
 
@@ -18,6 +27,7 @@ class StandFeld : public QLineEdit {
     Q_OBJECT
 public:
     explicit StandFeld(QWidget* parent = nullptr);
+    ~StandFeld() override;
     // The state's value: shown at once unless the user is typing here.
     void setStand(const QString& wert);
     QString stand() const { return stand_; }
@@ -27,28 +37,40 @@ public:
     bool wirdBearbeitet() const;
 
 protected:
+    bool event(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    // The field shows the state's value now, over its typing: the typing builds on it.
+    void standGenommen();
 
 private:
     QString stand_;
     QString beginn_;
+    std::uint64_t lauf_ = 0;  // this field's typing, 0 when none
 };
 
 class StandTextFeld : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit StandTextFeld(QWidget* parent = nullptr);
+    ~StandTextFeld() override;
     void setStand(const QString& wert);
     QString stand() const { return stand_; }
     QString beginn() const { return beginn_; }
     bool wirdBearbeitet() const;
 
 protected:
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     QString stand_;
     QString beginn_;
+    std::uint64_t lauf_ = 0;
 };
 
 }  // namespace kulisso
