@@ -159,7 +159,6 @@ void AppState::_eingabenAbgleichen() {
     };
     std::vector<Zurueck> zurueck;
     std::vector<MergeKonflikt> konflikte;
-    bool beruehrt = false;
     for (UeberholteEingabe::Stelle& s : u.stellen) {
         const Json* jetzt = jsonBei(stand, s.stelle);
         const Json* angekommen = s.jetzt ? &*s.jetzt : nullptr;
@@ -169,7 +168,6 @@ void AppState::_eingabenAbgleichen() {
             s.jetzt = jetzt ? std::optional<Json>(*jetzt) : std::nullopt;
             continue;
         }
-        beruehrt = true;
         const Json* basis = s.basis ? &*s.basis : nullptr;
         // As two copies meet in a merge: the arrived value is theirs, the typed one mine,
         // what the typing built on their base.
@@ -196,8 +194,10 @@ void AppState::_eingabenAbgleichen() {
         }
     }
     const QString von = u.von;
-    // The field's commit was found: the rest of what the merge changed is not its own.
-    if (beruehrt) u.leeren();
+    // The field's first commit since the merge: it writes its own place each time, so
+    // what it did not write now the merge changed elsewhere, and the rest is no longer
+    // compared (nor read at every key).
+    if (getippt) u.leeren();
     for (const MergeKonflikt& k : konflikte) _eingabeKonfliktFesthalten(k, stand, von);
     if (zurueck.empty()) return;
     // Put back once the edit is through: the operation that saved may still hold what

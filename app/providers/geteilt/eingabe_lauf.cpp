@@ -40,6 +40,20 @@ void eingabeStandGenommen() { ++eingabeStand().genommen; }
 
 std::uint64_t eingabeStandZaehler() { return eingabeStand().genommen; }
 
+EingabeLauf::~EingabeLauf() { beenden(); }
+
+void EingabeLauf::beginnen() {
+    if (!laeuft()) nr_ = eingabeBeginnen();
+}
+
+void EingabeLauf::beenden() { eingabeBeenden(std::exchange(nr_, 0)); }
+
+bool EingabeLauf::laeuft() const { return nr_ != 0 && nr_ == eingabeLaufend(); }
+
+void EingabeLauf::standGenommen() {
+    if (laeuft()) eingabeStandGenommen();
+}
+
 bool eingabeWirdUebernommen() { return eingabeStand().tiefe > 0; }
 
 void nachDerEingabe(std::function<void()> danach) {

@@ -28,6 +28,27 @@ void eingabeBeenden(std::uint64_t nr);
 void eingabeStandGenommen();
 std::uint64_t eingabeStandZaehler();
 
+// One field's typing, as the field's class or the code that shows an editor for an
+// edit keeps it.
+class EingabeLauf {
+public:
+    EingabeLauf() = default;
+    ~EingabeLauf();
+    EingabeLauf(const EingabeLauf&) = delete;
+    EingabeLauf& operator=(const EingabeLauf&) = delete;
+    // Begins a typing, unless this one is still the one under way (the field comes back
+    // from another window or a popup).
+    void beginnen();
+    void beenden();
+    bool laeuft() const;
+    // The field shows the state's value now, over what was typed (only while this
+    // typing is under way): see `eingabeStandGenommen`.
+    void standGenommen();
+
+private:
+    std::uint64_t nr_ = 0;
+};
+
 // An edit of the field being typed in is being applied.
 bool eingabeWirdUebernommen();
 // Runs `danach` once the edit being applied is through, or at once outside one.

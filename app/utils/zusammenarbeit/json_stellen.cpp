@@ -9,6 +9,8 @@ namespace kulisso {
 namespace {
 
 const char* const kStellenEigene[] = {"geaendert", "_geteilt", "_sitzung", "textbookPdfFile", "_collabRoles"};
+// The stamps an edit of a record writes beside what was typed (at any depth).
+const char* const kStellenStempel[] = {"updatedAtMs"};
 
 const std::string* stellenId(const Json& e) {
     if (!e.is_object()) return nullptr;
@@ -40,6 +42,8 @@ void stellenVergleichen(const Json* a, const Json* b, JsonStelle& pfad, std::vec
     }
     if (a->is_object() && b->is_object()) {
         const auto eigen = [&](const std::string& k) {
+            for (const char* e : kStellenStempel)
+                if (k == e) return true;
             if (!oben) return false;
             for (const char* e : kStellenEigene)
                 if (k == e) return true;

@@ -40,7 +40,8 @@ struct JsonUnterschied {
 // lists of the same kind: a list whose entries are all records with distinct ids is
 // walked by id, any other list by position. A record or key on one side only is one
 // place. The keys every computer writes for itself (the change stamp, the shared mark,
-// the session block, its own PDF name) are left out at the top.
+// the session block, its own PDF name) are left out at the top, and a record's own
+// stamp of its last edit ("updatedAtMs") wherever it stands.
 std::vector<JsonUnterschied> jsonUnterschiede(const Json& vorher, const Json& nachher);
 
 // The value at the place, or null when the place is not there.

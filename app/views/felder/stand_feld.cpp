@@ -1,14 +1,10 @@
 #include "views/felder/stand_feld.h"
 
-#include "providers/geteilt/eingabe_lauf.h"
-
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
-
-#include <utility>
 
 namespace kulisso {
 
@@ -17,14 +13,6 @@ bool istFokusDesFensters(const QWidget* w) {
     const QWidget* f = w->window();
     return f && f->focusWidget() == w;
 }
-
-// The typing begins with the focus; coming back from another window or a popup it goes
-// on.
-void standLaufBeginnen(std::uint64_t& lauf) {
-    if (!lauf || lauf != eingabeLaufend()) lauf = eingabeBeginnen();
-}
-
-void standLaufBeenden(std::uint64_t& lauf) { eingabeBeenden(std::exchange(lauf, 0)); }
 
 bool standEnter(const QEvent* e) {
     if (e->type() != QEvent::KeyPress) return false;
@@ -44,8 +32,6 @@ void standMenue(QMenu* menu, const QPoint& wo) {
 
 StandFeld::StandFeld(QWidget* parent) : QLineEdit(parent) {}
 
-StandFeld::~StandFeld() { standLaufBeenden(lauf_); }
-
 bool StandFeld::wirdBearbeitet() const { return istFokusDesFensters(this); }
 
 void StandFeld::setStand(const QString& wert) {
@@ -60,9 +46,7 @@ void StandFeld::setStand(const QString& wert) {
     }
 }
 
-void StandFeld::standGenommen() {
-    if (lauf_ && lauf_ == eingabeLaufend()) eingabeStandGenommen();
-}
+void StandFeld::standGenommen() { lauf_.standGenommen(); }
 
 bool StandFeld::event(QEvent* e) {
     const EingabeUebernahme bearbeitung;
@@ -77,7 +61,7 @@ bool StandFeld::event(QEvent* e) {
 }
 
 void StandFeld::focusInEvent(QFocusEvent* e) {
-    standLaufBeginnen(lauf_);
+    lauf_.beginnen();
     QLineEdit::focusInEvent(e);
 }
 
@@ -86,7 +70,7 @@ void StandFeld::focusOutEvent(QFocusEvent* e) {
     // already set the new state through `setStand`.
     QLineEdit::focusOutEvent(e);
     if (wirdBearbeitet()) return;
-    standLaufBeenden(lauf_);
+    lauf_.beenden();
     beginn_ = stand_;
     if (text() != stand_) setText(stand_);
 }
@@ -94,8 +78,6 @@ void StandFeld::focusOutEvent(QFocusEvent* e) {
 void StandFeld::contextMenuEvent(QContextMenuEvent* e) { standMenue(createStandardContextMenu(), e->globalPos()); }
 
 StandTextFeld::StandTextFeld(QWidget* parent) : QPlainTextEdit(parent) {}
-
-StandTextFeld::~StandTextFeld() { standLaufBeenden(lauf_); }
 
 bool StandTextFeld::wirdBearbeitet() const { return istFokusDesFensters(this); }
 
@@ -114,7 +96,7 @@ bool StandTextFeld::event(QEvent* e) {
     if (e->type() == QEvent::FocusOut && toPlainText() == beginn_ && stand_ != beginn_) {
         setPlainText(stand_);
         beginn_ = stand_;
-        if (lauf_ && lauf_ == eingabeLaufend()) eingabeStandGenommen();
+        lauf_.standGenommen();
     }
     return QPlainTextEdit::event(e);
 }
@@ -126,14 +108,14 @@ bool StandTextFeld::viewportEvent(QEvent* e) {
 }
 
 void StandTextFeld::focusInEvent(QFocusEvent* e) {
-    standLaufBeginnen(lauf_);
+    lauf_.beginnen();
     QPlainTextEdit::focusInEvent(e);
 }
 
 void StandTextFeld::focusOutEvent(QFocusEvent* e) {
     QPlainTextEdit::focusOutEvent(e);
     if (wirdBearbeitet()) return;
-    standLaufBeenden(lauf_);
+    lauf_.beenden();
     beginn_ = stand_;
     if (toPlainText() != stand_) setPlainText(stand_);
 }

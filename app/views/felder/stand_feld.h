@@ -16,10 +16,10 @@
 // (the field still shows `beginn`) is shown before the typing ends or Enter commits:
 // the arrived value stands and the field commits nothing over it.
 
+#include "providers/geteilt/eingabe_lauf.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
-#include <cstdint>
 
 namespace kulisso {
 
@@ -27,7 +27,6 @@ class StandFeld : public QLineEdit {
     Q_OBJECT
 public:
     explicit StandFeld(QWidget* parent = nullptr);
-    ~StandFeld() override;
     // The state's value: shown at once unless the user is typing here.
     void setStand(const QString& wert);
     QString stand() const { return stand_; }
@@ -47,14 +46,13 @@ protected:
 private:
     QString stand_;
     QString beginn_;
-    std::uint64_t lauf_ = 0;  // this field's typing, 0 when none
+    EingabeLauf lauf_;
 };
 
 class StandTextFeld : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit StandTextFeld(QWidget* parent = nullptr);
-    ~StandTextFeld() override;
     void setStand(const QString& wert);
     QString stand() const { return stand_; }
     QString beginn() const { return beginn_; }
@@ -70,7 +68,7 @@ protected:
 private:
     QString stand_;
     QString beginn_;
-    std::uint64_t lauf_ = 0;
+    EingabeLauf lauf_;
 };
 
 }  // namespace kulisso

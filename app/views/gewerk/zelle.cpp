@@ -1,6 +1,5 @@
 #include "views/gewerk/zelle.h"
 
-#include "providers/geteilt/eingabe_lauf.h"
 #include "utils/zeichnen/rahmen.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/stil/theme.h"
@@ -148,7 +147,7 @@ _Cell::_Cell(const QString& zellText, Melden onChanged, Optionen optionen, QWidg
     hoeheAnpassen();
 }
 
-_Cell::~_Cell() { eingabeBeenden(lauf_); }
+_Cell::~_Cell() = default;
 
 void _Cell::zeileEinrichten(QLineEdit* z) {
     // The application's style sheet gives fields padding, a fill and a border; a cell's
@@ -241,7 +240,7 @@ void _Cell::melden(const QString& t) {
 }
 
 void _Cell::standGenommen() {
-    if (lauf_ && lauf_ == eingabeLaufend() && hatFokus()) eingabeStandGenommen();
+    if (hatFokus()) lauf_.standGenommen();
 }
 
 void _Cell::_uebernehmen() {
@@ -391,8 +390,8 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
         case QEvent::FocusIn:
             if (zeile_ && o == zeile_ && verlassenBei_ >= 0) zeile_->setCursorPosition(std::exchange(verlassenBei_, -1));
             // Coming back from another window or a popup, the typing goes on.
-            if (!lauf_ || lauf_ != eingabeLaufend()) {
-                lauf_ = eingabeBeginnen();
+            if (!lauf_.laeuft()) {
+                lauf_.beginnen();
                 getipptImLauf_ = false;
             }
             update();
@@ -410,7 +409,7 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
             ungemeldet_ = false;
             ueberholt_ = false;
             getipptImLauf_ = false;
-            eingabeBeenden(std::exchange(lauf_, 0));
+            lauf_.beenden();
             // Left, the field shows its text from the start again, as it does before it
             // is edited; the cursor comes back where it was when the field is entered
             // again without a click (a click places it, Tab selects the text).

@@ -21,11 +21,12 @@
 // drop), or when code asks for `zeile()` or `editor()`. A list shows dozens of cells and
 // the user edits one at a time, so most cells never carry a field.
 
+#include "providers/geteilt/eingabe_lauf.h"
+
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,7 +132,7 @@ private:
     // The value the typing builds on: the one shown when it began, or the last the
     // list gave in answer to it.
     QString beginn_;
-    std::uint64_t lauf_ = 0;  // the cell's typing, 0 when none
+    EingabeLauf lauf_;
     bool ungemeldet_ = false;  // commit-on-leave: typed since the last report
     bool getipptImLauf_ = false;  // typed since the typing began
     bool ueberholt_ = false;      // kept its typing over a merge's value
