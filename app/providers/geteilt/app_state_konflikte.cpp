@@ -96,7 +96,7 @@ bool AppState::_eingabeAbgleichen(const QString& liste, const QString& eltern, c
     if (!p) return true;
     const MergeKonflikt k{liste.toStdString(), eltern.toStdString(), id.toStdString(), feld.toStdString(), hier, dort,
                           MergeKonflikt::Art::beide, basis};
-    const bool passt = m_ueberholt && m_ueberholt->produktion == p->id;
+    const bool passt = m_ueberholt && m_ueberholt->produktion == p->id && !m_ueberholt->stellen.empty();
     _eingabeKonfliktFesthalten(k, p->toJson(), passt ? m_ueberholt->von : QString());
     // The save step that follows finds the same place changed: it is settled.
     if (passt) m_ueberholt->gemeldet.push_back(k);
