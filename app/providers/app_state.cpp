@@ -705,6 +705,8 @@ void AppState::_save(bool skipUndo) {
         _zeigerAbleitungenVerwerfen();
         return;
     }
+    // A typed field's commit over what a merge brought under its typing.
+    _eingabenAbgleichen();
     if (!skipUndo) _pushUndo();
     _scheduleSessionSync();
     AppStatePapierkorb::_ordnerVormerken(*this, currentProd);
