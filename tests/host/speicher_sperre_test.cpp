@@ -52,18 +52,11 @@ TEST(Speichersperre, JederAufrufGehtAnDieBibliothek) {
     // The built program, as it starts: the dynamic linker tells every binding it makes,
     // all of them before main (LD_BIND_NOW). It hands over to the instance this test
     // plays and ends.
-    QTemporaryDir laufzeit, zuhause, bericht;
-    ASSERT_TRUE(laufzeit.isValid() && zuhause.isValid() && bericht.isValid());
-    QFile::setPermissions(laufzeit.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    InstanzWache wache(laufzeit.path());
+    QTemporaryDir zuhause, bericht;
+    ASSERT_TRUE(zuhause.isValid() && bericht.isValid());
+    QProcessEnvironment umgebung = test::programmUmgebung(zuhause.path());
+    InstanzWache wache(umgebung.value("XDG_RUNTIME_DIR"));
     ASSERT_EQ(wache.beanspruchen({}), InstanzWache::Ergebnis::Erste);
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert("QT_QPA_PLATFORM", "offscreen");
-    umgebung.insert("XDG_RUNTIME_DIR", laufzeit.path());
-    umgebung.insert("HOME", zuhause.path());
-    umgebung.insert("XDG_CONFIG_HOME", zuhause.filePath("config"));
-    umgebung.insert("XDG_DATA_HOME", zuhause.filePath("data"));
-    umgebung.insert("XDG_CACHE_HOME", zuhause.filePath("cache"));
     umgebung.insert("LD_BIND_NOW", "1");
     umgebung.insert("LD_DEBUG", "bindings");
     umgebung.insert("LD_DEBUG_OUTPUT", bericht.filePath("bindungen"));

@@ -168,16 +168,8 @@ TEST_F(Geraete, PdfOeffnetSichNachJedemGeraetAufEinemEchtzeitServer) {
             QSettings s(zuhause.filePath("config/Kulisso/Kulisso.conf"), QSettings::IniFormat);
             s.setValue("onboarding_seen_v1", true);
         }
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcessEnvironment umgebung = programmUmgebung(zuhause.path());
         umgebung.insert("KULISSO_DATEN", daten);
-        umgebung.insert("HOME", zuhause.path());
-        umgebung.insert("XDG_CONFIG_HOME", zuhause.filePath("config"));
-        umgebung.insert("XDG_DATA_HOME", zuhause.filePath("data"));
-        umgebung.insert("XDG_CACHE_HOME", zuhause.filePath("cache"));
-        umgebung.insert("XDG_RUNTIME_DIR", zuhause.filePath("laufzeit"));
-        QDir().mkpath(zuhause.filePath("laufzeit"));
-        QFile::setPermissions(zuhause.filePath("laufzeit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         umgebung.insert("JACK_DEFAULT_SERVER", serverName);
         QProcess kind;
         kind.setProcessEnvironment(umgebung);
