@@ -474,7 +474,7 @@ public:
     // earlier run left unfinished (a move import, a restored backup, a folder move) is
     // finished or taken back, told through `unterbrochenHinweis`, and what steps cut
     // short left beside (unpacked files, temporary folders, the copy of a backup being
-    // read) is removed.
+    // read) is removed. The folder stays locked from here until the store holds it.
     void _unterbrocheneAbschliessen();
     QList<BackupEintrag> listBackups() const;
     // The backups of the support folder `supportOrdner`, newest first; reads only the
@@ -1350,6 +1350,12 @@ private:
 
     QString m_supportVorgabe;
     std::shared_ptr<FileSystem> m_dateisystem;
+    // The data folder's lock (the store's own lock file) while this state works on the
+    // folder with no store holding it: from the start's settling of what an earlier run
+    // left until the store opens, and while a move replaces the files. Another Kulisso
+    // starting on the same folder meanwhile neither settles nor sweeps what this one is
+    // making (its start's backup, a move's unpacked files) nor opens the data.
+    std::unique_ptr<FileLock> m_ordnerSperre;
 
 public:
     // The file system the state renames through (the platform's unless a test gave one).
