@@ -55,6 +55,24 @@ const AppLocalizations& tabelleFuerCode(const QString& code) {
 
 bool AppLocalizations::istEnglisch() const { return dynamic_cast<const AppLocalizationsEn*>(this) != nullptr; }
 
+QString AppLocalizations::anzahl(qint64 n, const QString& deEins, const QString& deMehr, const QString& enEins,
+                                 const QString& enMehr) const {
+    return istEnglisch() ? anzahlIn(n, enEins, enMehr) : anzahlIn(n, deEins, deMehr);
+}
+
+QString AppLocalizations::anzahlIn(qint64 n, const QString& eins, const QString& mehr) {
+    // German and English both take the singular for exactly one, the plural otherwise.
+    const QString& text = n == 1 ? eins : mehr;
+    return text.contains(QLatin1String("%1")) ? text.arg(n) : text;
+}
+
+QString AppLocalizations::siInhalt(int szenen, int cues) const {
+    return anzahl(szenen, QStringLiteral("%1 Szene"), QStringLiteral("%1 Szenen"), QStringLiteral("%1 scene"),
+                  QStringLiteral("%1 scenes")) +
+           QStringLiteral(" · ") +
+           anzahl(cues, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues"), QStringLiteral("%1 cue"), QStringLiteral("%1 cues"));
+}
+
 QList<std::pair<QString, QString>> AppLocalizations::alleTexte() const {
     QList<std::pair<QString, QString>> liste;
 #define KULISSO_EINTRAG(name) liste.append({QStringLiteral(#name), name()});

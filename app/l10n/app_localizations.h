@@ -80,14 +80,23 @@ public:
     bool istEnglisch() const;
     // Picks the German or English text of a pair by this table's language.
     QString waehle(const QString& de, const QString& en) const { return istEnglisch() ? en : de; }
+    // The one way every count is written: the singular text when `n` is exactly 1, the
+    // plural text for every other count (0 and negatives included), in this table's
+    // language, with "%1" in the text chosen replaced by `n`.
+    // `anzahl(3, "%1 Szene", "%1 Szenen", "%1 scene", "%1 scenes")` gives "3 Szenen",
+    // `anzahl(1, …)` "1 Szene"; a text without "%1" ("eine Szene") stands as it is.
+    QString anzahl(qint64 n, const QString& deEins, const QString& deMehr, const QString& enEins,
+                   const QString& enMehr) const;
+    // The same rule for a text of one language only (a log line): `eins` when `n` is
+    // exactly 1, else `mehr`, "%1" replaced by `n`.
+    static QString anzahlIn(qint64 n, const QString& eins, const QString& mehr);
 
 #define KULISSO_GETTER(name) virtual QString name() const = 0;
     KULISSO_TEXTSCHLUESSEL(KULISSO_GETTER)
 #undef KULISSO_GETTER
 
-    // Content of a backup: "3 Szenen · 1 Cue" / "3 scenes · 1 cue". Exactly one takes
-    // the singular, every other count (zero included) the plural.
-    virtual QString siInhalt(int szenen, int cues) const = 0;
+    // Content of a backup: "3 Szenen · 1 Cue" / "3 scenes · 1 cue" (counts by `anzahl`).
+    QString siInhalt(int szenen, int cues) const;
     // Microphone column of an input-list row taken over from a wireless channel.
     virtual QString ilFunkMikro(const QString& kanal) const = 0;
 
@@ -110,7 +119,6 @@ class AppLocalizationsDe final : public AppLocalizations {
 public:
     QString localeName() const override { return QStringLiteral("de"); }
     KULISSO_TEXTSCHLUESSEL(KULISSO_OVERRIDE)
-    QString siInhalt(int szenen, int cues) const override;
     QString ilFunkMikro(const QString& kanal) const override;
 };
 
@@ -118,7 +126,6 @@ class AppLocalizationsEn final : public AppLocalizations {
 public:
     QString localeName() const override { return QStringLiteral("en"); }
     KULISSO_TEXTSCHLUESSEL(KULISSO_OVERRIDE)
-    QString siInhalt(int szenen, int cues) const override;
     QString ilFunkMikro(const QString& kanal) const override;
 };
 

@@ -182,12 +182,6 @@ T(zpFertig, "Fertig")
 
 #undef T
 
-QString AppLocalizationsDe::siInhalt(int szenen, int cues) const {
-    const QString s = szenen == 1 ? QStringLiteral("1 Szene") : QStringLiteral("%1 Szenen").arg(szenen);
-    const QString c = cues == 1 ? QStringLiteral("1 Cue") : QStringLiteral("%1 Cues").arg(cues);
-    return s + QStringLiteral(" · ") + c;
-}
-
 QString AppLocalizationsDe::ilFunkMikro(const QString& kanal) const { return QStringLiteral("Funk ") + kanal; }
 
 }  // namespace kulisso

@@ -182,12 +182,6 @@ T(zpFertig, "Done")
 
 #undef T
 
-QString AppLocalizationsEn::siInhalt(int szenen, int cues) const {
-    const QString s = szenen == 1 ? QStringLiteral("1 scene") : QStringLiteral("%1 scenes").arg(szenen);
-    const QString c = cues == 1 ? QStringLiteral("1 cue") : QStringLiteral("%1 cues").arg(cues);
-    return s + QStringLiteral(" · ") + c;
-}
-
 QString AppLocalizationsEn::ilFunkMikro(const QString& kanal) const { return QStringLiteral("Wireless ") + kanal; }
 
 }  // namespace kulisso

@@ -62,6 +62,8 @@ std::optional<QList<JsonListenElement>> jsonListeTeilen(const char* anfang, cons
         bool schluesselErwartet = false;  // at depth 1 of an object, the next text is a key
         bool idFolgt = false;             // the key just read was "id"
         bool idGefunden = false;
+        bool nameFolgt = false;           // the key just read was the first "name"
+        bool nameGefunden = false;
         const bool objekt = *p == '{';
         do {
             const char c = *p;
@@ -77,12 +79,18 @@ std::optional<QList<JsonListenElement>> jsonListeTeilen(const char* anfang, cons
                         const bool istId = !escape && nach - start - 1 == 2 && std::memcmp(start, "id", 2) == 0;
                         if (escape || (istId && idGefunden)) e.idUnklar = true;
                         idFolgt = istId && !idGefunden;
+                        const bool istName = !escape && nach - start - 1 == 4 && std::memcmp(start, "name", 4) == 0;
+                        nameFolgt = istName && !nameGefunden;
                         schluesselErwartet = false;
                     } else if (idFolgt) {
                         if (escape) e.idUnklar = true;
                         else e.id = QByteArray(start, nach - start - 1);
                         idFolgt = false;
                         idGefunden = true;
+                    } else if (nameFolgt) {
+                        if (!escape) e.name = QByteArray(start, nach - start - 1);
+                        nameFolgt = false;
+                        nameGefunden = true;
                     }
                 }
                 p = nach;
@@ -91,13 +99,13 @@ std::optional<QList<JsonListenElement>> jsonListeTeilen(const char* anfang, cons
             if (c == '{' || c == '[') {
                 ++tiefe;
                 if (tiefe == 1 && c == '{') schluesselErwartet = true;
-                if (tiefe == 2) idFolgt = false;  // "id" names a map or list: no text id
+                if (tiefe == 2) idFolgt = nameFolgt = false;  // a map or list: no text
             } else if (c == '}' || c == ']') {
                 --tiefe;
                 if (tiefe < 0) return std::nullopt;
             } else if (c == ',' && tiefe == 1 && objekt) {
                 schluesselErwartet = true;
-                idFolgt = false;
+                idFolgt = nameFolgt = false;
             } else if (static_cast<unsigned char>(c) < 0x20 && !leer(c)) {
                 return std::nullopt;
             }
@@ -113,6 +121,55 @@ std::optional<QList<JsonListenElement>> jsonListeTeilen(const char* anfang, cons
         kommaErwartet = true;
         elementErwartet = false;
     }
+}
+
+namespace {
+const char* const kUnlesbar = "unlesbar";
+}  // namespace
+
+Json unlesbaresElement(const char* anfang, const char* ende) {
+    Json m = Json::array();
+    m.push_back(kUnlesbar);
+    m.push_back(std::string(anfang, size_t(ende - anfang)));
+    return m;
+}
+
+std::optional<std::string> unlesbarerText(const Json& element) {
+    if (!element.is_array() || element.size() != 2 || element[0] != kUnlesbar || !element[1].is_string()) return std::nullopt;
+    return element[1].get<std::string>();
+}
+
+ElementKennung elementKennung(const Json& element) {
+    ElementKennung k;
+    if (element.is_object()) {
+        const auto id = element.find("id");
+        if (id != element.end() && id->is_string()) k.id = qText(*id);
+        const auto name = element.find("name");
+        if (name != element.end() && name->is_string()) k.name = qText(*name);
+        return k;
+    }
+    const std::optional<std::string> text = unlesbarerText(element);
+    if (!text) return k;
+    const std::string liste = "[" + *text + "]";
+    const std::optional<QList<JsonListenElement>> e = jsonListeTeilen(liste.data(), liste.data() + liste.size());
+    if (!e || e->size() != 1) return k;
+    if (!e->first().idUnklar) k.id = QString::fromUtf8(e->first().id);
+    k.name = QString::fromUtf8(e->first().name);
+    return k;
+}
+
+std::optional<Json> jsonListeElementweise(const char* anfang, const char* ende) {
+    const std::optional<QList<JsonListenElement>> elemente = jsonListeTeilen(anfang, ende);
+    if (!elemente) return std::nullopt;
+    Json liste = Json::array();
+    for (const JsonListenElement& e : *elemente) {
+        try {
+            liste.push_back(liesJsonBegrenzt(anfang + e.anfang, anfang + e.ende));
+        } catch (const std::exception&) {
+            liste.push_back(unlesbaresElement(anfang + e.anfang, anfang + e.ende));
+        }
+    }
+    return liste;
 }
 
 }  // namespace kulisso

@@ -105,6 +105,9 @@ void AppState::init() {
     legePrivatenOrdnerAn(ordner);
     supportDir = QDir(ordner).absolutePath();
     Seitenbilder::setzeStandardWurzel(supportDir);
+    // What an earlier run left half done is settled before anything here reads the folder;
+    // until the store opens, another start finds the folder locked.
+    _unterbrocheneAbschliessen();
 
     // 2. First start with this folder: take over what an older installation left.
     if (!QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) _uebernahmeAlterDaten();
@@ -141,7 +144,8 @@ void AppState::_starten() {
         }
     } start(*this);
 
-    // 4. The box.
+    // 4. The box. The folder's lock passes to the store.
+    m_ordnerSperre.reset();
     m_store = std::make_unique<QuelmImpl>(m_dateisystem ? m_dateisystem : FileSystem::platform());
     m_store->init(supportDir);
     _box = m_store->openBox(QStringLiteral("kulisso"));
@@ -160,6 +164,8 @@ void AppState::_starten() {
     _loadGlobals();
     // A production list that cannot be read, beside backups that hold productions.
     _boxPruefen(true);
+    // Elements of it that could not be read, among those read now.
+    if (!unreadableProductions.isEmpty()) _unlesbareGefunden();
 
     // 7. Production folders.
     AppStatePapierkorb::_ordnerEinrichten(*this);
@@ -266,12 +272,11 @@ void AppState::_uebernahmeAlterDaten() {
 namespace {
 
 // One stored production read on the worker: the production, or the element kept as it
-// was read, or the error that made the whole text unreadable.
+// was read (one that is no JSON as its marker), with the error.
 struct SpaeterGelesen {
     std::optional<Production> produktion;
     std::optional<Json> roh;
     std::exception_ptr fehler;
-    bool textFehler = false;  // the element is no JSON: the list as a whole cannot be read
 };
 
 }  // namespace
@@ -327,8 +332,9 @@ bool AppState::_aktuelleZuerstLaden(const QuelmValue& gespeichert) {
             try {
                 element = Json::parse(text.constData() + elemente[i].anfang, text.constData() + elemente[i].ende);
             } catch (...) {
+                // No JSON: it costs only itself, kept as its text.
                 g.fehler = std::current_exception();
-                g.textFehler = true;
+                g.roh = unlesbaresElement(text.constData() + elemente[i].anfang, text.constData() + elemente[i].ende);
                 r.append(std::move(g));
                 continue;
             }
@@ -358,22 +364,9 @@ bool AppState::_aktuelleZuerstLaden(const QuelmValue& gespeichert) {
             else productions.nachholen();
         });
     };
-    productions.setUnterwegs(std::move(liste), std::move(da), [this, rest, lesen, k, gespeichert](QList<Production>& liste) {
+    productions.setUnterwegs(std::move(liste), std::move(da), [this, rest, lesen, k](QList<Production>& liste) {
         m_restLesenStarten = {};
         QList<SpaeterGelesen> r = rest->gestartet ? rest->future.takeResult() : lesen();
-        if (std::any_of(r.begin(), r.end(), [](const SpaeterGelesen& g) { return g.textFehler; })) {
-            // As a text that cannot be read: kept beside under a key of its own. The
-            // current production, read and perhaps edited since, stays alone, the
-            // places of the others erased around it.
-            for (const SpaeterGelesen& g : std::as_const(r))
-                if (g.textFehler) CrashLog::record(g.fehler, std::nullopt, QStringLiteral("laden"));
-            m_produktionenUnlesbar = true;
-            _put(QStringLiteral("productionsUnlesbar_") + QString::number(QDateTime::currentMSecsSinceEpoch()), gespeichert);
-            liste.remove(k + 1, liste.size() - k - 1);
-            liste.remove(0, k);
-            if (std::exchange(m_aussortierenOffen, false)) _backupsAussortieren(false);
-            return;
-        }
         // Each one read into a place of its own. Those before the current one close up
         // towards it and those after it towards it, so that the places of the ones that
         // could not be read are left at the ends, where erasing moves nothing else.
@@ -383,11 +376,15 @@ bool AppState::_aktuelleZuerstLaden(const QuelmValue& gespeichert) {
         qsizetype hinten = k + 1;
         for (qsizetype j = k; j < r.size(); ++j)
             if (r[j].produktion) liste[hinten++] = std::move(*r[j].produktion);
+        bool unlesbare = false;
         for (SpaeterGelesen& g : r)
             if (!g.produktion) {
                 CrashLog::record(g.fehler, std::nullopt, QStringLiteral("laden"));
                 unreadableProductions.append(std::move(*g.roh));
+                unlesbare = true;
             }
+        // Named once the backups are searched, also long after the first frame.
+        if (unlesbare) _unlesbareGefunden();
         if (hinten < liste.size()) liste.remove(hinten, liste.size() - hinten);
         if (vorn > 0) liste.remove(0, vorn);
         const qsizetype hier = k - vorn;  // the current production's place now
@@ -428,13 +425,25 @@ void AppState::_load() {
         try {
             const QuelmText* t = gespeichert.getIf<QuelmText>();
             if (!t) throw std::runtime_error("\"productions\" ist kein Text: " + quelmTypeName(gespeichert).toStdString());
-            liste = Json::parse(t->utf8().constData(), t->utf8().constData() + t->utf8().size());
+            try {
+                liste = Json::parse(t->utf8().constData(), t->utf8().constData() + t->utf8().size());
+            } catch (const std::exception& e) {
+                // An element that is no JSON costs only itself: the others read on their own.
+                std::optional<Json> elementweise = jsonListeElementweise(t->utf8().constData(), t->utf8().constData() + t->utf8().size());
+                if (!elementweise) throw;
+                CrashLog::record(e, std::nullopt, QStringLiteral("laden"));
+                liste = std::move(*elementweise);
+            }
             if (!liste.is_array()) throw std::runtime_error("\"productions\" ist keine Liste");
         } catch (const std::exception& e) {
             CrashLog::record(e, std::nullopt, QStringLiteral("laden"));
             m_produktionenUnlesbar = true;
-            _put(QStringLiteral("productionsUnlesbar_") + QString::number(QDateTime::currentMSecsSinceEpoch()),
-                 gespeichert);
+            // Kept once: a start that finds the same value kept already adds nothing.
+            bool schonDa = false;
+            for (const QuelmKey& k : b.keys())
+                if (k.isString() && k.toString().startsWith(u"productionsUnlesbar_") && b.get(k) == gespeichert) schonDa = true;
+            if (!schonDa)
+                _put(QStringLiteral("productionsUnlesbar_") + QString::number(QDateTime::currentMSecsSinceEpoch()), gespeichert);
             liste = Json::array();
         }
         for (Json& element : liste) {
@@ -698,6 +707,8 @@ void AppState::_save(bool skipUndo) {
         _zeigerAbleitungenVerwerfen();
         return;
     }
+    // A typed field's commit over what a merge brought under its typing.
+    _eingabenAbgleichen();
     if (!skipUndo) _pushUndo();
     _scheduleSessionSync();
     AppStatePapierkorb::_ordnerVormerken(*this, currentProd);
@@ -1174,10 +1185,10 @@ QString AppState::_zustandFuerProtokoll() const {
         if (const Production* p = currentProduction()) {
             qsizetype cues = 0;
             for (const Scene& s : p->scenes) cues += s.cues.size();
-            teile << QStringLiteral("Produktion=\"%1\" (%2 Szenen, %3 Cues)")
-                         .arg(p->name)
-                         .arg(p->scenes.size())
-                         .arg(cues);
+            teile << QStringLiteral("Produktion=\"%1\" (%2, %3)")
+                         .arg(p->name,
+                              AppLocalizations::anzahlIn(p->scenes.size(), QStringLiteral("%1 Szene"), QStringLiteral("%1 Szenen")),
+                              AppLocalizations::anzahlIn(cues, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues")));
         } else {
             teile << QStringLiteral("keine Produktion offen");
         }
@@ -1224,6 +1235,9 @@ void AppState::_aufVorgabenSetzen() {
     m_restLesenStarten = {};
     productions.verwerfen();
     unreadableProductions.clear();
+    // What was found of them and the backups kept for them belong to those data too.
+    unlesbarHinweis.reset();
+    m_sicherungenSchonen.clear();
     currentProd.clear();
     currentSceneId.reset();
     currentCueId.reset();

@@ -35,6 +35,7 @@
 
 #include "models/ausserhalb.h"
 #include "providers/aenderung.h"
+#include "providers/geteilt/app_state_geteilt.h"
 #include "models/production.h"
 #include "models/produktionen.h"
 #include "utils/austausch/cue_import.h"
@@ -74,6 +75,7 @@ class AbgleichGastgeber;
 
 class AppLocalizations;
 class MidiIn;
+struct MergeKonflikt;
 struct MidiInEvent;
 class ProduktionsOrdner;
 struct PaketLeseErgebnis;
@@ -163,6 +165,13 @@ struct CueAenderung {
     std::optional<int64_t> lengthMs;
     std::optional<QString> extTrigger, extTarget, position, schild;
     std::optional<OrdMap<QString>> props;  // an empty value removes its key
+    // What a typed field showed when the typing began, for the texts above: a value
+    // that changed under the typing (another computer's, through a merge) is a conflict
+    // when the typed text differs from it; a text typed back to where it began leaves it.
+    struct Beginn {
+        std::optional<QString> cueNum, title, notes, position, schild, extTrigger;
+    };
+    Beginn beginn;
 };
 
 // The notice after a cue was made outside this computer's department.
@@ -213,6 +222,15 @@ struct BoxBefund {
     // replaces it while it is unchanged.
     QString platzhalterId;
     std::string platzhalterJson;
+};
+
+// A stored production that could not be read, as the start found it: its id and name as
+// far as its bytes tell, and the newest backup that holds it readable, if any.
+struct UnlesbareShow {
+    QString id;
+    QString name;
+    std::optional<QString> sicherung;
+    QDateTime sicherungZeit;
 };
 
 // A console that reports from another address than the one show control sends to:
@@ -447,6 +465,17 @@ public:
     // a readable production list while a backup holds productions, is told through
     // `boxBefund` (the latter also kept aside).
     void _boxPruefen(bool nachDemLaden);
+    // Productions of the stored list that could not be read were found (at the start or
+    // once the others were read after it): the backups are searched on a worker for the
+    // newest one that holds each readable, which is then never sorted out, and
+    // `unlesbarHinweis` names them for the shell. Until the search is done no backup goes.
+    void _unlesbareGefunden();
+    // Before anything reads the data folder: every operation of several renames that an
+    // earlier run left unfinished (a move import, a restored backup, a folder move) is
+    // finished or taken back, told through `unterbrochenHinweis`, and what steps cut
+    // short left beside (unpacked files, temporary folders, the copy of a backup being
+    // read) is removed. The folder stays locked from here until the store holds it.
+    void _unterbrocheneAbschliessen();
     QList<BackupEintrag> listBackups() const;
     // The backups of the support folder `supportOrdner`, newest first; reads only the
     // folder, so any thread may call it.
@@ -473,6 +502,9 @@ public:
     // left running) when the backup of the present data could not be made.
     std::optional<QString> _umzugAnhalten();
     std::optional<QString> _umzugNeuStarten(std::optional<QString> ergebnis);
+    // The machine id a move puts into the new data in place of the other computer's:
+    // this computer's own, or a new one when it has none yet.
+    QString _umzugKennung() const;
 
     // ---- Production list (app_state_productions.cpp) ----------------------------
 
@@ -769,6 +801,8 @@ public:
     std::optional<QDateTime> sharedLastSync() const;
     // The stored machine id; made (a version 4 UUID) and stored on first use.
     QString _machineId();
+    // The machine id the box holds, or nothing when none was made yet.
+    std::optional<QString> _gespeicherteMachineId() const;
     Json _roleClaim();
     void _checkRoleConflict(const Json& map, const QString& role);
     void _setBaseline(const QString& productionId, const Json& map);
@@ -778,6 +812,35 @@ public:
     void _sharedGesehenMerken(const QString& productionId);
     std::optional<QString> _regiebuchStempel(const QString& productionId) const;
     void _setRegiebuchStempel(const QString& productionId, const QString& stempel);
+
+    // ---- Merge conflicts told to the user (geteilt/app_state_konflikte.cpp) ---------
+    //
+    // Whatever merges two copies (the shared file, the live session, a field committed
+    // over a value that arrived while it was typed in) keeps the value that gave way in
+    // a conflict note of the production; the texts of the notes the last one brought
+    // are here, with a count that moves with each, so the shell tells each once.
+    const QStringList& konfliktHinweise() const { return m_konfliktHinweise; }
+    int konfliktHinweisNummer() const { return m_konfliktHinweisNummer; }
+    void _konflikteMelden(const QStringList& texte);
+    // A text typed into a field (`feld` of the record `id` in `liste`, held by `eltern`)
+    // that read `beginn` when the typing began and reads `jetzt` in the state now. The
+    // rows of the merge decide, as for two copies: the typed text wins over a value
+    // that arrived under the typing (kept in a conflict note and told); typed back to
+    // where it began, the arrived value stands and nothing is to be applied (false).
+    bool _eingabeAbgleichen(const QString& liste, const QString& eltern, const QString& id, const QString& feld,
+                            const QString& beginn, const QString& jetzt, const QString& eingabe);
+    // Every typed field's commit meets the value a merge brought under its typing here,
+    // whatever operation it commits through: the save step compares. A merge applied
+    // to the current production while a field is being typed in keeps, place by place,
+    // what it changed (`_eingabeVorDemMerge` before, `_eingabeNachDemMerge` after, with
+    // the name of the side whose copy it brought). The save step of the field's commit
+    // then reads those places: typed differently → the typed value holds and the other
+    // is kept in a conflict note and told; typed back to where the typing stood (nothing
+    // typed) → the arrived value is put back once the edit is through. What any other
+    // operation saves meanwhile is taken as the state's value.
+    std::optional<Json> _eingabeVorDemMerge() const;
+    void _eingabeNachDemMerge(const std::optional<Json>& vorher, const QString& von = {});
+    void _eingabenAbgleichen();
     // Media places, media names and the server form.
     static QList<MedienStelle> _dateiStellen(const Production& p);
     static bool _setzeDateiStelle(Production& p, const QString& schluessel, const QString& pfad);
@@ -793,7 +856,11 @@ public:
     void _abgleichAbstimmen(bool erzwingen = false);
 
     // The role claim of another computer under the same role, seen in the file.
-    std::optional<QString> sharedRoleConflict;
+    std::optional<GeteiltRollenKonflikt> sharedRoleConflict;
+    // The role the user chose last for a shared file (the card's choice for a new link,
+    // its role chip, the open-and-link dialog): what the next choice of a role offers
+    // first. Kept for the run, not stored.
+    std::optional<QString> sharedRolleGewaehlt;
     // The view-only snapshot: production id and its JSON text.
     std::optional<std::pair<QString, std::string>> _sperrStand;
     // ---- Live session (app_state_sitzung.cpp, app_state_sitzung_medien.cpp) ---------
@@ -830,7 +897,9 @@ public:
 
     bool sessionSyncAktiv() const;
     void _sendeSession();
-    void applySessionProduction(const Json& prod);
+    // `von`: the participant name of the one who sent it (the guest's at the host, the
+    // host's at a guest), by which the conflict notes name that side.
+    void applySessionProduction(const Json& prod, const QString& von = {});
     bool _gleicheShowFragen(const Json& kopie);
     const Production* _gleichnamigeShow(const Json& kopie) const;
     static QString showNameKern(const QString& name);
@@ -1205,6 +1274,21 @@ public:
     // productions it replaced: where they were put (or, for any that could not be moved,
     // where they still are); none when there were none.
     std::optional<QString> umzugOrdnerHinweis;
+    // What the start did with operations an earlier run left unfinished: the notice to
+    // show once (`ganz` false when something could not be put back); taken and cleared
+    // by the shell.
+    struct UnterbrochenHinweis {
+        QString text;
+        bool ganz = true;
+    };
+    std::optional<UnterbrochenHinweis> unterbrochenHinweis;
+    // The productions that could not be read, once the backups have been searched for
+    // them: told once by the shell (with the backup to take them from); taken and cleared.
+    std::optional<QList<UnlesbareShow>> unlesbarHinweis;
+    // Folders an operation cut short moved and the start finished or took back: (where
+    // the state's notes may name it, where it lies now); the production folders' notes
+    // are brought in line as they are read.
+    QList<std::pair<QString, QString>> _ordnerVerlegt;
     // The backup this run made last: never the one sorted out.
     QString m_letzteSicherung;
 
@@ -1254,6 +1338,8 @@ private:
     QTimer m_sessionPushTimer;
     std::shared_ptr<AbgleichGast> m_sitzungGast;
     std::shared_ptr<AbgleichGastgeber> m_sitzungGastgeber;
+    // How the conflict notes name the side whose production arrived last ("Gast „Anna“").
+    QString m_sitzungAbsender;
     // The state kept by `sessionStandMerken` for a production, taken out of the box.
     std::optional<Json> _sitzungStandNehmen(const QString& produktionsId);
     // Start-up steps after the support folder and the backup: box, loading, look.
@@ -1269,6 +1355,18 @@ private:
 
     QString m_supportVorgabe;
     std::shared_ptr<FileSystem> m_dateisystem;
+    // The data folder's lock (the store's own lock file) while this state works on the
+    // folder with no store holding it: from the start's settling of what an earlier run
+    // left until the store opens, and while a move replaces the files. Another Kulisso
+    // starting on the same folder meanwhile neither settles nor sweeps what this one is
+    // making (its start's backup, a move's unpacked files) nor opens the data.
+    std::unique_ptr<FileLock> m_ordnerSperre;
+
+public:
+    // The file system the state renames through (the platform's unless a test gave one).
+    std::shared_ptr<FileSystem> dateisystem() const { return m_dateisystem ? m_dateisystem : FileSystem::platform(); }
+
+private:
     std::unique_ptr<QuelmImpl> m_store;
     // Writes that failed, by key, to be repeated with the next store write.
     QList<std::pair<QString, QuelmValue>> m_nachzuholen;
@@ -1283,6 +1381,12 @@ private:
     std::unique_ptr<QThreadPool> m_leseArbeiter;
     // The start's sorting out of old backups waits for the productions still to be read.
     bool m_aussortierenOffen = false;
+    // The backups are being searched for productions that could not be read: nothing is
+    // sorted out meanwhile, what was asked for waits (its argument); the backups found
+    // holding one readable stay.
+    bool m_unlesbarSuche = false;
+    std::optional<bool> m_aussortierenNachSuche;
+    QStringList m_sicherungenSchonen;
     // The productions read at the start whose pass over the tag effects is still to run.
     QStringList m_etikettFolgenOffen;
     // The start's pass over the tag effects of the productions given; whether it changed any.
@@ -1312,6 +1416,20 @@ private:
     bool m_imAbstimmen = false;
     QString m_abgleichProd;                // the production the cycles are linked for
     QString m_abgleichFuer;                // the current production when they were last set
+    QStringList m_konfliktHinweise;
+    int m_konfliktHinweisNummer = 0;
+    // What a merge changed under the typing under way (geteilt/app_state_konflikte.cpp).
+    struct UeberholteEingabe;
+    struct UeberholteEingabeLoeschen {
+        void operator()(UeberholteEingabe* u) const;
+    };
+    std::unique_ptr<UeberholteEingabe, UeberholteEingabeLoeschen> m_ueberholt;
+    UeberholteEingabe& _ueberholt();
+    // A conflict note for a typed value that held over another, told; none twice.
+    void _eingabeKonfliktFesthalten(const MergeKonflikt& k, const Json& ergebnis, const QString& von);
+    // Whose copy the merge being applied brings, for the notes of what it overtook.
+    QString m_mergeVon;
+    int m_gezeigteAbgleichKonflikte = 0;   // the cycles' conflict count last taken over
     // Puts a map in place of the current production, with its local media paths back.
     void _karteEinsetzen(const Json& map, const QHash<QString, QString>& pfade);
     void _abgleichEinrichten();

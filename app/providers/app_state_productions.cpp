@@ -18,7 +18,7 @@ namespace {
 
 // A count of what an import took, with the word after it in the singular for one.
 QString uebernommenZahl(qsizetype n, const QString& eins, const QString& viele) {
-    return QString::number(n) + (n == 1 ? eins : viele);
+    return AppLocalizations::anzahlIn(n, QStringLiteral("%1") + eins, QStringLiteral("%1") + viele);
 }
 
 // A copy of a record through its JSON form, with a new id.

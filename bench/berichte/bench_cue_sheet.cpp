@@ -76,7 +76,7 @@ void BM_CueSheet_Bytes(benchmark::State& st) {
     const Production& p = produktion();
     qint64 groesse = 0;
     for (auto _ : st) {
-        const QByteArray pdf = CueSheetPdf::bauen(p, {}, {}, false, QDate(2026, 3, 7));
+        const QByteArray pdf = CueSheetPdf::bauen(p, {}, {}, QDate(2026, 3, 7));
         groesse = pdf.size();
     }
     st.counters["bytes"] = double(groesse);

@@ -120,7 +120,7 @@ private:
             const auto probe = rtMidiNeu<RtMidiIn>(RtMidi::UNIX_JACK, "kulisso-probe");
             probe->setErrorCallback(
                 [](RtMidiError::Type, const std::string&, void* f) { *static_cast<bool*>(f) = true; }, &fehlt);
-            probe->getPortCount();
+            rtMidiGesperrt([&] { probe->getPortCount(); });
         } catch (const RtMidiError&) {
             return false;
         }
@@ -136,7 +136,7 @@ struct Pedal {
     Pedal() {
         const std::string client = "kb-" + std::to_string(QCoreApplication::applicationPid());
         out = rtMidiNeu<RtMidiOut>(RtMidi::UNIX_JACK, client);
-        out->openVirtualPort("pedal");
+        rtMidiGesperrt([&] { out->openVirtualPort("pedal"); });
         name = QString::fromStdString(client + ":pedal");
     }
     void druecken() {
@@ -223,8 +223,10 @@ void BM_MidiRohesSendto(benchmark::State& state) {
                 Qt::QueuedConnection);
         },
         &ziel);
-    for (unsigned i = 0; i < in->getPortCount(); ++i)
-        if (QString::fromStdString(in->getPortName(i)) == pedal.name) in->openPort(i, "boden");
+    rtMidiGesperrt([&] {
+        for (unsigned i = 0; i < in->getPortCount(); ++i)
+            if (QString::fromStdString(in->getPortName(i)) == pedal.name) in->openPort(i, "boden");
+    });
     if (!in->isPortOpen()) {
         state.SkipWithError("the floor's port did not open");
         return;

@@ -4,11 +4,12 @@
 // forwards it to nine raw clients: the same socket kind, the same frame, the same one
 // thread, with TCP_NODELAY on every socket as the session sets it. Both run in the same
 // process and in the same run, in pairs of blocks of 25, so that a floor and a case side
-// by side meet the same load. Goal: p50 within 1.5x of the floor, p99 within
-// 2x the floor's plus 0.5 ms. Counters: p50_us, p99_us and boden_p50_us, boden_p99_us
-// over every claim of the run; p50_x and p99_x their ratios; p99_ziel_x the case's p99
-// over 2x the floor's plus 0.5 ms (goal <= 1); verhaeltnis the median over the pairs of
-// the ratio of their blocks' medians.
+// by side meet the same load. Each device claims at most once per 50 ms, a hand's pace
+// (the host folds faster claims of one guest into its next turn). Goal: p50 within 1.5x
+// of the floor, p99 within 2x the floor's plus 0.5 ms. Counters: p50_us, p99_us and
+// boden_p50_us, boden_p99_us over every claim of the run; p50_x and p99_x their ratios;
+// p99_ziel_x the case's p99 over 2x the floor's plus 0.5 ms (goal <= 1); verhaeltnis the
+// median over the pairs of the ratio of their blocks' medians.
 // One more row, the floor with Qt's defaults (Nagle on), shows what the option saves.
 //
 // Also a flood of large session messages at the host: a guest (a Python client, its own
@@ -16,6 +17,14 @@
 // loop, which also runs GO: the longest gap between two turns of a 1 ms timer while the
 // flood is read, and the 99th percentile of the gaps; and the time one such note takes
 // to parse, which is what each note held the loop for when the parse ran there (ms).
+//
+// And a flood of GO claims: a guest (the Python client) claims as fast as it can for 5 s
+// while another guest listens. Counters: claims_pro_s, what the flood sent; weiter_pro_s,
+// the claims the listener was passed; haupt_last_pct, the host thread's processor time
+// over the flood's wall time; luecke_max_ms and luecke_p99_ms of a 1 ms timer on the
+// host's loop as above; hand_claim_us, how long a claim of the listener took to reach the
+// host while the flood ran (the median of 20); nachlauf_s, how long the host went on
+// with the flood after the guest had stopped sending.
 
 #include "../gepaart.h"
 #include "models/json_lesen.h"
@@ -25,6 +34,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpServer>
@@ -38,6 +48,8 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <time.h>
 
 namespace kulisso {
 namespace {
@@ -66,6 +78,22 @@ bool sitzungBenchWarte(F f) {
     return true;
 }
 
+// Each device claims at a hand's pace: the host folds one guest's claims that come
+// faster into its next turn, which is not what a claim's way through the session costs.
+// The floor's clients keep the same pace, so both meet the same load. Not measured.
+struct HandTakt {
+    std::vector<QElapsedTimer> zuletzt = std::vector<QElapsedTimer>(10);
+    void vor(size_t wer) {
+        QElapsedTimer& t = zuletzt[wer];
+        if (t.isValid() && t.elapsed() < SyncService::kClaimAbstandMs) {
+            QEventLoop pause;
+            QTimer::singleShot(int(SyncService::kClaimAbstandMs - t.elapsed()) + 1, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+        t.start();
+    }
+};
+
 double quantil(std::vector<double> us, double q) {
     if (us.empty()) return 0;
     std::sort(us.begin(), us.end());
@@ -82,6 +110,7 @@ struct Sitzung {
     SyncService host;
     std::vector<std::unique_ptr<SyncService>> gaeste;
     int naechster = 0;
+    HandTakt takt;
 
     bool aufbauen() {
         host.startHost({}, QStringLiteral("Host"), QStringLiteral("regie"), std::nullopt, true, std::nullopt, 0);
@@ -100,7 +129,9 @@ struct Sitzung {
     // The next guest in turn claims; microseconds until every device holds the claim,
     // a negative number when it did not arrive.
     double claim() {
-        SyncService& wer = *gaeste[size_t(naechster++ % 10)];
+        const size_t welcher = size_t(naechster++ % 10);
+        takt.vor(welcher);
+        SyncService& wer = *gaeste[welcher];
         QElapsedTimer t;
         t.start();
         wer.claimLiveCaller();
@@ -141,6 +172,7 @@ struct Boden {
     std::vector<std::unique_ptr<QWebSocket>> clients;
     std::vector<int> empfangen = std::vector<int>(10, 0);
     int naechster = 0;
+    HandTakt takt;
 
     bool aufbauen(bool ohneVerzoegerung) {
         tcpServer.listen(QHostAddress::LocalHost, 0);
@@ -182,6 +214,7 @@ struct Boden {
     // a negative number when it did not arrive.
     double frame(const QString& rahmen) {
         const size_t wer = size_t(naechster++ % 10);
+        takt.vor(wer);
         const std::vector<int> vorher = empfangen;
         QElapsedTimer t;
         t.start();
@@ -324,6 +357,104 @@ void BM_SitzungNachrichtenFlut(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SitzungNachrichtenFlut)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void BM_SitzungAnspruchsFlut(benchmark::State& state) {
+    constexpr double kSekunden = 5;
+    SyncService host;
+    host.startHost(QStringLiteral("4711"), QStringLiteral("Host"), QStringLiteral("regie"), std::nullopt, true, std::nullopt, 0);
+    SyncService hoerer;
+    hoerer._gastStarten(QStringLiteral("127.0.0.1"), QStringLiteral("4711"), host.port, QStringLiteral("Hand"),
+                        QStringLiteral("licht"));
+    if (!sitzungBenchWarte([&] { return hoerer.users().size() == 2; })) {
+        state.SkipWithError("the listening guest did not join");
+        return;
+    }
+    int weitergegeben = 0;
+    bool ende = false;
+    QObject::connect(&hoerer, &SyncService::geaendert, [&] {
+        for (const SyncUser& u : hoerer.users())
+            if (u.isTyping) ende = true;
+    });
+    std::vector<double> luecken, hand;
+    double last = 0, claimsProS = 0, weiterProS = 0;
+    for (auto _ : state) {
+        QProcess flut;
+        flut.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        flut.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(FLUT_SKRIPT), QStringLiteral("claims"),
+                                                        QString::number(host.port), QStringLiteral("4711"),
+                                                        QString::number(kSekunden)});
+        // The flood has begun once the host passes its first claim on.
+        const int64_t vorFlut = hoerer.fahrerNummer;
+        if (!sitzungBenchWarte([&] { return hoerer.fahrerNummer > vorFlut; })) {
+            state.SkipWithError("the flood did not begin");
+            return;
+        }
+        const int64_t amAnfang = hoerer.fahrerNummer;
+        QElapsedTimer wand;
+        wand.start();
+        const double cpu0 = threadCpuMs();
+        QElapsedTimer seit;
+        seit.start();
+        QTimer takt;
+        takt.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&takt, &QTimer::timeout, [&] {
+            luecken.push_back(double(seit.nsecsElapsed()) / 1e6);
+            seit.restart();
+        });
+        takt.start(1);
+        // A hand's claim now and then: until the host takes it (it notifies then).
+        QTimer handTakt;
+        QElapsedTimer handUhr;
+        bool handOffen = false;
+        int handClaims = 0;
+        const QMetaObject::Connection genommen = QObject::connect(&host, &SyncService::geaendert, [&] {
+            if (handOffen && host.fahrerId == hoerer.me->id) {
+                handOffen = false;
+                hand.push_back(double(handUhr.nsecsElapsed()) / 1000.0);
+            }
+        });
+        QObject::connect(&handTakt, &QTimer::timeout, [&] {
+            if (handOffen || hand.size() >= 20) return;
+            handUhr.start();
+            handOffen = true;
+            ++handClaims;
+            hoerer.claimLiveCaller();
+        });
+        handTakt.start(200);
+        ende = false;
+        while (!ende && wand.elapsed() < 180000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double dauerMs = double(wand.elapsed());
+        last = (threadCpuMs() - cpu0) / dauerMs * 100;
+        takt.stop();
+        handTakt.stop();
+        QObject::disconnect(genommen);
+        flut.waitForFinished(30000);
+        const Json aus = Json::parse(flut.readAllStandardOutput().toStdString(), nullptr, false);
+        if (!ende || !aus.is_object()) {
+            state.SkipWithError("the flood did not end");
+            return;
+        }
+        claimsProS = aus.value("claims", 0.0) / kSekunden;
+        weitergegeben = int(hoerer.fahrerNummer - amAnfang) - handClaims;
+        weiterProS = double(weitergegeben) / (dauerMs / 1000);
+        state.counters["nachlauf_s"] = dauerMs / 1000 - kSekunden;
+    }
+    std::sort(luecken.begin(), luecken.end());
+    state.counters["claims_pro_s"] = claimsProS;
+    state.counters["weiter_pro_s"] = weiterProS;
+    state.counters["haupt_last_pct"] = last;
+    state.counters["luecke_max_ms"] = luecken.empty() ? 0 : luecken.back();
+    state.counters["luecke_p99_ms"] = luecken.empty() ? 0 : luecken[std::min(luecken.size() - 1, luecken.size() * 99 / 100)];
+    state.counters["hand_claim_us"] = hand.empty() ? 0 : quantil(hand, 0.5);
+}
+
+BENCHMARK(BM_SitzungAnspruchsFlut)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kulisso

@@ -1,11 +1,14 @@
 // The three-way merge of a large production against its floor, parsing the three JSON
 // texts. Theirs and mine each change 5 % of the cues, delete 1 % and add 1 %; mine also
-// moves a scene. Goal: the merge within twice the floor.
+// moves a scene. Goal: the merge within twice the floor. Then what follows a merge that
+// brings conflict notes: telling the new ones, and adding them.
 
+#include "utils/zusammenarbeit/abgleich_konflikt.h"
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -88,6 +91,69 @@ void BM_MergeMaster(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MergeMaster)->Unit(benchmark::kMillisecond);
+
+// The merge without a shared state (a reset of the sync), conflicts kept in notes: every
+// value the two sides hold differently gives way to theirs and is kept in a note of its
+// own. Its counter says how many notes the two sides above make.
+void BM_MergeOhneBasisMitNotizen(benchmark::State& state) {
+    const Texte& t = texte();
+    const Json a = Json::parse(t.theirs), b = Json::parse(t.mine);
+    size_t anzahl = 0;
+    for (auto _ : state) {
+        MergeKonflikte k;
+        Json r = _vereinigeOhneReferenz(a, b, &k);
+        konfliktNotizenAnhaengen(r, k, QStringLiteral("hier"), QStringLiteral("dort"));
+        anzahl = k.size();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["konflikte"] = double(anzahl);
+}
+BENCHMARK(BM_MergeOhneBasisMitNotizen)->Unit(benchmark::kMillisecond);
+
+// What the state does after every merge that may bring conflict notes (each live-session
+// production received, each shared-file cycle): which conflict notes are new, and adding
+// those of the merge's conflicts. A production keeps its conflict notes until someone
+// deletes them, and a merge without a shared state (a reset of the sync with a stale copy)
+// adds one per value that gave way: here 3,000 of them among 2,000 other notes, and a
+// merge bringing 500 more. Goal: linear in the notes, well under a millisecond per
+// thousand notes.
+Json mitKonfliktNotizen(int anzahl) {
+    Json p = {{"id", "p"}, {"rehearsalNotes", Json::array()}};
+    for (int n = 0; n < 2000; ++n) p["rehearsalNotes"].push_back({{"id", "n" + std::to_string(n)}, {"text", "Notiz"}});
+    for (int n = 0; n < anzahl; ++n) {
+        char id[40];
+        std::snprintf(id, sizeof id, "%s%016x", kKonfliktNotizVorsilbe, unsigned(n) * 2654435761u);
+        p["rehearsalNotes"].push_back({{"id", id}, {"text", "Abgleich-Konflikt " + std::to_string(n)}});
+    }
+    return p;
+}
+
+void BM_NeueKonfliktNotizen(benchmark::State& state) {
+    const Json p = mitKonfliktNotizen(3000);
+    const QStringList vorher = konfliktNotizIds(p);
+    for (auto _ : state) {
+        QStringList neu = neueKonfliktNotizen(p, konfliktNotizIds(p));
+        benchmark::DoNotOptimize(neu);
+    }
+    state.counters["notizen"] = double(vorher.size());
+}
+BENCHMARK(BM_NeueKonfliktNotizen)->Unit(benchmark::kMillisecond);
+
+void BM_KonfliktNotizenAnhaengen(benchmark::State& state) {
+    const Json p = mitKonfliktNotizen(3000);
+    MergeKonflikte k;
+    for (int i = 0; i < 500; ++i)
+        k.push_back({"cues", "s1", "c" + std::to_string(i), "title", Json("mein " + std::to_string(i)),
+                     Json("dein " + std::to_string(i)), MergeKonflikt::Art::ohneBezug, Json()});
+    for (auto _ : state) {
+        state.PauseTiming();
+        Json r = p;
+        state.ResumeTiming();
+        konfliktNotizenAnhaengen(r, k, QStringLiteral("hier"), QStringLiteral("dort"));
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_KonfliktNotizenAnhaengen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kulisso

@@ -26,7 +26,10 @@ QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
     throw QuelmFileError(QString::fromLatin1(operation), path, error);
 }
 
-int openRetrying(const QByteArray& path, int flags, mode_t mode = 0644) {
+// Every file the store makes (the box, its compaction file that becomes the box, the copy
+// of a damaged box, the lock) holds or stands for the user's data: readable by the user
+// alone.
+int openRetrying(const QByteArray& path, int flags, mode_t mode = 0600) {
     int fd;
     do {
         fd = ::open(path.constData(), flags | O_CLOEXEC, mode);

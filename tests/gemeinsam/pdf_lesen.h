@@ -62,6 +62,30 @@ public:
         return QImage(ziel + ".png");
     }
 
+    // The text a reader sees on the pages, for a document made of pictures (no text of
+    // its own): each page rendered and read by Tesseract, German and English.
+    QString erkannt(int dpi = 300) const {
+        QString r;
+        for (int k = 1; k <= seiten(); ++k) {
+            const QString ziel = ordner_.filePath(QStringLiteral("e%1").arg(k));
+            ausfuehren("pdftoppm", {"-png", "-r", QString::number(dpi), "-f", QString::number(k), "-l", QString::number(k),
+                                    "-singlefile", pfad_, ziel});
+            // Only what it read: its notes go to the error channel. One thread, as the
+            // suite runs many programs at once.
+            QProcess leser;
+            auto umgebung = QProcessEnvironment::systemEnvironment();
+            umgebung.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+            leser.setProcessEnvironment(umgebung);
+            leser.start(QStringLiteral("tesseract"), {ziel + ".png", "-", "-l", "deu+eng"});
+            leser.waitForFinished(120000);
+            // A picture's edge read as a sign ("©", "{|") is no text.
+            static const QRegularExpression rand(QStringLiteral(R"(^[^\p{L}\p{N}]+|[^\p{L}\p{N}.)…]+$)"));
+            for (const QString& zeile : QString::fromUtf8(leser.readAllStandardOutput()).split(u'\n'))
+                if (const QString z = QString(zeile).remove(rand); !z.isEmpty()) r += z + u'\n';
+        }
+        return r;
+    }
+
 private:
     QTemporaryDir ordner_;
     QString pfad_;

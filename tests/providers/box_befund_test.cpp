@@ -303,5 +303,46 @@ TEST_F(BoxBefundTest, ImportAufVollerPlatteMeldetKeinenErfolg) {
     EXPECT_NE(s->productionById(QStringLiteral("aus-paket")), nullptr);
 }
 
+// The start's notices count in both languages: one takes the singular.
+TEST_F(BoxBefundTest, ZahlenImHinweisEinsOderMehrere) {
+    struct Fall {
+        int n;
+        QStringList de, en;
+    };
+    const std::vector<Fall> faelle = {
+        {1,
+         {"Behalten: 1 Eintrag.", "1 Byte ohne erkennbaren Eintrag", "1 Produktion aus der Sicherung geholt.",
+          "enthält sie lesbar und bleibt erhalten, solange sie beschädigt ist."},
+         {"Kept: 1 entry.", "1 byte with no recognisable entry", "1 production taken from the backup.",
+          "holds it readable and is kept as long as it stays damaged."}},
+        {3,
+         {"Behalten: 3 Einträge.", "3 Bytes ohne erkennbaren Eintrag", "3 Produktionen aus der Sicherung geholt.",
+          "enthält sie lesbar und bleibt erhalten, solange sie beschädigt sind."},
+         {"Kept: 3 entries.", "3 bytes with no recognisable entry", "3 productions taken from the backup.",
+          "holds them readable and is kept as long as they stay damaged."}},
+    };
+    for (const Fall& f : faelle) {
+        BoxBefund b;
+        b.schaden = QuelmRecovery{};
+        b.schaden->droppedBytes = f.n;
+        b.schaden->unnamedDamage = true;
+        b.behalten = f.n;
+        b.kopie = QStringLiteral("/daten/kulisso.quelm.beschaedigt-1");
+        QList<UnlesbareShow> shows;
+        for (int i = 0; i < f.n; ++i)
+            shows.append({QStringLiteral("p%1").arg(i), QStringLiteral("Show %1").arg(i), QStringLiteral("/daten/backups/k.quelm"),
+                          QDateTime(QDate(2026, 3, 5), QTime(9, 7))});
+        for (const bool englisch : {false, true}) {
+            SCOPED_TRACE(testing::Message() << f.n << (englisch ? " en" : " de"));
+            setzeSprache(englisch ? QStringLiteral("en") : QStringLiteral("de"));
+            const QStringList& teile = englisch ? f.en : f.de;
+            const QString text = AppStateSicherung::befundText(b) + u'|' + AppStateSicherung::befundGeholtText(f.n) + u'|' +
+                                 AppStateSicherung::unlesbarText(shows);
+            for (const QString& t : teile) EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        }
+    }
+    setzeSprache(QStringLiteral("de"));
+}
+
 }  // namespace
 }  // namespace kulisso::test

@@ -1,6 +1,7 @@
 // Start-up, saving and restarting of the application state.
 
 #include "hilfen.h"
+#include "models/json_liste.h"
 #include "utils/dateien/show_paket.h"
 #include "gemeinsam/warten.h"
 
@@ -389,47 +390,56 @@ TEST_F(Lebenslauf, EtikettFolgenErreichenDieAnderenProduktionen) {
     }
 }
 
-// A stored list whose other element is no JSON counts as unreadable, as it did when the
-// whole list was read at once: kept aside under a key of its own. The current
-// production, read before, stays alone, where it was.
-TEST_F(Lebenslauf, SpaeterGelesenesKeinJsonLegtDieListeBeiseite) {
+// A stored list whose other element is no JSON: that element costs only itself. The
+// current production, read before, keeps its place; the readable one read after it is
+// listed beside it; the damaged one is kept, once, as its text in its place in the list
+// (no copy of the whole list beside it), and logged.
+TEST_F(Lebenslauf, SpaeterGelesenesKeinJsonKostetNurSichSelbst) {
     Production a, b;
     a.name = QStringLiteral("A");
     b.name = QStringLiteral("B");
-    const QString text = QStringLiteral("[") + QString::fromStdString(a.toJson().dump()) +
-                         QStringLiteral(",{\"id\":\"x\",\"name\":tru},") + QString::fromStdString(b.toJson().dump()) +
-                         QStringLiteral("]");
+    const QString kaputt = QStringLiteral("{\"id\":\"x\",\"name\":tru}");
+    const QString text = QStringLiteral("[") + QString::fromStdString(a.toJson().dump()) + QLatin1Char(',') + kaputt +
+                         QLatin1Char(',') + QString::fromStdString(b.toJson().dump()) + QStringLiteral("]");
     // A store past its one-time steps, which read every production.
     boxVorbelegen({{QStringLiteral("productions"), text}, {QStringLiteral("currentProd"), b.id},
                    {QStringLiteral("schemaVersion"), 4}, {QStringLiteral("termintypenImHaus"), true}});
     auto s = starte();
     ASSERT_TRUE(s->productions.unterwegs());
     Production* aktuell = s->currentProduction();
-    ASSERT_EQ(s->productions.size(), 1);
-    EXPECT_EQ(&s->productions[0], aktuell);
+    ASSERT_EQ(s->productions.size(), 2);
+    EXPECT_EQ(&s->productions[1], aktuell);
     EXPECT_EQ(aktuell->name, u"B");
-    EXPECT_TRUE(s->unreadableProductions.isEmpty());
-    const auto beiseite = [&s] {
-        for (const QuelmKey& k : s->box()->keys())
-            if (k.toString().startsWith(QStringLiteral("productionsUnlesbar_"))) return k.toString();
-        return QString();
-    };
-    ASSERT_TRUE(warteBis([&] { return !beiseite().isEmpty(); }));
-    EXPECT_EQ(s->box()->get(beiseite()).toString(), text);
+    EXPECT_EQ(s->productions[0].name, u"A");
+    ASSERT_EQ(s->unreadableProductions.size(), 1);
+    EXPECT_EQ(unlesbarerText(s->unreadableProductions[0]), std::optional<std::string>(kaputt.toStdString()));
+    EXPECT_EQ(elementKennung(s->unreadableProductions[0]).id, u"x");
     EXPECT_TRUE(protokoll().contains(QStringLiteral("(laden)")));
+    // Told once the backups are searched; nothing of the list is copied beside it.
+    ASSERT_TRUE(warteBis([&] { return s->unlesbarHinweis.has_value(); }));
+    ASSERT_EQ(s->unlesbarHinweis->size(), 1);
+    EXPECT_EQ(s->unlesbarHinweis->first().id, u"x");
+    s->persistAndNotify();
+    ASSERT_TRUE(s->vorDemBeenden());
+    for (const QuelmKey& k : s->box()->keys()) EXPECT_FALSE(k.toString().startsWith(QStringLiteral("productionsUnlesbar_")));
+    const Json gespeichert = Json::parse(s->box()->get(QStringLiteral("productions")).toString().toStdString());
+    ASSERT_EQ(gespeichert.size(), 3);
+    EXPECT_EQ(unlesbarerText(gespeichert[2]), std::optional<std::string>(kaputt.toStdString()));
+    s->dispose();
 }
 
-// The start sorts out old backups only once it knows whether the list can be read: an
-// element no JSON found among the productions read after the start counts as it did
-// when the whole list was read at once, and the last backup that holds productions,
-// older than the copies of the damaged box, stays.
+// The start sorts out old backups only once it knows which ones hold a production that
+// could not be read: the last backup that holds it readable, older than the copies of
+// the damaged box, stays.
 TEST_F(Lebenslauf, SpaeterGelesenesKeinJsonLaesstDieLetzteGuteSicherungStehen) {
-    Production a, b;
+    Production a, b, x;
     a.name = QStringLiteral("A");
     b.name = QStringLiteral("B");
+    x.id = QStringLiteral("x");
+    x.name = QStringLiteral("X");
     // A good box, its file as the oldest backup.
     QTemporaryDir gut;
-    boxVorbelegen({{QStringLiteral("productions"), QString::fromStdString(Json::array({a.toJson(), b.toJson()}).dump())}},
+    boxVorbelegen({{QStringLiteral("productions"), QString::fromStdString(Json::array({a.toJson(), x.toJson(), b.toJson()}).dump())}},
                   gut.path());
     const QString text = QStringLiteral("[") + QString::fromStdString(a.toJson().dump()) +
                          QStringLiteral(",{\"id\":\"x\",\"name\":tru},") + QString::fromStdString(b.toJson().dump()) +
@@ -452,7 +462,18 @@ TEST_F(Lebenslauf, SpaeterGelesenesKeinJsonLaesstDieLetzteGuteSicherungStehen) {
     for (int i = 1; i <= AppState::kBackupsBehalten; ++i) ablegen(ordner() + QStringLiteral("/kulisso.quelm"), i);
 
     auto s = starte();
-    ASSERT_EQ(s->productions.size(), 1);
+    ASSERT_EQ(s->productions.size(), 2);
+    ASSERT_TRUE(warteBis([&] { return s->unlesbarHinweis.has_value(); }));
+    ASSERT_EQ(s->unlesbarHinweis->size(), 1);
+    EXPECT_EQ(s->unlesbarHinweis->first().sicherung, std::optional<QString>(guteSicherung));
+    EXPECT_EQ(s->unlesbarHinweis->first().name, u"X");
+    // Sorted out now: the start's own backup and four more, and the good one.
+    EXPECT_EQ(s->listBackups().size(), AppState::kBackupsBehalten + 1);
+    EXPECT_TRUE(QFileInfo::exists(guteSicherung));
+    // So is the automatic backup: the good one stays.
+    std::optional<std::optional<QString>> fertig;
+    s->_backupImHintergrund([&](std::optional<QString> r) { fertig = r; });
+    ASSERT_TRUE(warteBis([&] { return fertig.has_value(); }));
     EXPECT_TRUE(QFileInfo::exists(guteSicherung));
     EXPECT_TRUE(s->vorDemBeenden());
     s->dispose();
@@ -508,6 +529,16 @@ TEST_F(Lebenslauf, ProduktionslisteDieKeinJsonIstWirdBeiseitegelegt) {
     ASSERT_FALSE(beiseite.isEmpty());
     EXPECT_EQ(s->box()->get(beiseite).toString(), u"[{kaputt");
     EXPECT_TRUE(protokoll().contains(QStringLiteral("(laden)")));
+    // Starts without an edit find the same list again and keep no second copy of it.
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+        s = starte();
+        EXPECT_EQ(s->box()->get(QStringLiteral("productions")).toString(), u"[{kaputt");
+        int kopien = 0;
+        for (const QuelmKey& k : s->box()->keys()) kopien += k.toString().startsWith(QStringLiteral("productionsUnlesbar_"));
+        EXPECT_EQ(kopien, 1);
+    }
 }
 
 TEST_F(Lebenslauf, AuswahlUndGewerkAusUnbrauchbarenWertenFallenAufDieVorgabe) {

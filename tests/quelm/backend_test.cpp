@@ -14,8 +14,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace kulisso;
 using namespace kulisso::test;
+
+namespace {
+
+// Neither the group nor others may read or write the file (the box holds the ensemble's
+// contacts).
+bool nurFuerDenNutzer(const QString& pfad) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(pfad).constData(), &st) == 0 && (st.st_mode & 077) == 0;
+}
+
+}  // namespace
 
 TEST(BackendTest, AMissingFolderIsCreatedAndATrailingSlashDoesNotMatter) {
     QTemporaryDir dir;
@@ -106,6 +119,7 @@ TEST(BackendTest, ADamagedTailIsCopiedAsideThenCutAndTheNextWriteGoesThere) {
         EXPECT_TRUE(box->recovery()->tailOnly);
         EXPECT_EQ(box->recovery()->copyPath, dir.filePath(copies[0]));
         EXPECT_EQ(box->recovery()->droppedBytes, c.file.size() - first.size());
+        EXPECT_TRUE(nurFuerDenNutzer(dir.filePath(copies[0])));
 
         box->put("dritter", 3);
         EXPECT_EQ(readWholeFile(box->path()), first + frameBytes(Frame::put("dritter", 3)));
@@ -162,6 +176,9 @@ TEST(BackendTest, DamageInTheMiddleKeepsTheSoundFramesBehindIt) {
         ASSERT_EQ(copies.size(), 1);
         EXPECT_EQ(readWholeFile(dir.filePath(copies[0])), c.file);
         EXPECT_EQ(r.copyPath, dir.filePath(copies[0]));
+        EXPECT_TRUE(nurFuerDenNutzer(dir.filePath(copies[0])));
+        // The box rewritten through its compaction file.
+        EXPECT_TRUE(nurFuerDenNutzer(box->path()));
 
         // Rewritten with the sound frames alone, so the next open finds nothing to mend.
         box->put("vierter", 4);

@@ -360,6 +360,175 @@ TEST_F(BoxBeimStart, BeschaedigteBoxWirdBeimStartGemeldet) {
     EXPECT_EQ(karte->aktionKnopf(), nullptr);
 }
 
+// Every start that finds a torn tail keeps a whole copy of the box as it was, beside it:
+// the newest three stay, readable by the user alone, and the notice says where they lie.
+TEST_F(BoxBeimStart, KopienBeschaedigterDatenBleibenBegrenztUndPrivat) {
+    const auto zerreissen = [&] {
+        QFile f(ordner_.path() + "/kulisso.quelm");
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray("\x30\x00\x00", 3));  // a frame cut short after its first bytes
+    };
+    bereiteBoxVor(ordner_.path(), [](const QByteArray& b) { return b; });
+    for (int start = 0; start < 5; ++start) {
+        fenster_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        zerreissen();
+        starten();
+        ASSERT_NE(shell(), nullptr);
+    }
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    HinweisKarte* karte = karteNamens(HinweisHost::von(shell()), "box-befund");
+    ASSERT_NE(karte, nullptr);
+    const QStringList kopien = QDir(ordner_.path()).entryList({"kulisso.quelm.beschaedigt-*"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(kopien.size(), 3) << kopien.join(", ").toStdString();
+    for (const QString& k : kopien) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(ordner_.filePath(k)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << k.toStdString();
+    }
+    // The newest is the one this start made, and the notice names it and their folder.
+    EXPECT_TRUE(karte->text().contains(ordner_.filePath(kopien.last()))) << karte->text().toStdString();
+    EXPECT_TRUE(karte->text().contains(l.waehle("Kulisso behält die 3 neuesten solchen Kopien im Ordner ",
+                                                "Kulisso keeps the 3 newest such copies in the folder ") +
+                                       QDir(ordner_.path()).absolutePath() + l.waehle(", ältere werden entfernt.", " and removes older ones.")))
+        << karte->text().toStdString();
+}
+
+// The stored production list of a support folder, element by element (each as its text).
+QStringList gespeicherteElemente(const QString& ordner, QList<QuelmKey>* schluessel = nullptr) {
+    QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+    store.init(ordner);
+    auto box = store.openBox(QStringLiteral("kulisso"));
+    if (schluessel) *schluessel = box->keys();
+    QStringList r;
+    if (const QuelmText* t = box->get(QStringLiteral("productions")).getIf<QuelmText>())
+        for (const Json& e : Json::parse(t->utf8().toStdString())) r << QString::fromStdString(e.dump());
+    box->close();
+    return r;
+}
+
+// Four stored productions, of which the fourth is balanced but no JSON: the other three
+// stay listed and stored, whichever one is current (the second: the others are read
+// after the first frame; the damaged one: the list is read whole). The damaged one is
+// kept once, named in a notice with the backup that holds it readable, which is never
+// sorted out while it stands damaged, and taken from there on request.
+TEST_F(BoxBeimStart, EineBeschaedigteShowKostetNurSichSelbst) {
+    for (const char* aktuell : {"b", "d"}) {
+        SCOPED_TRACE(aktuell);
+        fenster_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTemporaryDir daten;
+        qputenv("KULISSO_DATEN", daten.path().toUtf8());
+        const QString box = daten.path() + "/kulisso.quelm";
+        {
+            AppState vorher(daten.path());
+            vorher.init();
+            vorher.productions.clear();
+            for (const char* id : {"a", "b", "c", "d"}) {
+                Production p;
+                p.id = QString::fromLatin1(id);
+                p.name = QString::fromLatin1(id).toUpper() + QStringLiteral(" Show");
+                Scene sz;
+                sz.title = QStringLiteral("Szene von ") + p.name;
+                p.scenes.append(sz);
+                vorher.productions.append(p);
+            }
+            vorher.currentProd = QString::fromLatin1(aktuell);
+            vorher.persistAndNotify();
+            EXPECT_TRUE(vorher.vorDemBeenden());
+            vorher.dispose();
+        }
+        // A backup of an earlier day holds "D Show" readable.
+        QDir(daten.path() + "/backups").removeRecursively();
+        const QString alteSicherung = daten.path() + "/backups/kulisso_2020-01-01T00-00-00.quelm";
+        legeDateiAn(alteSicherung, [&] {
+            QFile f(box);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            return f.readAll();
+        }());
+        {
+            QFile f(alteSicherung);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(10, 0)), QFileDevice::FileModificationTime));
+        }
+        {
+            QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+            store.init(daten.path());
+            auto b = store.openBox(QStringLiteral("kulisso"));
+            QString text = b->get(QStringLiteral("productions")).getIf<QuelmText>()->toQString();
+            ASSERT_EQ(text.count(QStringLiteral("\"name\":\"D Show\"")), 1);
+            text.replace(QStringLiteral("\"name\":\"D Show\""), QStringLiteral("\"name\": tru"));
+            b->put(QStringLiteral("productions"), text).get();
+            b->close();
+        }
+        const auto namen = [&] {
+            QStringList n;
+            for (const Production& p : state()->productions) n << p.name;
+            return n;
+        };
+        starten();
+        ASSERT_NE(shell(), nullptr);
+        const AppLocalizations& l = AppLocalizations::of(shell());
+        HinweisHost* host = HinweisHost::von(shell());
+        HinweisKarte* karte = karteNamens(host, "unlesbare-shows");
+        ASSERT_NE(karte, nullptr);
+        EXPECT_EQ(namen(), QStringList({"A Show", "B Show", "C Show"}));
+        EXPECT_TRUE(karte->text().startsWith(l.waehle("Die Show „D Show“ ließ sich nicht lesen.", "The show “D Show” could not be read.")))
+            << karte->text().toStdString();
+        EXPECT_TRUE(karte->text().contains(l.waehle("Die Sicherung vom 01.01.2020  10:00 enthält sie lesbar",
+                                                    "The backup of 01.01.2020  10:00 holds them readable")))
+            << karte->text().toStdString();
+        ASSERT_NE(karte->aktionKnopf(), nullptr);
+        EXPECT_EQ(karte->aktionKnopf()->text(), l.waehle("Aus der Sicherung holen", "Take from the backup"));
+
+        // One edit: the three and the damaged one are stored, the list JSON again.
+        state()->renameProduction(QStringLiteral("c"), QStringLiteral("C Show bearbeitet"));
+        ASSERT_TRUE(state()->vorDemBeenden());
+        fenster_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QuelmKey> schluessel;
+        const QStringList elemente = gespeicherteElemente(daten.path(), &schluessel);
+        ASSERT_EQ(elemente.size(), 4) << elemente.join("\n").toStdString();
+        EXPECT_TRUE(elemente[3].contains(u"\\\"name\\\": tru")) << elemente[3].toStdString();
+        for (const QuelmKey& k : schluessel) EXPECT_FALSE(k.isString() && k.toString().startsWith(u"productionsUnlesbar_"));
+
+        // Starts without an edit add nothing to the box; the backup that holds the damaged
+        // one stays through more starts than the backups kept.
+        for (int start = 0; start < 7; ++start) {
+            starten();
+            ASSERT_NE(shell(), nullptr);
+            ASSERT_NE(karteNamens(HinweisHost::von(shell()), "unlesbare-shows"), nullptr);
+            EXPECT_EQ(namen(), QStringList({"A Show", "B Show", "C Show bearbeitet"}));
+            ASSERT_TRUE(state()->vorDemBeenden());
+            fenster_.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QList<QuelmKey> jetzt;
+            EXPECT_EQ(gespeicherteElemente(daten.path(), &jetzt), elemente);
+            EXPECT_EQ(jetzt, schluessel);
+        }
+        EXPECT_TRUE(QFileInfo::exists(alteSicherung));
+
+        // Taken from that backup, it is back among the others.
+        starten();
+        ASSERT_NE(shell(), nullptr);
+        host = HinweisHost::von(shell());
+        karte = karteNamens(host, "unlesbare-shows");
+        ASSERT_NE(karte, nullptr);
+        ASSERT_NE(karte->aktionKnopf(), nullptr);
+        karte->aktionKnopf()->click();
+        HinweisKarte* fertig = karteNamens(host, "unlesbare-shows-geholt");
+        ASSERT_NE(fertig, nullptr);
+        EXPECT_EQ(fertig->text(), l.waehle("Eine Show aus der Sicherung geholt.", "One show taken from the backup."));
+        EXPECT_EQ(namen(), QStringList({"A Show", "B Show", "C Show bearbeitet", "D Show"}));
+        EXPECT_TRUE(state()->unreadableProductions.isEmpty());
+        ASSERT_TRUE(state()->vorDemBeenden());
+        fenster_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(gespeicherteElemente(daten.path()).size(), 4);
+        qputenv("KULISSO_DATEN", ordner_.path().toUtf8());
+    }
+}
+
 // A start whose backup cannot be made (a full disk; here a file where the folder belongs)
 // goes on, and the window says so.
 TEST_F(BoxBeimStart, FehlgeschlageneStartsicherungWirdGemeldet) {

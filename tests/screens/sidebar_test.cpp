@@ -207,6 +207,51 @@ TEST_F(SidebarTest, CueLoeschenZeigtRueckgaengigDasGenauDiesenCueZurueckholt) {
     EXPECT_TRUE(hatCue("c1"));
 }
 
+// The question before a deletion that the notice's "Rückgängig" takes back says so,
+// and calls nothing irreversible, in both languages.
+TEST_F(SidebarTest, LoeschFrageSagtDassRueckgaengigGeht) {
+    const struct {
+        const char* sprache;
+        const char* cue;
+        const char* szene;
+        const char* mehrere;
+    } faelle[] = {
+        {"de", "Q12 wird gelöscht. Gleich danach nimmst du es mit „Rückgängig“ zurück.",
+         "„Freies Feld“ und alle zugehörigen Cues werden gelöscht. Gleich danach nimmst du es mit „Rückgängig“ zurück.",
+         "2 ausgewählte Cues werden gelöscht. Gleich danach nimmst du es mit „Rückgängig“ zurück."},
+        {"en", "Q12 will be deleted. Right after, “Undo” takes it back.",
+         "“Freies Feld” and all associated cues will be deleted. Right after, “Undo” takes it back.",
+         "2 selected cues will be deleted. Right after, “Undo” takes it back."},
+    };
+    const auto nachricht = [] {
+        QDialog* frage = nullptr;
+        warteBis([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) frage = d;
+            return frage != nullptr;
+        });
+        if (!frage) return QString();
+        const QString text = frage->findChild<QLabel*>("loesch-nachricht")->text();
+        QTest::mouseClick(frage->findChild<QPushButton*>("abbrechen"), Qt::LeftButton);
+        warteBis([&] { return !frage->isVisible(); });
+        return text;
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        state()->setAppLocale(QString::fromLatin1(f.sprache));
+        sb()->_confirmDeleteCue("s1", "c2", "Q12");
+        EXPECT_EQ(nachricht(), QString::fromUtf8(f.cue));
+        sb()->_confirmDeleteScene("s2", "Freies Feld");
+        EXPECT_EQ(nachricht(), QString::fromUtf8(f.szene));
+        sb()->_selectedCues = {"c1", "c2"};
+        sb()->_confirmBulkDelete();
+        EXPECT_EQ(nachricht(), QString::fromUtf8(f.mehrere));
+        sb()->_selectedCues.clear();
+    }
+    state()->setAppLocale(QStringLiteral("de"));
+    EXPECT_TRUE(hatCue("c2"));
+}
+
 TEST_F(SidebarTest, NichtsGeloeschtKeinRueckgaengig) {
     // An earlier change that an undo would wrongly take back.
     state()->currentProduction()->scenes[0].title = "Umbenannt";
@@ -332,6 +377,27 @@ TEST_F(SidebarTest, KlickAufDenTextEinesExportEintrags) {
         if (offen) offen->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// In English the two PDF exports propose English file names.
+TEST_F(SidebarTest, PdfExporteSchlagenNamenInDerSpracheVor) {
+    state()->currentProduction()->name = "Die Zauberflöte 2 / B";
+    QStringList vorschlaege;
+    DateiDialoge dlg;
+    dlg.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlaege << a.vorschlag;
+        return std::nullopt;
+    };
+    setDateiDialoge(dlg);
+    state()->setAppLocale("en");
+    std::unique_ptr<QMenu> menu(sb()->_buildExportMenu());
+    menu->findChild<QAction*>("export-pdf")->trigger();
+    EXPECT_TRUE(warteBis([&] { return vorschlaege.size() == 1; }));
+    menu->findChild<QAction*>("export-full")->trigger();
+    EXPECT_TRUE(warteBis([&] { return vorschlaege.size() == 2; }));
+    dateiDialogeZuruecksetzen();
+    state()->setAppLocale("de");
+    EXPECT_EQ(vorschlaege, (QStringList{"CueSheet_Die_Zauberflte_2__B.pdf", "Prompt-book_Die_Zauberflte_2__B.pdf"}));
 }
 
 // The export's texts in both languages.
@@ -736,6 +802,32 @@ TEST_F(SidebarTest, SzenenKopfMaltNachJederAenderungWieEinFrischer) {
     EXPECT_TRUE(wieFrisch(false));
 }
 
+// The rows of an opened scene show the sidebar's own ground wherever their parts draw
+// nothing (number, title, status, delete button), in both themes: no black box behind them.
+TEST_F(SidebarTest, CueZeilenOhneSchwarzeKaesten) {
+    for (bool dunkel : {true, false}) {
+        SCOPED_TRACE(dunkel ? "dunkel" : "hell");
+        if (state()->darkMode != dunkel) state()->toggleTheme();
+        ASSERT_TRUE(warteBis([&] { return AppTheme::aktuell().dunkel == dunkel; }));
+        QCoreApplication::processEvents();
+        if (!sb()->_expandedScenes.contains("s1")) sb()->chevronKlick("s1");
+        QCoreApplication::processEvents();
+        CueZeile* z = sb()->cueZeile("c2");
+        ASSERT_NE(z, nullptr);
+        QWidget* fenster = sb();
+        const QImage bild = fenster->grab().toImage();
+        const QPoint ecke = z->mapTo(fenster, QPoint(z->width() - 3, 1));
+        const QColor grund = bild.pixelColor(ecke);
+        int teile = 0;
+        for (QWidget* t : z->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!t->geometry().intersects(z->rect()) || t->width() < 4) continue;
+            ++teile;
+            EXPECT_EQ(bild.pixelColor(t->mapTo(fenster, QPoint(1, 1))), grund) << t->metaObject()->className();
+        }
+        EXPECT_GE(teile, 3);
+    }
+}
+
 TEST_F(SidebarTest, CueZeileMaltNachJederAenderungWieEineFrische) {
     sb()->chevronKlick("s1");
     QCoreApplication::processEvents();
@@ -1048,7 +1140,7 @@ TEST_F(SidebarTest, SyncPunktUndGeteiltAufDerEinstellungsseite) {
     ASSERT_TRUE(punkt->anzeige().has_value());
     EXPECT_EQ(punkt->anzeige()->tooltip, QStringLiteral("Auto-Sync aus, manuell speichern oder laden"));
     // A notice of the status alone, as the sync sends it, reaches the sync point.
-    state()->sharedRoleConflict = QStringLiteral("Achtung");
+    state()->sharedRoleConflict = GeteiltRollenKonflikt{QStringLiteral("Licht"), QStringLiteral("Pult-PC"), 3};
     state()->aendern(Aenderung::Zustand);
     state()->notifyListeners();
     ASSERT_TRUE(warteBis([&] { return punkt->anzeige() && punkt->anzeige()->ring; }));
@@ -1209,57 +1301,93 @@ TEST_F(SidebarTest, NummernZeigenSichGanz) {
     }
     QStringList nummern;
     for (int i = 1; i <= 40; ++i) nummern << QString::number(i);
-    nummern << "2.5" << "13.5" << "101" << "118" << "500" << "1000" << "2.25" << "10.5" << "99999" << "123456" << "7.125";
+    nummern << "2.5" << "13.5" << "101" << "118" << "173" << "997" << "12.5" << "500" << "1000" << "2.25" << "10.5"
+            << "99999" << "123456" << "7.125";
     Production& p = *state()->currentProduction();
+    // Every row with all it can show: a prompt-book mark, a time mark, the anchor of a
+    // sound cue, the status chips in turn, and a long title.
     const auto setzen = [&](int versatz) {
         Scene s;
         s.id = "s1";
         s.title = "Beim Hauptmann";
+        p.textbookMarkers.clear();
+        p.timeMarkers.clear();
+        p.timePlan.clear();
         for (int i = 0; i < nummern.size(); ++i) {
             const QString n = nummern[(i + versatz) % nummern.size()];
-            s.cues << einCue(QStringLiteral("l%1").arg(i), n, "licht") << einCue(QStringLiteral("a%1").arg(i), n, "audio");
+            for (const QString& gewerk : {QStringLiteral("licht"), QStringLiteral("audio")}) {
+                Cue c = einCue(QStringLiteral("%1%2").arg(gewerk.left(1)).arg(i), n, gewerk, "Langsames Abendlicht im Hof");
+                c.status = cueStatusWerte()[i % cueStatusWerte().size()];
+                TextbookMarker tb;
+                tb.type = "cue";
+                tb.cueId = c.id;
+                tb.sceneId = s.id;
+                p.textbookMarkers << tb;
+                TimeMarker zeit;
+                zeit.cueId = c.id;
+                zeit.timestampMs = 1000 * i;
+                p.timeMarkers << zeit;
+                TimelineEntry anker;
+                anker.type = "audio";
+                anker.cueId = c.id;
+                p.timePlan << anker;
+                s.cues << c;
+            }
         }
         p.scenes = {s};
         state()->notifyListeners();
         QCoreApplication::processEvents();
     };
-    const auto pruefen = [&](const char* wann) {
+    // Each number shown is whole, and the row's delete button keeps its room inside it.
+    const auto pruefen = [&](const QString& wann) {
+        const std::string w = wann.toStdString();
         int gesehen = 0;
         for (const Cue& c : p.scenes[0].cues) {
             if (c.gewerk != state()->activeGewerk) continue;
             if (CueZeile* z = sb()->cueZeile(c.id); z && z->isVisible()) {
                 ++gesehen;
-                EXPECT_EQ(z->nummer(), c.displayNum()) << wann;
-                EXPECT_EQ(z->nummerGezeigt(), c.displayNum()) << wann;
+                EXPECT_EQ(z->nummer(), c.displayNum()) << w;
+                EXPECT_EQ(z->nummerGezeigt(), c.displayNum()) << w;
+                for (auto* knopf : z->findChildren<DeleteButton*>())
+                    EXPECT_TRUE(z->rect().contains(knopf->geometry())) << w << " " << c.displayNum().toStdString();
             }
             if (AlleCueZeile* z = sb()->alleCueZeile(c.id); z && z->isVisible()) {
                 ++gesehen;
-                EXPECT_EQ(z->nummer(), c.displayNum()) << wann;
-                EXPECT_EQ(z->nummerGezeigt(), c.displayNum()) << wann;
+                EXPECT_EQ(z->nummer(), c.displayNum()) << w;
+                EXPECT_EQ(z->nummerGezeigt(), c.displayNum()) << w;
             }
         }
-        EXPECT_GT(gesehen, 5) << wann;
+        EXPECT_GT(gesehen, 5) << w;
     };
-    setzen(0);
-    sb()->chevronKlick("s1");
-    QCoreApplication::processEvents();
-    pruefen("getippt");
-    setzen(7);
-    pruefen("umnummeriert");
-    szenenOps::setActiveGewerk(*state(), "audio");
-    QCoreApplication::processEvents();
-    pruefen("Gewerk gewechselt");
-    setzen(3);
-    pruefen("neu eingelesen");
-    sb()->setViewTab(1);
-    QCoreApplication::processEvents();
-    pruefen("alle Cues");
-    for (SichtListe* liste : {sb()->alleCuesListe(), sb()->szenenListe()}) {
-        sb()->setViewTab(liste == sb()->alleCuesListe() ? 1 : 0);
-        liste->verticalScrollBar()->setValue(liste->verticalScrollBar()->maximum());
-        QCoreApplication::processEvents();
-        pruefen("gerollt");
-    }
+    for (const char* sprache : {"de", "en"})
+        for (const double breite : {Sidebar::kBreiteMin, Sidebar::kBreiteStart, Sidebar::kBreiteMax}) {
+            const QString wo = QStringLiteral("%1, %2 px: ").arg(QLatin1String(sprache)).arg(breite);
+            state()->setAppLocale(QString::fromLatin1(sprache));
+            szenenOps::setActiveGewerk(*state(), "licht");
+            sb()->setViewTab(0);
+            sb()->setBreite(breite);
+            setzen(0);
+            if (!sb()->_expandedScenes.contains("s1")) sb()->chevronKlick("s1");
+            QCoreApplication::processEvents();
+            pruefen(wo + "getippt");
+            setzen(7);
+            pruefen(wo + "umnummeriert");
+            szenenOps::setActiveGewerk(*state(), "audio");
+            QCoreApplication::processEvents();
+            pruefen(wo + "Gewerk gewechselt");
+            setzen(3);
+            pruefen(wo + "neu eingelesen");
+            sb()->setViewTab(1);
+            QCoreApplication::processEvents();
+            pruefen(wo + "alle Cues");
+            for (SichtListe* liste : {sb()->alleCuesListe(), sb()->szenenListe()}) {
+                sb()->setViewTab(liste == sb()->alleCuesListe() ? 1 : 0);
+                liste->verticalScrollBar()->setValue(liste->verticalScrollBar()->maximum());
+                QCoreApplication::processEvents();
+                pruefen(wo + "gerollt");
+                liste->verticalScrollBar()->setValue(0);
+            }
+        }
 }
 
 // A row text keeps its shaped and cut line between paints: after every change (a

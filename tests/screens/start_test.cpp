@@ -10,6 +10,7 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/host/mpv_pfad.h"
+#include "views/dialoge/hinweise.h"
 #include "gemeinsam/warten.h"
 
 #include <QDateTime>
@@ -310,4 +311,52 @@ TEST_F(Start, FehlerseiteZeigtAllesUndEinenSchreibbarenLogPfad) {
     EXPECT_TRUE(seite.erklaerung().startsWith(QStringLiteral("Ein Diagnose-Protokoll ließ sich nicht schreiben")))
         << seite.erklaerung().toStdString();
     if (log) CrashLog::init(QStringLiteral("t"), QStringLiteral("t"), QFileInfo(*log).absolutePath());
+}
+
+// A move import that died half-way left its journal: the old prompt book set aside and
+// the new one in its place, the new box still beside. The start, before it reads
+// anything, takes both back and the window says so in its language.
+TEST_F(Start, UnterbrochenerUmzugWirdZurueckgenommenUndGemeldet) {
+    const QString d = ordner_.path();
+    // The data as they were, through a start of their own.
+    {
+        AppState vorher(d);
+        vorher.init();
+        vorher.currentProduction()->name = QStringLiteral("Hier");
+        vorher.persistAndNotify();
+        ASSERT_TRUE(vorher.vorDemBeenden());
+        vorher.dispose();
+    }
+    QDir().mkpath(d + "/kulisso/textbooks");
+    QDir().mkpath(d + "/.umzug-AbC123");
+    QDir().mkpath(d + "/umbenennungen");
+    schreiben(d + "/kulisso/textbooks/a.pdf.alt-17", "%PDF-alt");
+    schreiben(d + "/kulisso/textbooks/a.pdf", "%PDF-neu");
+    schreiben(d + "/kulisso/textbooks/b.pdf.teil-17", "%PDF-neu-b");
+    schreiben(d + "/.umzug-AbC123/kulisso.quelm", "die Datenbank des anderen Rechners");
+    schreiben(d + "/umbenennungen/umzug-17.json",
+              QStringLiteral(R"({"version": 1, "art": "umzug", "wurzel": "%1", "richtung": "zurueck", "stand": "laeuft",
+                  "eigeneNeue": true, "alteBehalten": false, "einzeln": false,
+                  "schritte": [{"neu": "kulisso/textbooks/a.pdf.teil-17", "ziel": "kulisso/textbooks/a.pdf",
+                                "alt": "kulisso/textbooks/a.pdf.alt-17"},
+                               {"neu": "kulisso/textbooks/b.pdf.teil-17", "ziel": "kulisso/textbooks/b.pdf"},
+                               {"neu": ".umzug-AbC123/kulisso.quelm", "ziel": "kulisso.quelm", "alt": "kulisso.quelm.alt-17"}],
+                  "ordner": [], "reste": [".umzug-AbC123"]})")
+                  .arg(QDir(d).absolutePath())
+                  .toUtf8());
+
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    HinweisHost* host = HinweisHost::von(shell());
+    ASSERT_TRUE(warteBis([&] {
+        if (host->karte() && host->karte()->objectName() != "unterbrochen") host->verbergen();
+        return host->karte() && host->karte()->objectName() == "unterbrochen";
+    }));
+    EXPECT_EQ(host->karte()->text(), "Der Umzug wurde beim letzten Mal unterbrochen und ist zurückgenommen: Die Daten sind wieder "
+                                     "die dieses Rechners, wie vor dem Umzug.");
+    EXPECT_EQ(state()->currentProduction()->name, "Hier");
+    EXPECT_EQ(lesen(d + "/kulisso/textbooks/a.pdf"), "%PDF-alt");
+    EXPECT_EQ(QDir(d + "/kulisso/textbooks").entryList(QDir::Files | QDir::Hidden), QStringList{"a.pdf"});
+    EXPECT_FALSE(QFileInfo::exists(d + "/.umzug-AbC123"));
+    EXPECT_EQ(QDir(d + "/umbenennungen").entryList(QDir::Files | QDir::Hidden), QStringList{".laufend"});
 }

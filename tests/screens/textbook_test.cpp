@@ -15,6 +15,7 @@
 #include "screens/textbook/seiten_chips.h"
 #include "screens/textbook/seiten_spalte.h"
 #include "screens/textbook/textbook_dialogs.h"
+#include "views/cues/cue_param_fields.h"
 #include "providers/cues/app_state_nummern.h"
 #include "utils/dateien/speichern.h"
 #include "views/dialoge/hinweise.h"
@@ -925,6 +926,83 @@ TEST_F(TextbookTest, PlacementOnATakenNumberMarksThatCue) {
         }
         for (const TextbookMarker& m : neu) AppStateTextbookOps::removeTextbookMarker(*state(), m.id);
     }
+}
+
+// The dialog offers only what it applies: on a number the department has already the
+// mark goes onto that cue as it stands, so neither scene, title nor fades are offered
+// (what was typed there comes back with a free number); the explanation stands whole
+// above the link choice, and a button that does nothing (the cue stands in the prompt
+// book already) looks like every disabled button, not like the green one that acts.
+TEST_F(TextbookTest, PlacementOnATakenNumberOffersOnlyWhatItApplies) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    TextbookMarker steht;
+    steht.type = QStringLiteral("cue");
+    steht.cueId = QStringLiteral("c1");
+    steht.sceneId = QStringLiteral("s1");
+    steht.page = 0;
+    steht.x = 0.5;
+    steht.y = 0.9;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), steht));
+    const QColor gruen(0x4C, 0xAF, 0x50);
+    const auto fuellung = [](QPushButton* k) { return k->grab().toImage().pixelColor(3, k->height() / 2); };
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        state()->setAppLocale(QString::fromLatin1(sprache));
+        QCoreApplication::processEvents();
+        maus(QEvent::MouseButtonPress, auf(0, 0.4, 0.5), Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, auf(0, 0.4, 0.5), Qt::NoButton);
+        QPointer<MarkerPlacementDialog> d;
+        ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<MarkerPlacementDialog*>("tb-platzieren")) && d->isVisible(); }));
+        ASSERT_TRUE(warteBis([&] { return d->titelFeld()->hasFocus(); }));
+        QTest::keyClicks(d->titelFeld(), QStringLiteral("Laterne wird heller"));
+        d->parameter().fadeIn->setText(QStringLiteral("4"));
+        const auto nummer = [&](const char* n) {
+            QTest::mouseClick(d->nummerFeld(), Qt::LeftButton);
+            d->nummerFeld()->selectAll();
+            QTest::keyClicks(d->nummerFeld(), QString::fromLatin1(n));
+            QCoreApplication::processEvents();
+        };
+        const auto angeboten = [&] {
+            return d->titelFeld()->isVisible() || d->szenenWahl()->isVisible() || d->parameter().fadeIn->isVisible();
+        };
+        nummer("3");
+        EXPECT_FALSE(angeboten());
+        EXPECT_TRUE(d->linkWahl()->isVisible());
+        QLabel* hinweis = d->vorhandenHinweis();
+        ASSERT_TRUE(hinweis->isVisible());
+        EXPECT_GE(hinweis->height(), hinweis->heightForWidth(hinweis->width())) << hinweis->text().toStdString();
+        const int unten = hinweis->mapTo(d.data(), QPoint(0, hinweis->height())).y();
+        EXPECT_LE(unten, d->linkWahl()->mapTo(d.data(), QPoint(0, 0)).y());
+        EXPECT_GE(d->height(), d->layout()->totalHeightForWidth(d->width()));
+        EXPECT_TRUE(d->anlegenKnopf()->isEnabled());
+        EXPECT_EQ(fuellung(d->anlegenKnopf()), gruen);
+        // The cue that stands in the prompt book already: the button does nothing and shows it.
+        nummer("1");
+        EXPECT_FALSE(d->anlegenKnopf()->isEnabled());
+        const QColor aus = fuellung(d->anlegenKnopf());
+        EXPECT_NE(aus, gruen);
+        EXPECT_LT(std::abs(aus.green() - aus.red()), 30) << aus.name().toStdString();
+        // A free number makes a cue: scene, title and fades come back as they were typed.
+        nummer("77");
+        EXPECT_TRUE(d->titelFeld()->isVisible() && d->szenenWahl()->isVisible() && d->parameter().fadeIn->isVisible());
+        EXPECT_EQ(d->titelFeld()->text(), QStringLiteral("Laterne wird heller"));
+        EXPECT_EQ(d->parameter().fadeIn->text(), QStringLiteral("4"));
+        // Onto Q3: the mark, and the cue as it was.
+        nummer("3");
+        const Cue vorher = *state()->findCue(QStringLiteral("c3"))->cue;
+        QTest::keyClick(d->nummerFeld(), Qt::Key_Return);
+        ASSERT_TRUE(warteBis([&] { return d.isNull(); }));
+        const TextbookMarker* neu = nullptr;
+        for (const TextbookMarker& m : prod().textbookMarkers)
+            if (m.cueId == QLatin1String("c3")) neu = &m;
+        ASSERT_NE(neu, nullptr);
+        const Cue& nachher = *state()->findCue(QStringLiteral("c3"))->cue;
+        EXPECT_EQ(nachher.title, vorher.title);
+        EXPECT_EQ(nachher.fadeIn, vorher.fadeIn);
+        AppStateTextbookOps::removeTextbookMarker(*state(), neu->id);
+    }
+    state()->setAppLocale(QStringLiteral("de"));
 }
 
 // A refused new scene makes nothing: no other scene's cue is renumbered or recoloured.
@@ -1869,6 +1947,26 @@ QString tbProgramm(const QString& name, const QStringList& args, int* code = nul
 
 }  // namespace
 
+// In English the export proposes an English file name; cancelled, nothing is written.
+TEST_F(TextbookTest, ExportProposesTheNameInTheScreensLanguage) {
+    pdfLegen(1);
+    state()->setAppLocale(QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    QStringList vorschlaege;
+    DateiDialoge dialoge;
+    dialoge.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlaege << a.vorschlag;
+        return std::nullopt;
+    };
+    setDateiDialoge(dialoge);
+    klick("tb-export");
+    dateiDialogeZuruecksetzen();
+    state()->setAppLocale(QStringLiteral("de"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vorschlaege, QStringList{QStringLiteral("prompt_book_annotated.pdf")});
+    EXPECT_FALSE(screen()->ausgabeStand().has_value());
+}
+
 TEST_F(TextbookTest, ExportWritesTheAnnotatedPdf) {
     pdfLegen(3);
     state()->autoWarning = false;
@@ -1942,7 +2040,7 @@ TEST_F(TextbookTest, ExportNoticeNamesPagesLeftOut) {
         {"one left out", RegiebuchPdfErgebnis{2, {1}, std::nullopt},
          "PDF mit 2 Seiten gespeichert: /x.pdf. Ohne Seitenbild ausgelassen: Seite 2", std::nullopt, false},
         {"two left out", RegiebuchPdfErgebnis{1, {0, 2}, std::nullopt},
-         "PDF mit 1 Seiten gespeichert: /x.pdf. Ohne Seitenbild ausgelassen: Seiten 1, 3", std::nullopt, false},
+         "PDF mit 1 Seite gespeichert: /x.pdf. Ohne Seitenbild ausgelassen: Seiten 1, 3", std::nullopt, false},
         {"error", RegiebuchPdfErgebnis{0, {0}, QStringLiteral("kaputt")}, "Export-Fehler: kaputt", QColor(0xF4, 0x43, 0x36), false},
     };
     for (const Fall& f : faelle) {
@@ -2361,3 +2459,54 @@ TEST_F(TextbookTest, LinkedNumbersOfALabel) {
         for (const SeitenSpalte::Gemalt::Feld& feld : g.felder) link = link || feld.text.contains(QStringLiteral("⛓"));
     EXPECT_TRUE(link);
 }
+namespace kulisso::test {
+namespace {
+
+// Marks close together on the page get their labels in the outside column pushed apart:
+// "Achtung Q103" / "Heads-up Q103" no longer covers "A2"; every label stays readable and
+// keeps at least 6 from the next, and a label moved off its mark's height has its line
+// bent to it. In both languages.
+TEST_F(TextbookTest, RandSchilderUeberdeckenSichNicht) {
+    prod().scenes[0].cues[2].num = "103";
+    TextbookMarker w;
+    w.id = "w3", w.type = "warning", w.page = 0, w.x = 0.3, w.y = 0.40, w.cueId = "c3";
+    TextbookMarker a;
+    a.id = "ma", a.type = "cue", a.page = 0, a.x = 0.6, a.y = 0.405, a.cueId = "c2";
+    TextbookMarker q;
+    q.id = "mq", q.type = "cue", q.page = 0, q.x = 0.5, q.y = 0.43, q.cueId = "c3";
+    TextbookMarker weit;
+    weit.id = "mw", weit.type = "cue", weit.page = 0, weit.x = 0.5, weit.y = 0.9, weit.cueId = "c1";
+    prod().textbookMarkers = {w, a, q, weit};
+    pdfLegen(2);
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        state()->setAppLocale(QString::fromLatin1(sprache));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(warteBis([&] { return spalte()->geometrie(0).size() == 4; }));
+        const QList<SeitenSpalte::Gemalt>& gemalt = spalte()->geometrie(0);
+        QList<QRectF> bloecke;
+        QStringList texte;
+        for (const SeitenSpalte::Gemalt& g : gemalt) {
+            bloecke << g.block;
+            for (const auto& f : g.felder) texte << f.text;
+        }
+        EXPECT_TRUE(texte.contains(std::string(sprache) == "de" ? u"Achtung Q103" : u"Heads-up Q103")) << texte.join('|').toStdString();
+        EXPECT_TRUE(texte.contains(u"A2"));
+        std::sort(bloecke.begin(), bloecke.end(), [](const QRectF& x, const QRectF& y) { return x.top() < y.top(); });
+        for (qsizetype i = 1; i < bloecke.size(); ++i)
+            EXPECT_GE(bloecke[i].top() - bloecke[i - 1].bottom(), 6 * 0.99) << "labels " << i - 1 << " and " << i << " touch";
+        // The far mark keeps its label level with its point, with a straight line.
+        for (const SeitenSpalte::Gemalt& g : gemalt) {
+            if (g.g.marken.first().id != u"mw") continue;
+            EXPECT_FALSE(g.g.versetzt);
+            EXPECT_NEAR(g.block.center().y(), g.g.punkt.y(), 1.0);
+        }
+        int geknickt = 0;
+        for (const SeitenSpalte::Gemalt& g : gemalt) geknickt += g.g.versetzt ? 1 : 0;
+        EXPECT_GE(geknickt, 2) << "the pushed labels' lines bend to them";
+    }
+    state()->setAppLocale(QStringLiteral("de"));
+}
+
+}  // namespace
+}  // namespace kulisso::test

@@ -3,7 +3,9 @@
 
 #include "shell_hilfe.h"
 
+#include "gemeinsam/tinte.h"
 #include "quelm/io/file_system.h"
+#include "views/stil/theme.h"
 #include "views/programm/tab_tabelle.h"
 #include "screens/shell/tour.h"
 #include "screens/shell/tour_overlay.h"
@@ -193,6 +195,20 @@ TEST_F(Touren, WillkommenBeimErstenStartUndRolleLicht) {
     ASSERT_TRUE(warteBis([&] { return shell()->willkommen() != nullptr; }));
     WelcomeDialog* d = shell()->willkommen();
     EXPECT_EQ(d->findChildren<_RollenKachel*>().size(), 9);
+    // "Beispiel laden" is the welcome's main action and looks it, not like a disabled pill:
+    // filled with the accent, its label as legible as any that acts, in the program's dark
+    // theme (as it starts) and in the light one.
+    for (int thema = 0; thema < 2; ++thema) {
+        SCOPED_TRACE(AppTheme::dunkel ? "dunkel" : "hell");
+        QWidget* beispiel = d->findChild<QWidget*>("willkommen-beispiel");
+        ASSERT_TRUE(beispiel);
+        const test::Tinte tinte = test::tinteVon(beispiel);
+        EXPECT_TRUE(test::gleicherFarbton(tinte.fuellung, AppTheme::aktuell().akzent)) << tinte.fuellung.name().toStdString();
+        EXPECT_GE(test::kontrast(tinte.farbe, tinte.fuellung), 4.5)
+            << tinte.farbe.name().toStdString() << " on " << tinte.fuellung.name().toStdString();
+        state()->toggleTheme();
+        QCoreApplication::processEvents();
+    }
     // "Später" without the tick: offered again at the next start.
     QTest::mouseClick(d->findChild<QPushButton*>("willkommen-spaeter"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return shell()->willkommen() == nullptr; }));

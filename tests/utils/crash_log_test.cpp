@@ -238,7 +238,7 @@ TEST_F(CrashLogTest, Zusammenfassung) {
 
     const std::vector<std::pair<qint64, const char*>> alter = {
         {59, "gerade eben"}, {60, "vor 1 min"}, {3599, "vor 59 min"}, {3600, "vor 1 h"},
-        {86'399, "vor 23 h"}, {86'400, "vor 1 Tagen"}, {29 * 86'400, "vor 29 Tagen"}, {44 * 86'400, "vor 1 Monaten"},
+        {86'399, "vor 23 h"}, {86'400, "vor 1 Tag"}, {29 * 86'400, "vor 29 Tagen"}, {44 * 86'400, "vor 1 Monat"},
         {45 * 86'400, "vor 2 Monaten"},
     };
     for (const auto& [sek, text] : alter) EXPECT_EQ(CrashLog::umgangssprachlich(sek), text) << sek;
@@ -308,8 +308,19 @@ TEST_F(CrashLogTest, GeschuetzterBereichVermerktUndKehrtZurueck) {
     EXPECT_TRUE(lesen().contains("\nStart 42 gescheitert\n"));
 }
 
-// An uncaught error in a child process ends it the usual way and leaves exactly one
-// full entry in the log.
+// A trap as a library raises it when it finds its own state broken (PDFium on a pool
+// thread): the breakpoint instruction where there is one.
+void fallePerBefehl() {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("int3");
+#else
+    raise(SIGTRAP);
+#endif
+}
+
+// An uncaught error in a child process, on its main thread or on another, ends it the
+// usual way and leaves exactly one full entry in the log, which the next start keeps
+// and counts in its summary.
 TEST_F(CrashLogTest, AbsturzImKindprozessHinterlaesstEintrag) {
     struct Fall {
         const char* name;
@@ -319,10 +330,23 @@ TEST_F(CrashLogTest, AbsturzImKindprozessHinterlaesstEintrag) {
         QString fehler;
     };
     const QString segv = "Absturz durch Signal SIGSEGV (Speicherzugriffsfehler)";
+    const QString trap = "Absturz durch Signal SIGTRAP (Absichtlicher Halt nach einer gescheiterten Prüfung)";
+    const QString abrt = "Absturz durch Signal SIGABRT (Programm abgebrochen)";
     const QString term = "std::terminate: Szene 3 fehlt";
+    const auto kopf = [](const QString& fehler) {
+        return " ⚠ PROGRAMM #" + CrashLog::signatur("unbehandelt", fehler, std::nullopt) + "  (unbehandelt)\n";
+    };
+    const auto aufFaden = [](std::function<void()> f) { return [f] { std::thread(f).join(); }; };
     const std::vector<Fall> faelle = {
-        {"SIGSEGV", [] { raise(SIGSEGV); }, SIGSEGV,
-         " ⚠ PROGRAMM #" + CrashLog::signatur("unbehandelt", segv, std::nullopt) + "  (unbehandelt)\n", segv},
+        {"SIGSEGV", [] { raise(SIGSEGV); }, SIGSEGV, kopf(segv), segv},
+        {"SIGSEGV on a worker thread", aufFaden([] {
+             int* volatile nirgends = nullptr;
+             *nirgends = 1;
+         }),
+         SIGSEGV, kopf(segv), segv},
+        {"SIGTRAP on a worker thread", aufFaden(&fallePerBefehl), SIGTRAP, kopf(trap), trap},
+        {"SIGTRAP on the main thread", &fallePerBefehl, SIGTRAP, kopf(trap), trap},
+        {"SIGABRT on a worker thread", aufFaden([] { std::abort(); }), SIGABRT, kopf(abrt), abrt},
         {"terminate", [] { std::thread([] { throw std::out_of_range("Szene 3 fehlt"); }).join(); }, SIGABRT,
          " ⚠ PROGRAMM #", term},
         {"qFatal", [] { qFatal("Fenster 2 kaputt"); }, SIGABRT, " ⚠ ANZEIGE #", "Fenster 2 kaputt"},
@@ -354,5 +378,12 @@ TEST_F(CrashLogTest, AbsturzImKindprozessHinterlaesstEintrag) {
         EXPECT_TRUE(text.contains("   Zustand:  Produktion Faust\n   Spur:\n     vor jetzt   Probe: Medium 1 von 2 geöffnet\n\n" +
                                   f.fehler + "\n"))
             << f.name << "\n" << text.toStdString();
+
+        // The next start: the entry stays and the summary the settings show counts it.
+        CrashLog::neuerLauf();
+        starten();
+        EXPECT_TRUE(lesen().startsWith(text)) << f.name;
+        EXPECT_TRUE(CrashLog::zusammenfassung().startsWith("1 Fehler, zuletzt gerade eben.  "))
+            << f.name << ": " << CrashLog::zusammenfassung().toStdString();
     }
 }

@@ -57,6 +57,40 @@ TEST(Sprachtabellen, PluralUndAuswahlformen) {
     EXPECT_EQ(AppLocalizationsEn().ilFunkMikro("7"), "Wireless 7");
 }
 
+// The one plural rule every count goes through: the singular for exactly one, the plural
+// for every other count, in the table's language; "%1" takes the count and later
+// placeholders stay for the caller; a singular without "%1" stands as written.
+TEST(Sprachtabellen, AnzahlEinzahlNurFuerGenauEins) {
+    const AppLocalizationsDe de;
+    const AppLocalizationsEn en;
+    struct Fall {
+        qint64 n;
+        const char* de;
+        const char* en;
+    };
+    const Fall faelle[] = {{0, "0 Notizen", "0 notes"}, {1, "1 Notiz", "1 note"}, {2, "2 Notizen", "2 notes"},
+                           {-1, "-1 Notizen", "-1 notes"}, {1'000'000, "1000000 Notizen", "1000000 notes"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.n);
+        const auto text = [&](const AppLocalizations& l) {
+            return l.anzahl(f.n, QStringLiteral("%1 Notiz"), QStringLiteral("%1 Notizen"), QStringLiteral("%1 note"),
+                            QStringLiteral("%1 notes"));
+        };
+        EXPECT_EQ(text(de), QString::fromUtf8(f.de));
+        EXPECT_EQ(text(en), QString::fromUtf8(f.en));
+    }
+    EXPECT_EQ(de.anzahl(1, QStringLiteral("Den einen %2-Cue"), QStringLiteral("Alle %1 %2-Cues"), QStringLiteral("The one %2 cue"),
+                        QStringLiteral("All %1 %2 cues"))
+                  .arg(QStringLiteral("Licht")),
+              "Den einen Licht-Cue");
+    EXPECT_EQ(en.anzahl(3, QStringLiteral("Den einen %2-Cue"), QStringLiteral("Alle %1 %2-Cues"), QStringLiteral("The one %2 cue"),
+                        QStringLiteral("All %1 %2 cues"))
+                  .arg(QStringLiteral("Lighting")),
+              "All 3 Lighting cues");
+    EXPECT_EQ(AppLocalizations::anzahlIn(1, QStringLiteral("vor %1 Tag"), QStringLiteral("vor %1 Tagen")), "vor 1 Tag");
+    EXPECT_EQ(AppLocalizations::anzahlIn(4, QStringLiteral("vor %1 Tag"), QStringLiteral("vor %1 Tagen")), "vor 4 Tagen");
+}
+
 TEST(Sprachtabellen, NachschlagenNurDeutschUndEnglisch) {
     EXPECT_FALSE(lookupAppLocalizations("de-AT")->istEnglisch());
     EXPECT_TRUE(lookupAppLocalizations("en_GB")->istEnglisch());

@@ -109,6 +109,27 @@ protected:
     std::unique_ptr<SharedProductionCard> karte;
 };
 
+// Another computer under the same role: the card warns in its own language, also when
+// the warning was found while the program spoke the other one, and follows a switch.
+TEST_F(KarteTest, RollenkonfliktInDerSpracheDerKarte) {
+    QTemporaryDir nas;
+    state->setSharedAutoSync(false);
+    state->linkShared(state->currentProd, nas.filePath(QStringLiteral("Show.kulisso")), QStringLiteral("licht"));
+    state->appLocale = QStringLiteral("en");
+    const Json karteDerDatei = {
+        {"_collabRoles",
+         {{"licht", {{"mid", "anderer-rechner"}, {"host", "Pult-PC"}, {"ts", QDateTime::currentMSecsSinceEpoch() - 5 * 60000}}}}}};
+    state->_checkRoleConflict(karteDerDatei, QStringLiteral("licht"));
+    aufbauen();
+    ASSERT_TRUE(sichtbar("geteilt-konflikt"));
+    EXPECT_EQ(teil<QLabel>("geteilt-konflikt")->text(),
+              QStringLiteral("Achtung: Rolle „Licht“ wird auch von „Pult-PC“ verwendet (vor 5 Min)."));
+    setzeAnsichtsSprache(karte.get(), QStringLiteral("en"));
+    aufbauen();
+    EXPECT_EQ(teil<QLabel>("geteilt-konflikt")->text(),
+              QStringLiteral("Careful: the role “Licht” is also in use by “Pult-PC” (5 min ago)."));
+}
+
 TEST_F(KarteTest, OhneProduktionNurEinleitung) {
     state->productions.clear();
     state->notifyListeners();

@@ -7,6 +7,7 @@
 #include "views/stil/gewerk_farbe.h"
 #include "views/stil/glyph_token.h"
 #include "views/knoepfe/hoverable.h"
+#include "gemeinsam/tinte.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/dialoge/leer_zustand.h"
 #include "views/felder/nur_ansehen.h"
@@ -25,6 +26,9 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -155,6 +159,38 @@ TEST(PillButton, AusgeschaltetTutNichtsZeigtKeinHervorhebenUndSchrumpftDoch) {
     EXPECT_EQ(an, 1);
     EXPECT_EQ(aus, 0);
     EXPECT_GE(ein->sizeHint().width(), QFontMetrics(schrift(13, QFont::DemiBold)).horizontalAdvance("Szene") + 16);
+}
+
+// At rest an enabled pill reads as one: lettered in the text colour, far from how a
+// disabled one looks; a dialog's primary action in the accent. In both themes.
+TEST(PillButton, RuheZeigtObErGeht) {
+    for (const bool dunkel : {false, true}) {
+        SCOPED_TRACE(dunkel ? "dunkel" : "hell");
+        AppTheme::anwenden(dunkel ? AppTheme::dark() : AppTheme::light());
+        const Theme& t = AppTheme::aktuell();
+        QWidget f;
+        auto* l = new QHBoxLayout(&f);
+        auto* ein = new PillButton(ic::add, "Szene", [] {}, true);
+        auto* aus = new PillButton(ic::add, "Szene", [] {}, false);
+        auto* primaer = new AppDialogPrimaryButton("Fertig", ic::check, [] {});
+        for (QWidget* w : {static_cast<QWidget*>(ein), static_cast<QWidget*>(aus), static_cast<QWidget*>(primaer)})
+            l->addWidget(w);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        const test::Tinte an = test::tinteVon(ein);
+        const test::Tinte gesperrt = test::tinteVon(aus);
+        const test::Tinte haupt = test::tinteVon(primaer);
+        EXPECT_LT(test::farbAbstand(an.farbe, t.text), 60) << an.farbe.name().toStdString();
+        EXPECT_GT(an.abstand, 2 * gesperrt.abstand) << "enabled and disabled look alike";
+        // What acts is lettered to be read; what does not, faintly. The primary action is
+        // filled with the accent.
+        EXPECT_GE(test::kontrast(an.farbe, an.fuellung), 4.5) << an.farbe.name().toStdString();
+        EXPECT_LT(test::kontrast(gesperrt.farbe, gesperrt.fuellung), 3.0) << gesperrt.farbe.name().toStdString();
+        EXPECT_TRUE(test::gleicherFarbton(haupt.fuellung, t.akzent)) << haupt.fuellung.name().toStdString();
+        EXPECT_GE(test::kontrast(haupt.farbe, haupt.fuellung), 4.5)
+            << haupt.farbe.name().toStdString() << " on " << haupt.fuellung.name().toStdString();
+    }
+    AppTheme::anwenden(AppTheme::light());
 }
 
 TEST(Knoepfe, IoButtonUndDeleteButton) {
@@ -374,4 +410,71 @@ TEST(Bilder, GeteilteAnsichtenInBeidenThemes) {
         EXPECT_EQ(bild.size(), QSize(640, 360));
         EXPECT_EQ(bild.pixelColor(630, 350), dunkel ? QColor("#1A1A1A") : QColor("#F7F6F3"));
     }
+}
+
+// Every painted button looks disabled while it is disabled: what it paints shows faded
+// (nothing of it stronger than 40 %), and a pill disabled as a widget looks as one
+// switched off by its own setting, not fainter.
+TEST(Hoverable, GesperrtSiehtJederGemalteKnopfGesperrtAus) {
+    const auto staerkste = [](QWidget* w) {
+        const QImage bild = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int am = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) am = std::max(am, qAlpha(bild.pixel(x, y)));
+        return am;
+    };
+    struct Fall {
+        const char* name;
+        std::function<Hoverable*()> machen;
+    };
+    const std::vector<Fall> faelle = {
+        {"IoButton", [] { return new IoButton(ic::file_download, QStringLiteral("PDF"), {}, true, [] {}); }},
+        {"DeleteButton", [] { return new DeleteButton([] {}); }},
+        {"PillButton", [] { return new PillButton(ic::add, QStringLiteral("Cue"), [] {}); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::unique_ptr<Hoverable> k(f.machen());
+        k->setAttribute(Qt::WA_TranslucentBackground);
+        k->resize(k->sizeHint());
+        const int an = staerkste(k.get());
+        ASSERT_GT(an, 200);
+        const QImage vorher = k->grab().toImage();
+        k->setEnabled(false);
+        EXPECT_LE(staerkste(k.get()), 0.4 * an + 2);
+        EXPECT_NE(k->grab().toImage(), vorher);
+    }
+    PillButton aus(ic::add, QStringLiteral("Cue"), [] {}, false);
+    PillButton gesperrt(ic::add, QStringLiteral("Cue"), [] {});
+    gesperrt.setEnabled(false);
+    for (PillButton* p : {&aus, &gesperrt}) p->resize(p->sizeHint());
+    EXPECT_EQ(aus.grab().toImage(), gesperrt.grab().toImage());
+}
+
+// A disabled control does nothing, and nothing of it says otherwise: the pointer does not
+// light it up (one lit up when it is disabled goes dark at once), and neither a key nor an
+// assistive tool's press runs its action.
+TEST(Hoverable, GesperrtLeuchtetNichtUndTutNichts) {
+    int getippt = 0;
+    IoButton k(ic::file_download, QStringLiteral("PDF"), {}, true, [&] { ++getippt; });
+    k.resize(k.sizeHint());
+    k.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+    hineinZeigen(&k);
+    ASSERT_TRUE(k.istHovered());
+    k.setEnabled(false);
+    EXPECT_FALSE(k.istHovered());
+    hinausZeigen(&k);
+    hineinZeigen(&k);
+    EXPECT_FALSE(k.istHovered());
+    EXPECT_FALSE(k.ausloesen());
+    QTest::mouseClick(&k, Qt::LeftButton);
+    QTest::keyClick(&k, Qt::Key_Space);
+    EXPECT_EQ(getippt, 0);
+    k.setEnabled(true);
+    hinausZeigen(&k);
+    hineinZeigen(&k);
+    EXPECT_TRUE(k.istHovered());
+    EXPECT_TRUE(k.ausloesen());
+    EXPECT_EQ(getippt, 1);
 }

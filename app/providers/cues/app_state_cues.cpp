@@ -312,20 +312,26 @@ void AppState::updateCue(const QString& sceneId, const QString& cueId, const Cue
             _denyGewerk(c->gewerk);
             return;
         }
-        if (a.cueNum) c->num = *a.cueNum;
-        if (a.title) c->title = *a.title;
+        // A typed text meets what the state holds now as two copies meet in a merge.
+        const auto getippt = [&](const std::optional<QString>& wert, const std::optional<QString>& beginn,
+                                 const QString& jetzt, const char* feld) {
+            return wert && (!beginn || _eingabeAbgleichen(QStringLiteral("cues"), sceneId, cueId, QLatin1String(feld),
+                                                          *beginn, jetzt, *wert));
+        };
+        if (getippt(a.cueNum, a.beginn.cueNum, c->num, "num")) c->num = *a.cueNum;
+        if (getippt(a.title, a.beginn.title, c->title, "title")) c->title = *a.title;
         if (a.status) c->status = *a.status;
-        if (a.notes) c->notes = *a.notes;
+        if (getippt(a.notes, a.beginn.notes, c->notes, "notes")) c->notes = *a.notes;
         if (a.gbId) c->gbId = *a.gbId;
         if (a.fadeIn) c->fadeIn = *a.fadeIn;
         if (a.fadeOut) c->fadeOut = *a.fadeOut;
         if (a.fadeDelay) c->fadeDelay = *a.fadeDelay;
         if (a.fadeLinked) c->fadeLinked = *a.fadeLinked;
         if (a.lengthMs) c->lengthMs = *a.lengthMs;
-        if (a.extTrigger) c->extTrigger = *a.extTrigger;
+        if (getippt(a.extTrigger, a.beginn.extTrigger, c->extTrigger, "extTrigger")) c->extTrigger = *a.extTrigger;
         if (a.extTarget) c->extTarget = *a.extTarget;
-        if (a.position) c->position = einzeilig(*a.position, 60);
-        if (a.schild) c->schild = einzeilig(*a.schild, 16);
+        if (getippt(a.position, a.beginn.position, c->position, "position")) c->position = einzeilig(*a.position, 60);
+        if (getippt(a.schild, a.beginn.schild, c->schild, "schild")) c->schild = einzeilig(*a.schild, 16);
         if (a.props)
             for (const auto& [k, v] : *a.props) {
                 if (v.isEmpty()) c->props.remove(k);

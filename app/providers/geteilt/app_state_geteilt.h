@@ -14,6 +14,21 @@
 namespace kulisso {
 
 class AppState;
+class AppLocalizations;
+
+// Another computer works under the same role of the shared file: the role's label, the
+// computer's name (empty when it gave none) and how many minutes ago it claimed the role.
+struct GeteiltRollenKonflikt {
+    QString rolle;
+    QString rechner;
+    qint64 minuten = 0;
+    bool operator==(const GeteiltRollenKonflikt&) const = default;
+};
+
+// The warning in the language of `l`. Written where it is shown: a warning written once,
+// when the file was read, kept the language of that moment (or that of the state, which
+// differs from the view's where the system speaks neither language).
+QString rollenKonfliktText(const AppLocalizations& l, const GeteiltRollenKonflikt& k);
 
 // One linked production: its name, the shared file, the role and whether the folder
 // holding the file is there on this computer.

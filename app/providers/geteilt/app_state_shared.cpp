@@ -6,17 +6,20 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/geteilt/app_state_geteilt.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "providers/pakete/app_state_papierkorb.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
 #include "services/geteilt/shared_abgleich.h"
 #include "services/geteilt/shared_file.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/host/abschluss.h"
+#include "utils/zusammenarbeit/abgleich_konflikt.h"
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
@@ -85,6 +88,10 @@ void AppState::_abgleichEinrichten() {
         return _fuerServer(f);
     };
     h.uebernehmen = [this](const Json& karte) {
+        // What it overtakes under a field being typed in is named after the computer that
+        // wrote the file last, as the file's own conflicts are.
+        m_mergeVon = letzterAndererSchreiber(karte, _machineId());
+        const auto ohneVon = qScopeGuard([this] { m_mergeVon.clear(); });
         try {
             const Production* p = currentProduction();
             _karteEinsetzen(karte, p ? _medienPfadeVon(*p) : QHash<QString, QString>());
@@ -115,6 +122,11 @@ void AppState::_abgleichEinrichten() {
 }
 
 void AppState::_abgleichGeaendert() {
+    // Conflict notes a cycle brought are told as every merge's are.
+    if (m_abgleich->konfliktNummer() != m_gezeigteAbgleichKonflikte) {
+        m_gezeigteAbgleichKonflikte = m_abgleich->konfliktNummer();
+        _konflikteMelden(m_abgleich->konflikte());
+    }
     const bool fehlt = m_abgleich->dateiFehlt();
     if (fehlt != m_fehltGemeldet) {
         m_fehltGemeldet = fehlt;
@@ -235,7 +247,9 @@ void AppState::setSharedRole(const QString& productionId, const QString& role) {
     if (!link || it == tabelle.end() || link->role == role) return;
     *it = {{"path", link->path.toStdString()}, {"gewerk", role.toStdString()}};
     geteiltLinkTabelleSchreiben(*this, tabelle);
-    if (boxReady) _put(QStringLiteral("sharedBaseline_") + productionId, QuelmValue());
+    // The baseline stays: it is the state last agreed with the file, whatever the role
+    // (every writing role merges three-way against it). Without it the next merge could
+    // not tell an edit made here a moment ago from a stale copy.
     sharedRoleConflict.reset();
     _abgleichAbstimmen(true);
     notifyListeners();
@@ -250,9 +264,15 @@ void AppState::resetSharedBaseline(const QString& productionId) {
     notifyListeners();
 }
 
-QString AppState::_machineId() {
+std::optional<QString> AppState::_gespeicherteMachineId() const {
+    if (!_box) return std::nullopt;
     const QuelmValue wert = _boxWert(QStringLiteral("machineId"));
     if (const QuelmText* t = wert.getIf<QuelmText>(); t && !t->toQString().isEmpty()) return t->toQString();
+    return std::nullopt;
+}
+
+QString AppState::_machineId() {
+    if (const std::optional<QString> da = _gespeicherteMachineId()) return *da;
     const QString neu = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (boxReady) _put(QStringLiteral("machineId"), neu);
     return neu;
@@ -265,15 +285,24 @@ Json AppState::_roleClaim() {
 }
 
 void AppState::_checkRoleConflict(const Json& map, const QString& role) {
+    // Every role is checked, "master" too: two computers writing the file as master
+    // (a second one set up, or one moved with the other's data) each hear of the other.
     sharedRoleConflict.reset();
-    if (isMasterRole(role) || !map.is_object()) return;
+    if (!map.is_object()) return;
     const auto rollen = map.find("_collabRoles");
     if (rollen == map.end() || !rollen->is_object()) return;
     const auto anspruch = rollen->find(role.toStdString());
     if (anspruch == rollen->end() || !anspruch->is_object()) return;
     const auto mid = anspruch->find("mid");
-    if (mid == anspruch->end() || !mid->is_string() || QString::fromStdString(mid->get<std::string>()) == _machineId())
-        return;
+    if (mid == anspruch->end() || !mid->is_string()) return;
+    QString eigenerHost = QSysInfo::machineHostName();
+    if (eigenerHost.isEmpty()) eigenerHost = QStringLiteral("Unbekannt");
+    const auto anspruchHost = anspruch->find("host");
+    // A claim under this computer's id from another host: a computer that came with
+    // this one's data (a move file of before) writes as this one.
+    const bool fremderHost = anspruchHost != anspruch->end() && anspruchHost->is_string() &&
+                             QString::fromStdString(anspruchHost->get<std::string>()) != eigenerHost;
+    if (QString::fromStdString(mid->get<std::string>()) == _machineId() && !fremderHost) return;
     const auto ts = anspruch->find("ts");
     const double tsMs = ts != anspruch->end() && ts->is_number() ? ts->get<double>() : 0.0;
     const double minuten = (double(QDateTime::currentMSecsSinceEpoch()) - tsMs) / 60000.0;
@@ -282,15 +311,17 @@ void AppState::_checkRoleConflict(const Json& map, const QString& role) {
     const QString hostText = host != anspruch->end() && host->is_string() && !host->get<std::string>().empty()
                                  ? QString::fromStdString(host->get<std::string>())
                                  : QString();
-    const QString min = QString::number(qRound64(minuten));
-    const QString label = geteiltRollenName(role);
-    sharedRoleConflict = waehle(
-        QStringLiteral("Achtung: Rolle „") + label + QStringLiteral("“ wird auch von „") +
-            (hostText.isEmpty() ? QStringLiteral("anderem Gerät") : hostText) + QStringLiteral("“ verwendet (vor ") + min +
-            QStringLiteral(" Min)."),
-        QStringLiteral("Careful: the role “") + label + QStringLiteral("” is also in use by “") +
-            (hostText.isEmpty() ? QStringLiteral("another device") : hostText) + QStringLiteral("” (") + min +
-            QStringLiteral(" min ago)."));
+    sharedRoleConflict = GeteiltRollenKonflikt{geteiltRollenName(role), hostText, qRound64(minuten)};
+}
+
+QString rollenKonfliktText(const AppLocalizations& l, const GeteiltRollenKonflikt& k) {
+    const QString min = QString::number(k.minuten);
+    return l.waehle(QStringLiteral("Achtung: Rolle „") + k.rolle + QStringLiteral("“ wird auch von „") +
+                        (k.rechner.isEmpty() ? QStringLiteral("anderem Gerät") : k.rechner) + QStringLiteral("“ verwendet (vor ") +
+                        min + QStringLiteral(" Min)."),
+                    QStringLiteral("Careful: the role “") + k.rolle + QStringLiteral("” is also in use by “") +
+                        (k.rechner.isEmpty() ? QStringLiteral("another device") : k.rechner) + QStringLiteral("” (") + min +
+                        QStringLiteral(" min ago)."));
 }
 
 // ---- Baseline, seen marker, prompt-book stamp ---------------------------------------------
@@ -459,16 +490,20 @@ void AppState::_karteEinsetzen(const Json& map, const QHash<QString, QString>& p
     for (qsizetype i = 0; i < productions.size(); ++i)
         if (productions[i].id == id) stelle = i;
     if (stelle < 0) return;
+    // What the map changes under a field being typed in meets the field's commit.
+    const std::optional<Json> vorher = _eingabeVorDemMerge();
     Production neu = Production::fromJson(map);
     neu.id = id;
     productions[stelle] = std::move(neu);
     Production& p = productions[stelle];
     if (!pfade.isEmpty()) _stelleMedienPfadeHer(pfade);
+    _eingabeNachDemMerge(vorher, m_mergeVon);
     if (bearbeitenGesperrt()) _sperrStandMerken();
     bool szeneDa = false;
     for (const Scene& s : p.scenes)
         if (currentSceneId && s.id == *currentSceneId) szeneDa = true;
     if (!szeneDa) currentSceneId = p.scenes.isEmpty() ? std::nullopt : std::optional<QString>(p.scenes.first().id);
+    const MergeEinsetzen einsetzen;
     _save();
     notifyListeners();
 }

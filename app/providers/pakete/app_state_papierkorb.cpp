@@ -1,4 +1,5 @@
 #include "providers/pakete/app_state_papierkorb.h"
+#include "utils/dateien/umbenennungen.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
 
 #include "l10n/app_localizations.h"
@@ -117,7 +118,53 @@ void _ordnerLaden(AppState& s) {
     } catch (const std::exception&) {
         // An unreadable map: every production gets a newly chosen folder at its next write.
     }
+    // A folder move cut short and settled by the start: the note names where it lies.
+    bool verlegt = false;
+    for (auto it = s._ordnerVon.begin(); it != s._ordnerVon.end(); ++it)
+        for (const auto& [vorher, jetzt] : std::as_const(s._ordnerVerlegt))
+            if (QDir::cleanPath(*it) == vorher && *it != jetzt) {
+                *it = jetzt;
+                verlegt = true;
+            }
+    if (verlegt) _ordnerVonSpeichern(s);
 }
+
+namespace {
+
+// Once the note of where a moved folder now lies is on the device, the journal of the
+// move goes.
+void bewegungSichern(AppState& s, const QString& ordner) {
+    std::shared_ptr<ProduktionsOrdner> d = s._ordnerDienst;
+    if (!d) return;
+    s.nachDemSpeichern([d, ordner](bool gespeichert) {
+        if (gespeichert) d->bewegungGesichert(ordner);
+    });
+}
+
+// The folder of a production restored from the trash comes back under the root; the
+// note names where it lies then.
+QFuture<void> ausDemKorbHolen(AppState& s, ProduktionsOrdner& d, const QString& id, const QString& pfad, const QString& name) {
+    AppState* sp = &s;
+    return d.zurueckholen(pfad, name, _belegteOrdner(s, id)).then(sp, [sp, id](const QString& zurueck) {
+        sp->_ordnerVon.insert(id, zurueck);
+        _ordnerVonSpeichern(*sp);
+        bewegungSichern(*sp, zurueck);
+    });
+}
+
+// A production's note that names a folder in a trash folder which no trash entry holds:
+// the production left the trash and its folder did not follow yet (the process died
+// before or while it moved). By the path alone: the move looks at the disk, on the
+// folder worker.
+bool ordnerNochImKorb(const AppState& s, const QString& ordner) {
+    const QString pfad = QDir::cleanPath(ordner);
+    if (QFileInfo(stammOrdner(pfad)).fileName() != u"Papierkorb") return false;
+    for (const PapierkorbEintrag& e : s.papierkorb)
+        if (e.ordner && QDir::cleanPath(*e.ordner) == pfad) return false;
+    return true;
+}
+
+}  // namespace
 
 void _ordnerEinrichten(AppState& s) {
     if (s._prodOrdnerBasis.isEmpty()) {
@@ -138,7 +185,9 @@ void _ordnerEinrichten(AppState& s) {
 
 ProduktionsOrdner* _dienst(AppState& s) {
     if (!s._ordnerBereit || !s._prodOrdnerAn || s._prodOrdnerBasis.isEmpty()) return nullptr;
-    if (!s._ordnerDienst) s._ordnerDienst = std::make_shared<ProduktionsOrdner>(s._prodOrdnerBasis);
+    if (!s._ordnerDienst)
+        s._ordnerDienst = std::make_shared<ProduktionsOrdner>(
+            s._prodOrdnerBasis, s.supportDir.isEmpty() ? QString() : umbenennungsProtokolle(s.supportDir), s.dateisystem());
     return s._ordnerDienst.get();
 }
 
@@ -183,7 +232,16 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
         return fertig();
     }
     QString ordner = s._ordnerVon.value(produktionId);
-    if (ordner.isEmpty() || !liegtInnen(ordner, d->basis())) {
+    // Restored from the trash, its folder still there: it comes back first, and the write
+    // goes there after.
+    if (!ordner.isEmpty() && ordnerNochImKorb(s, ordner)) {
+        AppState* sp = &s;
+        return ausDemKorbHolen(s, *d, produktionId, ordner, p->name).then(&s, [sp, produktionId] {
+            _ordnerVormerken(*sp, produktionId, 300);
+        });
+    }
+    // A folder in a trash (one an entry holds) is no place to write.
+    if (ordner.isEmpty() || !liegtInnen(ordner, d->basis()) || liegtInnen(ordner, d->papierkorb())) {
         ordner = d->freierOrdner(p->name, _belegteOrdner(s, produktionId));
         s._ordnerVon.insert(produktionId, ordner);
         _ordnerVonSpeichern(s);
@@ -291,6 +349,7 @@ void _ordnerUmbenennen(AppState& s, const QString& produktionId) {
             .then(sp, [sp, produktionId](const QString& neu) {
                 sp->_ordnerVon.insert(produktionId, neu);
                 _ordnerVonSpeichern(*sp);
+                bewegungSichern(*sp, neu);
             });
     });
     _ordnerVormerken(s, produktionId, 2500);
@@ -383,6 +442,15 @@ void ausPapierkorbHolen(AppState& s, const QString& id) {
     s._flushPendingUndo();
 
     if (s.productionById(p.id)) p.id = neueId();
+    const QString neueId = p.id;
+    // Its folder is noted where it lies now, in the trash, and reaches the file before
+    // the production does: from the moment the production is restored, its folder is
+    // its own and follows it (also after a crash, at the next write of its folder).
+    const bool mitOrdner = _dienst(s) && eintrag.ordner;
+    if (mitOrdner) {
+        s._ordnerVon.insert(neueId, *eintrag.ordner);
+        _ordnerVonSpeichern(s);
+    }
     s.productions.append(p);
     s.currentProd = p.id;
     if (p.scenes.isEmpty())
@@ -400,19 +468,15 @@ void ausPapierkorbHolen(AppState& s, const QString& id) {
     s._save();
     s.notifyListeners();
 
-    const QString neueId = p.id;
-    if (_dienst(s) && eintrag.ordner) {
+    if (mitOrdner) {
         AppState* sp = &s;
         const QString pfad = *eintrag.ordner;
         _ordnerAufgabe(s, [sp, neueId, pfad]() -> QFuture<void> {
             ProduktionsOrdner* d = _dienst(*sp);
             const Production* q = sp->productionById(neueId);
-            if (!d || !q) return fertig();
-            return d->zurueckholen(pfad, q->name, _belegteOrdner(*sp, neueId))
-                .then(sp, [sp, neueId](const QString& zurueck) {
-                    sp->_ordnerVon.insert(neueId, zurueck);
-                    _ordnerVonSpeichern(*sp);
-                });
+            // Moved already by a write of its folder that came first.
+            if (!d || !q || sp->_ordnerVon.value(neueId) != pfad) return fertig();
+            return ausDemKorbHolen(*sp, *d, neueId, pfad, q->name);
         });
     }
     _ordnerVormerken(s, neueId, 2500);
@@ -479,12 +543,12 @@ QString loeschenFrage(const AppState& s, const QString& name) {
 }
 
 QString leerenFrage(const AppState& s, int anzahl) {
-    return s.waehle((anzahl == 1 ? QStringLiteral("Eine Produktion wird") : QString::number(anzahl) + QStringLiteral(" Produktionen werden")) +
-                        QStringLiteral(" endgültig gelöscht, samt ihren Ordnern im Papierkorb. Das lässt sich nicht "
-                                       "rückgängig machen."),
-                    (anzahl == 1 ? QStringLiteral("One production will be") : QString::number(anzahl) + QStringLiteral(" productions will be")) +
-                        QStringLiteral(" deleted permanently, including their folders in the trash. This cannot be "
-                                       "undone."));
+    return s.tr().anzahl(anzahl, QStringLiteral("Eine Produktion wird"), QStringLiteral("%1 Produktionen werden"),
+                    QStringLiteral("One production will be"), QStringLiteral("%1 productions will be")) +
+           s.waehle(QStringLiteral(" endgültig gelöscht, samt ihren Ordnern im Papierkorb. Das lässt sich nicht "
+                                   "rückgängig machen."),
+                    QStringLiteral(" deleted permanently, including their folders in the trash. This cannot be "
+                                   "undone."));
 }
 
 }  // namespace kulisso::AppStatePapierkorb

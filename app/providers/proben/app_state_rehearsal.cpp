@@ -27,19 +27,36 @@ std::optional<QString> getrimmtOderNichts(const std::optional<QString>& v) {
     return t;
 }
 
-// Box key of the note typed and not yet added.
+// Box key of a production's note typed and not yet added: this followed by its id. The
+// key alone holds the one draft kept before drafts belonged to a production.
 const QString kNotizEntwurfSchluessel = QStringLiteral("rehearsalNoteDraft");
 
-}  // namespace
-
-QString notizEntwurf(const AppState& s) {
-    if (!s.boxReady) return {};
-    const QuelmValue wert = s._boxWert(kNotizEntwurfSchluessel);
+QString entwurfText(const AppState& s, const QString& schluessel) {
+    const QuelmValue wert = s._boxWert(schluessel);
     const QuelmText* text = wert.getIf<QuelmText>();
     return text ? text->toQString() : QString();
 }
 
-void notizEntwurfSetzen(AppState& s, const QString& text) { s._put(kNotizEntwurfSchluessel, text); }
+}  // namespace
+
+QString notizEntwurf(AppState& s, const QString& produktionId) {
+    if (!s.boxReady || produktionId.isEmpty()) return {};
+    const QString eigener = entwurfText(s, kNotizEntwurfSchluessel + u'_' + produktionId);
+    if (!eigener.isEmpty()) return eigener;
+    const QString alt = entwurfText(s, kNotizEntwurfSchluessel);
+    if (alt.isEmpty()) return {};
+    // Written for one production, the one open at the next start: it becomes its own.
+    notizEntwurfSetzen(s, produktionId, alt);
+    s._put(kNotizEntwurfSchluessel, QuelmValue());
+    return alt;
+}
+
+void notizEntwurfSetzen(AppState& s, const QString& produktionId, const QString& text) {
+    if (!s.boxReady || produktionId.isEmpty()) return;
+    const QString schluessel = kNotizEntwurfSchluessel + u'_' + produktionId;
+    if (text.isEmpty()) s._put(schluessel, QuelmValue());
+    else s._put(schluessel, text);
+}
 
 QString AppState::_erledigtAmText(const QDateTime& zeit) {
     return zeit.toString(QStringLiteral("dd.MM. HH:mm"));

@@ -1,6 +1,7 @@
 #include "providers/regiebuch/regiebuch_pdf_daten.h"
 
 #include "providers/app_state.h"
+#include "providers/regiebuch/app_state_textbook_ops.h"
 
 #include <algorithm>
 
@@ -14,10 +15,8 @@ RegiebuchPdfDaten regiebuchPdfDaten(AppState& s) {
     for (const Scene& sc : d.produktion.scenes)
         for (const Cue& c : sc.cues)
             if (s.schildMitAnker(c.id)) d.mitAnker.insert(c.id);
-    d.texte.rolle = s.waehle(QStringLiteral("Rolle"), QStringLiteral("Role"));
-    d.texte.ab = s.waehle(QStringLiteral(" ab"), QStringLiteral(" exit"));
-    d.texte.alleAb = s.waehle(QStringLiteral("Alle ab"), QStringLiteral("All exit"));
-    d.texte.titel = s.waehle(QStringLiteral("Regiebuch"), QStringLiteral("Prompt Book"));
+    d.texte = regiebuchPdfTexte(s.tr());
+    d.skriptPfad = AppStateTextbookOps::getTextbookPdfPath(s).value_or(QString());
     return d;
 }
 

@@ -3,7 +3,8 @@
 // The remote listens on exactly the device chosen for it; its events go out on
 // `midiLearnStream` (every key) and `midiActionStream` (mapped actions) to whoever
 // listens at that moment. A remote that is on but cannot listen says why in the
-// show-control log and in `midiCtrlFehler`, so it is seen before the show.
+// show-control log and in `midiCtrlFehler`, so it is seen before the show; so does one
+// whose device went away while it listened.
 
 #include "providers/app_state.h"
 #include "providers/box_werte.h"
@@ -23,6 +24,15 @@ void AppState::_syncMidiCtrl() {
     if (!midiIn) {
         midiIn = new MidiIn(this);
         connect(midiIn, &MidiIn::events, this, &AppState::_onMidiCtrlEvent);
+        // The device went away: the remote no longer listens, and says so as a device
+        // that was not found; it connects again once a reading lists the device.
+        connect(midiIn, &MidiIn::verloren, this, [this](const QString& fehler) {
+            if (!midiCtrlEnabled || midiCtrlPort.isEmpty()) return;
+            midiCtrlFehler = fehler;
+            scLogEintragen(ScLogEintrag::neu(waehle(u"MIDI-Fernbedienung hört nicht"_s, u"MIDI remote not listening"_s),
+                                             midiCtrlPort, false, {}, fehler));
+            notifyListeners();
+        });
         // A device that was missing (its JACK server not yet running, unplugged) is
         // connected once a reload lists it; one listening or connecting is left alone.
         MidiEingaenge::beobachten(this, [this](const QList<MidiGeraet>& l) {

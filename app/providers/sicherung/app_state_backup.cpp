@@ -17,6 +17,7 @@
 // it after an fsync.
 
 #include "l10n/app_localizations.h"
+#include "models/json_liste.h"
 #include "providers/app_state.h"
 #include "providers/pakete/app_state_papierkorb.h"
 #include "providers/sicherung/app_state_sicherung.h"
@@ -25,6 +26,8 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/show_paket.h"
+#include "utils/dateien/umbenennungen.h"
+#include "utils/host/zustellen.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -35,6 +38,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <zip.h>
@@ -105,10 +109,33 @@ constexpr int kSicherungenMitProduktionen = 3;
 
 constexpr const char* kBeiseiteKey = "leereBoxBeiseite";
 
+// The newest `kBeschaedigteKopienBehalten` copies of damaged box files in `ordner` stay, and
+// besides them those in `schonen` (which the box names); all readable only by the user.
+// Older ones go.
+void beschaedigteKopienBegrenzen(const QString& ordner, const QStringList& schonen) {
+    for (const QString& muster : {QStringLiteral("kulisso.quelm.beschaedigt-*"), QStringLiteral("kulisso.quelmc.beschaedigt-*")}) {
+        QList<QFileInfo> l = QDir(ordner).entryInfoList({muster}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        std::sort(l.begin(), l.end(), [](const QFileInfo& a, const QFileInfo& b) {
+            const QDateTime ta = a.lastModified(), tb = b.lastModified();
+            return ta != tb ? ta > tb : a.fileName() > b.fileName();
+        });
+        int behalten = 0;
+        for (const QFileInfo& f : std::as_const(l)) {
+            const QString pfad = f.absoluteFilePath();
+            machePrivat(pfad);
+            if (behalten < kBeschaedigteKopienBehalten || schonen.contains(pfad)) {
+                ++behalten;
+                continue;
+            }
+            entferneDateiStill(pfad);
+        }
+    }
+}
+
 // Whether the backup's production list holds at least one production.
 bool haeltProduktionen(AppState& s, const QString& pfad) {
     const std::optional<Json> liste = AppStateSicherung::_sicherungLesen(s, pfad);
-    return liste && liste->is_array() && !liste->empty();
+    return liste && liste->is_array() && std::any_of(liste->begin(), liste->end(), [](const Json& e) { return e.is_object(); });
 }
 
 }  // namespace
@@ -226,14 +253,20 @@ void AppState::_backupImHintergrund(std::function<void(std::optional<QString>)> 
     // waiting for its debounce is handed over first: "now" includes the last edit.
     flushPendingSave();
     SchreibAuftrag a;
-    a.danach = [this, dir = supportDir, ordner = backupFolder, automatisch, fertig = std::move(fertig)] {
+    a.danach = [this, dir = supportDir, ordner = backupFolder, automatisch, schonen = m_sicherungenSchonen,
+                suche = m_unlesbarSuche, fertig = std::move(fertig)] {
         std::optional<QString> r;
         QString neu;
         try {
-            const SicherungsKopie k = kopienAnlegen(dir, ordner, [&dir](const QString& gemacht) {
-                // The box holds productions, so the newest copies are the ones to keep.
+            const SicherungsKopie k = kopienAnlegen(dir, ordner, [&dir, schonen, suche](const QString& gemacht) {
+                // While the backups are searched for a production that could not be read,
+                // none goes.
+                if (suche) return;
+                // The box holds productions, so the newest copies are the ones to keep,
+                // and those that hold a production that could not be read.
                 const QStringList alle = backupDateien(dir + QStringLiteral("/backups"), gemacht);
-                for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i) QFile::remove(alle[i]);
+                for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i)
+                    if (!schonen.contains(alle[i])) QFile::remove(alle[i]);
             });
             neu = k.pfad;
             r = k.ordnerFehler;
@@ -256,6 +289,12 @@ void AppState::_backupImHintergrund(std::function<void(std::optional<QString>)> 
 
 void AppState::_backupsAussortieren(bool neuesteHatProduktionen) {
     if (supportDir.isEmpty()) return;
+    // The backups are searched for a production that could not be read: none goes
+    // before it is known which ones hold it.
+    if (m_unlesbarSuche) {
+        m_aussortierenNachSuche = neuesteHatProduktionen;
+        return;
+    }
     const QStringList alle = backupDateien(supportDir + QStringLiteral("/backups"), m_letzteSicherung);
     if (alle.size() <= kBackupsBehalten) return;
     // Copies of an empty box must not push out the last copies that hold productions:
@@ -271,7 +310,48 @@ void AppState::_backupsAussortieren(bool neuesteHatProduktionen) {
         }
     }
     for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i)
-        if (!schonen.contains(i)) QFile::remove(alle[i]);
+        if (!schonen.contains(i) && !m_sicherungenSchonen.contains(alle[i])) QFile::remove(alle[i]);
+}
+
+void AppState::_unlesbareGefunden() {
+    if (unreadableProductions.isEmpty()) return;
+    QList<UnlesbareShow> shows;
+    QStringList ids;
+    for (const Json& e : std::as_const(unreadableProductions)) {
+        const ElementKennung k = elementKennung(e);
+        shows.append({k.id, k.name, std::nullopt, {}});
+        if (!k.id.isEmpty() && !ids.contains(k.id)) ids << k.id;
+    }
+    if (supportDir.isEmpty() || ids.isEmpty()) {
+        unlesbarHinweis = shows;
+        aendern(Aenderung::Zustand);
+        QMetaObject::invokeMethod(this, [this] { notifyListeners(); }, Qt::QueuedConnection);
+        return;
+    }
+    // Every backup read whole: on the reading worker, after the productions it reads.
+    m_unlesbarSuche = true;
+    const QFuture<SicherungenMitShows> suche =
+        QtConcurrent::run(m_leseArbeiter.get(), [dir = supportDir, backups = listBackups(), ids] {
+            return AppStateSicherung::sicherungenMitShows(dir, backups, ids);
+        });
+    zustellen(suche, this, [this, shows](const SicherungenMitShows& r) mutable {
+        m_unlesbarSuche = false;
+        for (const QString& f : r.fehler) CrashLog::record(f, std::nullopt, QStringLiteral("sicherung-lesen"));
+        for (UnlesbareShow& u : shows) {
+            const auto it = r.gefunden.constFind(u.id);
+            if (u.id.isEmpty() || it == r.gefunden.cend()) continue;
+            u.sicherung = it->sicherung.path;
+            u.sicherungZeit = it->sicherung.time;
+            // Its bytes may not tell its name; the backup does.
+            if (u.name.isEmpty()) u.name = it->name;
+            // Kept while the production stands damaged: the start finds it again each time.
+            if (!m_sicherungenSchonen.contains(it->sicherung.path)) m_sicherungenSchonen << it->sicherung.path;
+        }
+        unlesbarHinweis = shows;
+        if (const std::optional<bool> offen = std::exchange(m_aussortierenNachSuche, std::nullopt)) _backupsAussortieren(*offen);
+        aendern(Aenderung::Zustand);
+        notifyListeners();
+    });
 }
 
 std::optional<QString> AppState::_neuesteSicherungMitProduktionen() {
@@ -293,8 +373,8 @@ void AppState::_boxPruefen(bool nachDemLaden) {
         if (const std::optional<QuelmRecovery>& r = _box->recovery()) {
             b.schaden = *r;
             b.kopie = r->copyPath;
-            CrashLog::record(QStringLiteral("Datenbank beschädigt: %1 Bytes ausgelassen, Kopie %2")
-                                 .arg(r->droppedBytes)
+            CrashLog::record(AppLocalizations::anzahlIn(r->droppedBytes, QStringLiteral("Datenbank beschädigt: %1 Byte ausgelassen, Kopie %2"),
+                                                        QStringLiteral("Datenbank beschädigt: %1 Bytes ausgelassen, Kopie %2"))
                                  .arg(r->copyPath),
                              std::nullopt, QStringLiteral("laden"));
         }
@@ -331,7 +411,120 @@ void AppState::_boxPruefen(bool nachDemLaden) {
             if (!b.kopie.isEmpty() && b.kopie != frueher) _put(QString::fromLatin1(kBeiseiteKey), b.kopie);
         }
     }
+    // Before anything else lands there: the copies of damaged data stay bounded.
+    QStringList schonen;
+    if (!frueher.isEmpty()) schonen << QFileInfo(frueher).absoluteFilePath();
+    if (!b.kopie.isEmpty()) schonen << QFileInfo(b.kopie).absoluteFilePath();
+    beschaedigteKopienBegrenzen(supportDir, schonen);
     if (b.schaden || b.sicherung) boxBefund = std::move(b);
+}
+
+namespace {
+
+// What the start tells of one operation an earlier run left unfinished, in the window's
+// language.
+QString unterbrochenText(const UnterbrocheneUmbenennung& u) {
+    if (!u.fehler.isEmpty())
+        return sicherungText("Ein beim letzten Mal unterbrochener Vorgang ließ sich nicht abschließen: %1",
+                             "An operation cut short last time could not be settled: %1")
+            .arg(u.fehler);
+    if (u.art == u"wegraeumen") {
+        // Where they lie now: the folder the moves went into, the nearest one above them.
+        QString ziel;
+        for (const auto& [vorher, jetzt] : u.verlegt) {
+            const QString o = QFileInfo(jetzt).absolutePath();
+            if (ziel.isEmpty() || o.size() < ziel.size()) ziel = o;
+        }
+        QString text = sicherungText("Das Beiseitelegen der Ordner der bisherigen Produktionen nach dem Umzug wurde beim letzten "
+                                     "Mal unterbrochen. Es ist jetzt abgeschlossen.",
+                                     "Putting away the folders of the previous productions after the move was cut short "
+                                     "last time. It has now been completed.");
+        if (!ziel.isEmpty())
+            text += QLatin1Char(' ') + sicherungText("Sie liegen in „%1“.", "They are in “%1”.").arg(QDir::toNativeSeparators(ziel));
+        if (!u.nichtZurueck.isEmpty())
+            text += QLatin1Char(' ') + sicherungText("Diese Ordner ließen sich nicht verschieben: %1",
+                                                     "These folders could not be moved: %1")
+                                           .arg(u.nichtZurueck.join(QStringLiteral(", ")));
+        return text;
+    }
+    if (!u.nichtZurueck.isEmpty()) {
+        if (u.art == u"umzug")
+            return sicherungText("Der Umzug wurde beim letzten Mal unterbrochen und ließ sich nicht ganz zurücknehmen "
+                                 "(%1). Die Sicherung vor dem Umzug hält den bisherigen Stand.",
+                                 "The move was cut short last time and could not be taken back completely (%1). The "
+                                 "backup made before the move holds the previous state.")
+                .arg(u.nichtZurueck.join(QStringLiteral(", ")));
+        return sicherungText("Ein beim letzten Mal unterbrochener Vorgang ließ sich nicht ganz zurücknehmen: %1",
+                             "An operation cut short last time could not be taken back completely: %1")
+            .arg(u.nichtZurueck.join(QStringLiteral(", ")));
+    }
+    if (u.art == u"umzug")
+        return u.abgeschlossen
+                   ? sicherungText("Der Umzug wurde beim letzten Mal unterbrochen, nachdem alle Dateien ersetzt waren. Er ist "
+                                   "jetzt abgeschlossen: Die Daten sind die des anderen Rechners.",
+                                   "The move was cut short last time after every file had been replaced. It has now been "
+                                   "completed: the data are those of the other computer.")
+                   : sicherungText("Der Umzug wurde beim letzten Mal unterbrochen und ist zurückgenommen: Die Daten sind "
+                                   "wieder die dieses Rechners, wie vor dem Umzug.",
+                                   "The move was cut short last time and has been taken back: the data are this "
+                                   "computer's again, as before the move.");
+    if (u.art == u"sicherung")
+        return sicherungText("Das Einspielen der Sicherung wurde beim letzten Mal unterbrochen. Es ist jetzt abgeschlossen.",
+                             "Restoring the backup was cut short last time. It has now been completed.");
+    return u.abgeschlossen
+               ? sicherungText("Das Verschieben von Produktionsordnern wurde beim letzten Mal unterbrochen. Es ist jetzt "
+                               "abgeschlossen.",
+                               "Moving production folders was cut short last time. It has now been completed.")
+               : sicherungText("Das Umbenennen eines Produktionsordners wurde beim letzten Mal unterbrochen und ist "
+                               "zurückgenommen.",
+                               "Renaming a production folder was cut short last time and has been taken back.");
+}
+
+}  // namespace
+
+void AppState::_unterbrocheneAbschliessen() {
+    _ordnerVerlegt.clear();
+    if (supportDir.isEmpty()) return;
+    const std::shared_ptr<FileSystem> fs = dateisystem();
+    // Another Kulisso that has these data open, or one starting or moving data in: what
+    // lies here is theirs, no step cut short. (The store's open then tells the user.)
+    // Held on until the store opens: what this start makes meanwhile is its own.
+    try {
+        m_ordnerSperre = fs->lockExclusive(supportDir + QStringLiteral("/kulisso.lock"));
+    } catch (const std::exception&) {
+        return;
+    }
+    const std::optional<QList<UnterbrocheneUmbenennung>> gefunden =
+        unterbrocheneUmbenennungenAbschliessen(umbenennungsProtokolle(supportDir), *fs);
+    if (!gefunden) return;
+    QStringList texte;
+    bool ganz = true;
+    for (const UnterbrocheneUmbenennung& u : *gefunden) {
+        const QString text = unterbrochenText(u);
+        CrashLog::record(text, std::nullopt, QStringLiteral("laden"));
+        texte << text;
+        ganz = ganz && u.fehler.isEmpty() && u.nichtZurueck.isEmpty();
+        _ordnerVerlegt << u.verlegt;
+        // The old data's trash folder, once its folders went with the others.
+        if (u.art == u"wegraeumen")
+            for (const auto& [vorher, jetzt] : u.verlegt)
+                if (QFileInfo(QFileInfo(vorher).absolutePath()).fileName() == u"Papierkorb") QDir().rmdir(QFileInfo(vorher).absolutePath());
+    }
+    if (!texte.isEmpty()) unterbrochenHinweis = UnterbrochenHinweis{texte.join(QLatin1Char(' ')), ganz};
+
+    // What steps cut short before any record named them left in the data folder: the
+    // folder in which a move file's box was checked, the copy of a backup being restored
+    // or read (and the folder of such copies), and backups whose copying did not end. Nothing runs here yet that uses them.
+    const QDir ordner(supportDir);
+    for (const QString& n : ordner.entryList({QStringLiteral(".umzug-*"), QStringLiteral(".sicherung_lesen-*")},
+                                             QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
+        QDir(ordner.filePath(n)).removeRecursively();
+    for (const QString& n : ordner.entryList({QStringLiteral("kulisso.quelm.wiederhergestellt*"), QStringLiteral("sicherung_lesen.*")},
+                                             QDir::Files | QDir::Hidden | QDir::System))
+        entferneDateiStill(ordner.filePath(n));
+    const QDir backups(supportDir + QStringLiteral("/backups"));
+    for (const QString& n : backups.entryList({QStringLiteral("*.teil-*")}, QDir::Files | QDir::Hidden | QDir::System))
+        entferneDateiStill(backups.filePath(n));
 }
 
 QList<BackupEintrag> AppState::listBackups() const { return listBackupsIn(supportDir); }
@@ -597,6 +790,8 @@ struct UmzugPruefung {
     std::optional<QString> fehler;
     std::shared_ptr<QTemporaryDir> probe;
     QList<std::pair<ZipAblage, QString>> dateien;  // entry, target
+    // The production folders the new data name (their productions' and their trash's).
+    QSet<QString> neueOrdner;
 };
 
 // Whether creating what is missing of `pfad`'s folder and writing `pfad` stays inside
@@ -663,7 +858,11 @@ bool verweiseUmsetzen(Json& produktion, const std::unordered_map<std::string, st
 // names of its entries (only what an export writes, none that reaches outside the data
 // folder), their sizes against `grenzen` and the free space, and its box. Plain file
 // work, so it runs on a worker.
-UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath, const PaketGrenzen& grenzen, bool englisch) {
+// `kennung`: this computer's machine id, which the new box takes over from the other
+// computer's before it is put in place, so that the data never hold the other's identity
+// here, however the move ends (done here, or finished by a later start).
+UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath, const PaketGrenzen& grenzen, bool englisch,
+                           const QString& kennung) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     UmzugPruefung r;
     if (!fuehrtZuRegulaererDatei(sourcePath)) {
@@ -826,16 +1025,40 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
                 box->close().get();
                 QStringList namen;
                 for (const QuelmKey& k : schaden->lostKeys + schaden->olderKeys) namen << k.describe();
-                QString text = w("Die Datenbank in der Umzugsdatei ist beschädigt: %1 Bytes sind unlesbar",
-                                 "the database in the move file is damaged: %1 bytes cannot be read")
-                                   .arg(schaden->droppedBytes);
+                QString text = AppLocalizations::anzahlIn(
+                    schaden->droppedBytes,
+                    w("Die Datenbank in der Umzugsdatei ist beschädigt: %1 Byte ist unlesbar",
+                      "the database in the move file is damaged: %1 byte cannot be read"),
+                    w("Die Datenbank in der Umzugsdatei ist beschädigt: %1 Bytes sind unlesbar",
+                      "the database in the move file is damaged: %1 bytes cannot be read"));
                 if (!namen.isEmpty()) text += w(", betroffen: ", ", affected: ") + namen.join(QStringLiteral(", "));
                 throw Fehlschlag(text);
             }
+            QList<std::pair<QuelmKey, QuelmValue>> geaendert{{QStringLiteral("machineId"), QuelmValue(kennung)}};
+            // A trash the state cannot read, or an entry of it, stays as it came:
+            // the state keeps such entries in the trash as they are.
+            const QString korbText = boxText(*box, "papierkorb", {});
+            Json korb;
+            try {
+                korb = liesJsonBegrenzt(korbText.toStdString());
+            } catch (const std::exception&) {
+            }
+            // The folders the new data name: they are theirs, not this computer's old ones.
+            try {
+                const Json von = liesJsonBegrenzt(boxText(*box, "prodOrdnerVon", {}).toStdString());
+                if (von.is_object())
+                    for (const auto& [id, ordner] : von.items())
+                        if (ordner.is_string()) r.neueOrdner.insert(QDir::cleanPath(qText(ordner)));
+            } catch (const std::exception&) {
+            }
+            if (korb.is_array())
+                for (const Json& e : korb) {
+                    const auto o = e.is_object() ? e.find("ordner") : e.end();
+                    if (e.is_object() && o != e.end() && o->is_string()) r.neueOrdner.insert(QDir::cleanPath(qText(*o)));
+                }
             // The productions and those in the trash (each an entry's text) name the
             // media by the other computer's paths.
             if (!neu.empty()) {
-                QList<std::pair<QuelmKey, QuelmValue>> geaendert;
                 const QuelmValue v = box->get(QStringLiteral("productions"));
                 if (const QuelmText* t = v.getIf<QuelmText>()) {
                     Json liste = liesJsonBegrenzt(t->utf8().constData(), t->utf8().constData() + t->utf8().size());
@@ -843,14 +1066,6 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
                     if (liste.is_array())
                         for (Json& p : liste) anders = verweiseUmsetzen(p, neu) || anders;
                     if (anders) geaendert.append({QStringLiteral("productions"), QuelmText::fromUtf8(QByteArray::fromStdString(liste.dump()))});
-                }
-                // A trash the state cannot read, or an entry of it, stays as it came:
-                // the state keeps such entries in the trash as they are.
-                const QString korbText = boxText(*box, "papierkorb", {});
-                Json korb;
-                try {
-                    korb = liesJsonBegrenzt(korbText.toStdString());
-                } catch (const std::exception&) {
                 }
                 bool korbAnders = false;
                 if (korb.is_array())
@@ -866,11 +1081,9 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
                         }
                     }
                 if (korbAnders) geaendert.append({QStringLiteral("papierkorb"), QString::fromStdString(korb.dump())});
-                if (!geaendert.isEmpty()) {
-                    box->putAll(geaendert).get();
-                    box->flush().get();
-                }
             }
+            box->putAll(geaendert).get();
+            box->flush().get();
             box->close().get();
         }
         // Whatever the probe cut off a damaged tail must not travel further.
@@ -901,77 +1114,128 @@ void umzugAufsGeraet(const QString& ordner, const QStringList& dateien) {
     for (const QString& d : dateien) synchronisiere(d);
 }
 
+// The folders of the replaced productions that go out of the folder root after a move
+// (those the old data knew and the new data do not name), into one new folder `ziel`
+// beside the root, keeping their places relative to it, so that nothing in the root
+// looks like a production that is not one. Its journal is put in force by a step of the
+// move itself: it counts only once every file of the move is in, a start after the
+// process died on the way finishes it then, and it is gone with the move taken back.
+struct UmzugWegraeumen {
+    QString protokolle, basis, vorschlag;
+    QStringList weg;  // the folders (those not there are left out when the move plans it)
+    std::shared_ptr<FileSystem> fs;
+    // Made by the move, after its own journal, when any of them is there.
+    QString ziel;
+    std::unique_ptr<Umbenennungen> u;
+};
+
+// The production folders of the data a move replaces, as the state knew them, less those
+// the new data name; none when there are none. From the state's notes alone: the move
+// looks at the disk, on its worker.
+std::shared_ptr<UmzugWegraeumen> umzugWegraeumenPlanen(const AppState& s, const QSet<QString>& neu, bool englisch,
+                                                       std::shared_ptr<FileSystem> fs) {
+    const QString basis = QDir::cleanPath(s._prodOrdnerBasis);
+    if (s._prodOrdnerBasis.isEmpty()) return nullptr;
+    QStringList alt;
+    for (const QString& o : s._ordnerVon) alt << o;
+    for (const PapierkorbEintrag& e : s.papierkorb)
+        if (e.ordner) alt << *e.ordner;
+    auto plan = std::make_shared<UmzugWegraeumen>();
+    for (const QString& o : std::as_const(alt)) {
+        const QString c = QDir::cleanPath(o);
+        if (c.startsWith(basis + QLatin1Char('/')) && !neu.contains(c) && !plan->weg.contains(c)) plan->weg << c;
+    }
+    if (plan->weg.isEmpty()) return nullptr;
+    plan->vorschlag = basis + QString::fromUtf8(englisch ? " before the move " : " vor dem Umzug ") + stempelJetzt();
+    plan->protokolle = umbenennungsProtokolle(s.supportDir);
+    plan->basis = basis;
+    plan->fs = std::move(fs);
+    return plan;
+}
+
 // Unpacks every entry beside its target and brings all of them onto the device before
-// anything is replaced; then puts them in place, the box last, each old file kept aside
-// until every new one is in. A failure at any step puts back what was replaced and
-// removes what was unpacked, so every file of the data folder is as it was. The state's
-// box is closed meanwhile. The renames go through `fs`, the state's file system.
+// anything is replaced; then puts them in place, the box last, each old file set aside
+// until every new one is in. The whole of it is one journal of renames (written before
+// the first file is unpacked): a failure at any step, or a start after the process died
+// at any step, takes back what was replaced and removes what was unpacked, so every file
+// of the data folder is as it was; once every new file is in, it only removes what was
+// set aside. With `weg`, the journal that puts the old production folders away is one of
+// its new files. The state's box is closed meanwhile. The renames go through `fs`, the
+// state's file system.
 std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& sourcePath, const UmzugPruefung& p,
-                                      bool englisch, FileSystem& fs) {
+                                      bool englisch, FileSystem& fs, UmzugWegraeumen* weg) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
-    QList<std::pair<QString, QString>> fertig;  // unpacked, target
-    QStringList neueOrdner;                     // made here, parents before their folders
-    const auto aufraeumen = [&] {
-        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
-        for (qsizetype i = neueOrdner.size() - 1; i >= 0; --i) QDir().rmdir(neueOrdner[i]);
+    Umbenennungen u(umbenennungsProtokolle(supportDir), QStringLiteral("umzug"), supportDir, Umbenennungen::Richtung::zurueck,
+                    fs);
+    u.eigeneNeue(true);
+    // The plan: the folders to make, parents first, and beside each target its new file.
+    QList<std::pair<ZipAblage, QString>> auspacken;  // entry, unpacked beside its target
+    QStringList neueOrdner;
+    for (const auto& [e, ziel] : p.dateien) {
+        QStringList fehlen;
+        for (QString o = QFileInfo(ziel).absolutePath(); !QFileInfo::exists(o) && !neueOrdner.contains(o);
+             o = QFileInfo(o).absolutePath())
+            fehlen.prepend(o);
+        for (const QString& o : std::as_const(fehlen)) u.ordner(o);
+        neueOrdner << fehlen;
+        const QString teil = ziel + QStringLiteral(".teil-") + u.stempel();
+        u.ersetzen(teil, ziel);
+        auspacken.append({e, teil});
+    }
+    // Made after the move's own journal, so that a start, which settles the older one
+    // first, knows whether the move was done before it looks at this one.
+    QString wegTeil;
+    if (weg) {
+        QStringList da;
+        for (const QString& o : std::as_const(weg->weg)) {
+            const QFileInfo fi(o);
+            if (fi.isDir() && !fi.isSymLink()) da << o;
+        }
+        weg->weg = da;
+        weg->ziel = weg->vorschlag;
+        for (int n = 2; QFileInfo::exists(weg->ziel) || QFileInfo(weg->ziel).isSymLink(); ++n)
+            weg->ziel = weg->vorschlag + QLatin1Char('-') + QString::number(n);
+    }
+    if (weg && !weg->weg.isEmpty()) {
+        weg->u = std::make_unique<Umbenennungen>(weg->protokolle, QStringLiteral("wegraeumen"), QFileInfo(weg->basis).absolutePath(),
+                                                 Umbenennungen::Richtung::vorwaerts, *weg->fs);
+        weg->u->einzeln(true);
+        for (const QString& o : std::as_const(weg->weg)) weg->u->ersetzen(o, weg->ziel + QLatin1Char('/') + QDir(weg->basis).relativeFilePath(o));
+        wegTeil = weg->u->protokoll() + QStringLiteral(".teil-") + u.stempel();
+        u.ersetzen(wegTeil, weg->u->protokoll());
+    }
+    u.ersetzen(p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm"));
+    u.rest(p.probe->path());
+    const auto ohneWegraeumen = [weg] {
+        if (weg) weg->u.reset();
     };
-    QString teil;
     try {
+        u.anmelden();
+        if (weg && weg->u) weg->u->vormerken(wegTeil);
         int code = 0;
         ZipZu a{zip_open(QFile::encodeName(sourcePath).constData(), ZIP_RDONLY, &code)};
         if (!a.za) throw Fehlschlag(zipFehler(code));
-        for (const auto& [e, ziel] : p.dateien) {
-            QStringList fehlen;
-            for (QString o = QFileInfo(ziel).absolutePath(); !QFileInfo::exists(o); o = QFileInfo(o).absolutePath()) fehlen.prepend(o);
-            neueOrdner << fehlen;
-            if (!QDir().mkpath(QFileInfo(ziel).absolutePath())) throw Fehlschlag(ziel + QStringLiteral(": Ordner fehlt"));
-            teil = ziel + QStringLiteral(".teil-") + QString::number(jetztMikros());
-            entpackeZipEintrag(a.za, e, teil, nullptr, false);
-            fertig.append({teil, ziel});
-            teil.clear();
-        }
-        fertig.append({p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm")});
+        for (const QString& o : std::as_const(neueOrdner))
+            if (!QFileInfo(o).isDir() && !QDir().mkdir(o)) throw Fehlschlag(o + QStringLiteral(": Ordner fehlt"));
         QStringList geschrieben;
-        for (const auto& f : std::as_const(fertig)) geschrieben << f.first;
+        for (const auto& [e, teil] : std::as_const(auspacken)) {
+            entpackeZipEintrag(a.za, e, teil, nullptr, false);
+            geschrieben << teil;
+        }
+        geschrieben << p.probe->path() + QStringLiteral("/kulisso.quelm");
         umzugAufsGeraet(supportDir, geschrieben);
     } catch (const std::exception& e) {
-        if (!teil.isEmpty()) entferneDateiStill(teil);
-        aufraeumen();
+        u.zuruecknehmen();
+        ohneWegraeumen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
         return w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what()) + nichtsErsetzt(englisch);
     }
 
-    // Each old file is renamed aside before its new one takes its name, so that every
-    // step can be taken back.
-    struct Platz {
-        QString neu, ziel, beiseite;
-        bool gesetzt = false;
-    };
-    QList<Platz> plaetze;
     try {
-        for (const auto& [neu, ziel] : std::as_const(fertig)) {
-            Platz pl{neu, ziel, {}};
-            const QFileInfo alt(ziel);
-            if (alt.exists() || alt.isSymLink()) {
-                pl.beiseite = ziel + QStringLiteral(".alt-") + QString::number(jetztMikros());
-                fs.renameFile(ziel, pl.beiseite);
-            }
-            plaetze.append(pl);
-            fs.renameFile(neu, ziel);
-            plaetze.last().gesetzt = true;
-        }
+        u.ausfuehren();
     } catch (const std::exception& e) {
-        QStringList nichtZurueck;
-        for (qsizetype i = plaetze.size() - 1; i >= 0; --i) {
-            const Platz& pl = plaetze[i];
-            try {
-                if (!pl.beiseite.isEmpty()) verschiebe(pl.beiseite, pl.ziel);  // over the new one
-                else if (pl.gesetzt && !QFile::remove(pl.ziel)) throw Fehlschlag(pl.ziel);
-            } catch (const std::exception&) {
-                nichtZurueck << QDir(supportDir).relativeFilePath(pl.ziel);
-            }
-        }
-        aufraeumen();
+        const QStringList nichtZurueck = u.zuruecknehmen();
+        ohneWegraeumen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
         QString text = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what());
         if (nichtZurueck.isEmpty()) return text + nichtsErsetzt(englisch);
@@ -979,69 +1243,41 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
                         " (not put back: %1; the backup holds the previous state)")
                           .arg(nichtZurueck.join(QStringLiteral(", ")));
     }
-    // Every new file is current: the renames reach the device, then the old files go.
-    QSet<QString> ordner;
-    for (const Platz& pl : std::as_const(plaetze)) ordner.insert(QFileInfo(pl.ziel).absolutePath());
-    for (const QString& o : std::as_const(ordner)) {
-        try {
-            synchronisiere(o);
-        } catch (const DateiFehler&) {
-        }
+    // Every new file is current and the record says so: what is left beside goes, and
+    // what a failure here leaves goes at the next start.
+    try {
+        u.abschliessen();
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
     }
-    for (const Platz& pl : std::as_const(plaetze))
-        if (!pl.beiseite.isEmpty()) entferneDateiStill(pl.beiseite);
     return std::nullopt;
 }
 
-// The production folders of the data a move replaces, as the state knew them.
-struct UmzugAlteOrdner {
-    QString basis;
-    QStringList ordner;
-};
-
-UmzugAlteOrdner umzugAlteOrdnerVon(const AppState& s) {
-    UmzugAlteOrdner a{s._prodOrdnerBasis, {}};
-    for (const QString& o : s._ordnerVon) a.ordner << o;
-    for (const PapierkorbEintrag& e : s.papierkorb)
-        if (e.ordner) a.ordner << *e.ordner;
-    return a;
-}
-
-bool umzugLiegtUnter(const QString& pfad, const QString& basis) {
-    return pfad.startsWith(basis + QLatin1Char('/')) && pfad.size() > basis.size() + 1;
-}
-
-// Moves `ordner` (folders below `basis`) into one new folder `vorschlag` beside the root,
-// keeping their places relative to it, so that nothing in the root looks like a
-// production that is not one. Plain file work for the folder queue's worker. Returns
-// the sentence for the success message; none when nothing was there to move.
-std::optional<QString> umzugOrdnerWegraeumen(const QString& basis, const QStringList& ordner, const QString& vorschlag,
-                                             bool englisch) {
+// Does the journal a move put in force (see `UmzugWegraeumen`). Plain file work for the
+// folder queue's worker. Returns the sentence for the success message; none when nothing
+// was there to move.
+std::optional<QString> umzugOrdnerWegraeumen(UmzugWegraeumen& plan, bool englisch) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
-    QString ziel = vorschlag;
-    for (int n = 2; QFileInfo::exists(ziel) || QFileInfo(ziel).isSymLink(); ++n) ziel = vorschlag + QLatin1Char('-') + QString::number(n);
-    bool verschoben = false;
     QStringList geblieben;
-    for (const QString& o : ordner) {
-        const QFileInfo fi(o);
-        if (!fi.isDir() || fi.isSymLink()) continue;
-        const QString nach = ziel + QLatin1Char('/') + QDir(basis).relativeFilePath(o);
-        try {
-            if (!QDir().mkpath(QFileInfo(nach).absolutePath())) throw Fehlschlag(nach);
-            verschiebe(o, nach);
-            verschoben = true;
-        } catch (const std::exception& e) {
-            CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-            geblieben << QDir::toNativeSeparators(o);
-        }
+    try {
+        geblieben = plan.u->ausfuehren();
+        plan.u->abschliessen();
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
+        geblieben.clear();
+        for (const QString& o : std::as_const(plan.weg))
+            if (QFileInfo(o).isDir()) geblieben << o;
     }
+    plan.u.reset();
+    const bool verschoben = geblieben.size() < plan.weg.size();
+    for (QString& g : geblieben) g = QDir::toNativeSeparators(g);
     // The trash folder of the old data, when nothing else is left in it.
-    QDir(basis).rmdir(QStringLiteral("Papierkorb"));
+    QDir(plan.basis).rmdir(QStringLiteral("Papierkorb"));
     QStringList saetze;
     if (verschoben)
         saetze << w("Die Ordner der bisherigen Produktionen liegen jetzt in „%1“.",
                     "The folders of the previous productions are now in “%1”.")
-                      .arg(QDir::toNativeSeparators(ziel));
+                      .arg(QDir::toNativeSeparators(plan.ziel));
     if (!geblieben.isEmpty())
         saetze << w("Diese Ordner bisheriger Produktionen ließen sich nicht verschieben: %1",
                     "These folders of previous productions could not be moved: %1")
@@ -1050,30 +1286,18 @@ std::optional<QString> umzugOrdnerWegraeumen(const QString& basis, const QString
     return saetze.join(QLatin1Char(' '));
 }
 
-// After a move: the folders of the replaced productions that the imported data do not
-// name go out of the folder root, as a job of the folder queue (after any write of the
-// old data still running, before the first write of the new ones). `danach` runs on the
-// GUI thread once `umzugOrdnerHinweis` is set.
-void umzugAlteOrdnerWegraeumen(AppState& s, const UmzugAlteOrdner& alt, bool englisch, std::function<void()> danach) {
+// After a move: the old folders go out of the folder root as a job of the folder queue
+// (after any write of the old data still running, before the first write of the new
+// ones). `danach` runs on the GUI thread once `umzugOrdnerHinweis` is set.
+void umzugAlteOrdnerWegraeumen(AppState& s, std::shared_ptr<UmzugWegraeumen> plan, bool englisch, std::function<void()> danach) {
     s.umzugOrdnerHinweis.reset();
-    const QString basis = QDir::cleanPath(alt.basis);
-    QSet<QString> neu;
-    for (const QString& o : std::as_const(s._ordnerVon)) neu.insert(QDir::cleanPath(o));
-    for (const PapierkorbEintrag& e : std::as_const(s.papierkorb))
-        if (e.ordner) neu.insert(QDir::cleanPath(*e.ordner));
-    QStringList weg;
-    for (const QString& o : alt.ordner) {
-        const QString c = QDir::cleanPath(o);
-        if (!alt.basis.isEmpty() && umzugLiegtUnter(c, basis) && !neu.contains(c) && !weg.contains(c)) weg << c;
-    }
-    if (weg.isEmpty()) {
+    if (!plan || !plan->u) {
         danach();
         return;
     }
-    const QString vorschlag = basis + QString::fromUtf8(englisch ? " before the move " : " vor dem Umzug ") + stempelJetzt();
     AppState* sp = &s;
-    AppStatePapierkorb::_ordnerAufgabe(s, [sp, basis, weg, vorschlag, englisch, danach = std::move(danach)]() -> QFuture<void> {
-        return QtConcurrent::run([=] { return umzugOrdnerWegraeumen(basis, weg, vorschlag, englisch); })
+    AppStatePapierkorb::_ordnerAufgabe(s, [sp, plan, englisch, danach = std::move(danach)]() -> QFuture<void> {
+        return QtConcurrent::run([plan, englisch] { return umzugOrdnerWegraeumen(*plan, englisch); })
             .then(sp, [sp, danach](const std::optional<QString>& hinweis) {
                 sp->umzugOrdnerHinweis = hinweis;
                 danach();
@@ -1106,6 +1330,13 @@ std::optional<QString> AppState::_umzugAnhalten() {
         _box.reset();
     }
     m_store.reset();
+    // Until the state starts again on the files as they are then, no other start opens
+    // the data or sweeps what the move unpacks.
+    try {
+        m_ordnerSperre = dateisystem()->lockExclusive(supportDir + QStringLiteral("/kulisso.lock"));
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
+    }
     return std::nullopt;
 }
 
@@ -1127,20 +1358,27 @@ std::optional<QString> AppState::_umzugNeuStarten(std::optional<QString> ergebni
     return ergebnis;
 }
 
+QString AppState::_umzugKennung() const {
+    // The one it has, or a new one; the present data stay as they are (a refused move
+    // changes nothing).
+    return _gespeicherteMachineId().value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
 std::optional<QString> AppState::importUmzugZip(const QString& sourcePath, const PaketGrenzen& grenzen) {
     if (supportDir.isEmpty()) return waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found."));
     umzugOrdnerHinweis.reset();
     const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
-    const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, grenzen, englisch);
+    const QString kennung = _umzugKennung();
+    const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, grenzen, englisch, kennung);
     if (p.fehler) return p.fehler;
-    const UmzugAlteOrdner alt = umzugAlteOrdnerVon(*this);
-    if (const std::optional<QString> halt = _umzugAnhalten()) return halt;
     const std::shared_ptr<FileSystem> fs = m_dateisystem ? m_dateisystem : FileSystem::platform();
-    if (std::optional<QString> r = _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch, *fs))) return r;
+    const std::shared_ptr<UmzugWegraeumen> weg = umzugWegraeumenPlanen(*this, p.neueOrdner, englisch, fs);
+    if (const std::optional<QString> halt = _umzugAnhalten()) return halt;
+    if (std::optional<QString> r = _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch, *fs, weg.get()))) return r;
     // The folders are put away by the folder queue; this form waits for it.
     bool weggeraeumt = false;
     QEventLoop schleife;
-    umzugAlteOrdnerWegraeumen(*this, alt, englisch, [&] {
+    umzugAlteOrdnerWegraeumen(*this, weg, englisch, [&] {
         weggeraeumt = true;
         schleife.quit();
     });
@@ -1168,27 +1406,27 @@ void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<vo
                     fertig(p.fehler);
                     return;
                 }
-                const UmzugAlteOrdner alt = umzugAlteOrdnerVon(*this);
+                const std::shared_ptr<FileSystem> fs = m_dateisystem ? m_dateisystem : FileSystem::platform();
+                const std::shared_ptr<UmzugWegraeumen> weg = umzugWegraeumenPlanen(*this, p.neueOrdner, englisch, fs);
                 if (const std::optional<QString> halt = _umzugAnhalten()) {
                     fertig(halt);
                     return;
                 }
                 auto* auspacken = new QFutureWatcher<std::optional<QString>>(this);
-                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, alt, englisch, fertig] {
+                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, weg, englisch, fertig] {
                     auspacken->deleteLater();
                     if (const std::optional<QString> r = _umzugNeuStarten(auspacken->result())) {
                         fertig(r);
                         return;
                     }
-                    umzugAlteOrdnerWegraeumen(*this, alt, englisch, [fertig] { fertig(std::nullopt); });
+                    umzugAlteOrdnerWegraeumen(*this, weg, englisch, [fertig] { fertig(std::nullopt); });
                 });
-                auspacken->setFuture(QtConcurrent::run(
-                    [dir = supportDir, sourcePath, p, englisch, fs = m_dateisystem ? m_dateisystem : FileSystem::platform()] {
-                        return umzugAuspacken(dir, sourcePath, p, englisch, *fs);
-                    }));
+                auspacken->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, p, englisch, fs, weg] {
+                    return umzugAuspacken(dir, sourcePath, p, englisch, *fs, weg.get());
+                }));
             });
-    pruefen->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, grenzen, englisch] {
-        return umzugPruefen(dir, sourcePath, grenzen, englisch);
+    pruefen->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, grenzen, englisch, kennung = _umzugKennung()] {
+        return umzugPruefen(dir, sourcePath, grenzen, englisch, kennung);
     }));
 }
 

@@ -4,9 +4,11 @@
 #include "providers/app_state.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
+#include "models/json_liste.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -65,7 +67,15 @@ std::optional<Json> lesenMit(QuelmImpl& store, const QString& ordner, const QStr
     if (gelesen) {
         if (const QuelmText* t = wert.getIf<QuelmText>()) {
             try {
-                Json j = Json::parse(t->utf8().constBegin(), t->utf8().constEnd());
+                Json j;
+                try {
+                    j = Json::parse(t->utf8().constBegin(), t->utf8().constEnd());
+                } catch (const std::exception&) {
+                    // An element that is no JSON costs only itself: the others are there.
+                    std::optional<Json> elementweise = jsonListeElementweise(t->utf8().constBegin(), t->utf8().constEnd());
+                    if (!elementweise) throw;
+                    j = std::move(*elementweise);
+                }
                 if (!j.is_array()) throw JsonTypFehler("productions", "Liste erwartet");
                 ergebnis = std::move(j);
             } catch (const std::exception& e) {
@@ -141,6 +151,78 @@ QList<SicherungsStand> sicherungenLesen(const SicherungsLesung& l, QStringList* 
     }
     if (fehler) *fehler = f;
     return r;
+}
+
+SicherungenMitShows sicherungenMitShows(const QString& ordner, const QList<BackupEintrag>& backups, const QStringList& ids) {
+    SicherungenMitShows r;
+    if (ordner.isEmpty() || ids.isEmpty()) return r;
+    // A folder of its own for the copies: never the copy another reading is using. A
+    // start removes one that a crash left.
+    QTemporaryDir eigener(ordner + QStringLiteral("/.sicherung_lesen-XXXXXX"));
+    if (!eigener.isValid()) {
+        r.fehler << eigener.errorString();
+        return r;
+    }
+    try {
+        QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+        store.init(eigener.path());
+        for (const BackupEintrag& b : backups) {
+            if (r.gefunden.size() == ids.size()) break;
+            const std::optional<Json> liste = lesenMit(store, eigener.path(), b.path, r.fehler);
+            if (!liste) continue;
+            for (const Json& e : *liste) {
+                if (!e.is_object()) continue;
+                const auto id = e.find("id");
+                if (id == e.end() || !id->is_string()) continue;
+                const QString i = qText(*id);
+                if (!ids.contains(i) || r.gefunden.contains(i)) continue;
+                try {
+                    r.gefunden.insert(i, {b, Production::fromJson(e).name});
+                } catch (const std::exception&) {
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        r.fehler << QString::fromUtf8(e.what());
+    }
+    return r;
+}
+
+int unlesbareAusSicherungHolen(AppState& s, const QList<UnlesbareShow>& shows) {
+    if (s.nurAnsehen()) {
+        s._nurAnsehenMelden();
+        return 0;
+    }
+    QHash<QString, std::optional<Json>> gelesen;  // backup -> its list
+    QList<Production> geholt;
+    for (const UnlesbareShow& u : shows) {
+        if (!u.sicherung || u.id.isEmpty() || s.productionById(u.id)) continue;
+        if (!gelesen.contains(*u.sicherung)) gelesen.insert(*u.sicherung, _sicherungLesen(s, *u.sicherung));
+        const std::optional<Json>& liste = gelesen[*u.sicherung];
+        if (!liste) continue;
+        for (const Json& e : *liste) {
+            if (!e.is_object() || elementKennung(e).id != u.id) continue;
+            try {
+                geholt.append(Production::fromJson(e));
+            } catch (const std::exception& f) {
+                CrashLog::record(f, std::nullopt, QStringLiteral("sicherung-zurueckholen"));
+                continue;
+            }
+            break;
+        }
+    }
+    if (geholt.isEmpty()) return 0;
+    CrashLog::spur(QStringLiteral("Unlesbare Shows aus einer Sicherung geholt"));
+    const int anzahl = int(geholt.size());
+    for (Production& p : geholt) {
+        const QString id = p.id;
+        s.unreadableProductions.removeIf([&](const Json& e) { return elementKennung(e).id == id; });
+        s.productions.append(std::move(p));
+    }
+    // Other productions than the current one: no step to undo.
+    s._save(true);
+    s.notifyListeners();
+    return anzahl;
 }
 
 bool showAusSicherungHolen(AppState& s, const QString& id, const QString& json) {
@@ -245,15 +327,27 @@ QString befundText(const BoxBefund& b) {
             verloren << s.waehle(QStringLiteral("auf älterem Stand: "), QStringLiteral("back at an older state: ")) +
                             namen(r.olderKeys);
         if (r.unnamedDamage)
-            verloren << s.waehle(QStringLiteral("%1 Bytes ohne erkennbaren Eintrag"), QStringLiteral("%1 bytes with no recognisable entry"))
-                            .arg(r.droppedBytes);
+            verloren << s.anzahl(r.droppedBytes, QStringLiteral("%1 Byte ohne erkennbaren Eintrag"),
+                                 QStringLiteral("%1 Bytes ohne erkennbaren Eintrag"), QStringLiteral("%1 byte with no recognisable entry"),
+                                 QStringLiteral("%1 bytes with no recognisable entry"));
         if (verloren.isEmpty()) verloren << s.waehle(QStringLiteral("nichts"), QStringLiteral("nothing"));
-        teile << s.waehle(QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: %1 Einträge. Verloren: %2. "
-                                         "Eine Kopie der beschädigten Datei liegt unter %3."),
+        teile << s.anzahl(b.behalten,
+                          QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: %1 Eintrag. Verloren: %2. "
+                                         "Eine Kopie der beschädigten Datei liegt unter %3. Kulisso behält die %4 neuesten "
+                                         "solchen Kopien im Ordner %5, ältere werden entfernt."),
+                          QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: %1 Einträge. Verloren: %2. "
+                                         "Eine Kopie der beschädigten Datei liegt unter %3. Kulisso behält die %4 neuesten "
+                                         "solchen Kopien im Ordner %5, ältere werden entfernt."),
+                          QStringLiteral("The database was damaged and has been repaired. Kept: %1 entry. Lost: %2. "
+                                         "A copy of the damaged file is at %3. Kulisso keeps the %4 newest such copies "
+                                         "in the folder %5 and removes older ones."),
                           QStringLiteral("The database was damaged and has been repaired. Kept: %1 entries. Lost: %2. "
-                                         "A copy of the damaged file is at %3."))
-                     .arg(b.behalten)
-                     .arg(verloren.join(QStringLiteral("; ")), QDir::toNativeSeparators(b.kopie));
+                                         "A copy of the damaged file is at %3. Kulisso keeps the %4 newest such copies "
+                                         "in the folder %5 and removes older ones."))
+                     // At once: a path may hold a "%".
+                     .arg(verloren.join(QStringLiteral("; ")), QDir::toNativeSeparators(b.kopie),
+                          QString::number(kBeschaedigteKopienBehalten),
+                          QDir::toNativeSeparators(QFileInfo(b.kopie).absolutePath()));
     }
     if (b.sicherung) {
         if (b.schaden)
@@ -287,10 +381,65 @@ QString befundGeholtText(int anzahl) {
     if (anzahl <= 0)
         return s.waehle(QStringLiteral("Die Sicherung ließ sich nicht einspielen, es ist nichts verändert."),
                         QStringLiteral("The backup could not be restored, nothing was changed."));
-    return s.waehle(QStringLiteral("%1 Produktionen aus der Sicherung geholt."), QStringLiteral("%1 productions taken from the backup."))
-        .arg(anzahl);
+    return s.anzahl(anzahl, QStringLiteral("%1 Produktion aus der Sicherung geholt."),
+                    QStringLiteral("%1 Produktionen aus der Sicherung geholt."), QStringLiteral("%1 production taken from the backup."),
+                    QStringLiteral("%1 productions taken from the backup."));
 }
 
+
+QString unlesbarText(const QList<UnlesbareShow>& shows) {
+    const AppLocalizations& l = AppLocalizations::of(nullptr);
+    QStringList namen;
+    for (const UnlesbareShow& u : shows) {
+        const QString n = !u.name.isEmpty() ? u.name : u.id;
+        if (!n.isEmpty()) namen << l.waehle(QStringLiteral("„") + n + QStringLiteral("“"), QStringLiteral("“") + n + QStringLiteral("”"));
+    }
+    QString text;
+    if (shows.size() == 1)
+        text = namen.isEmpty() ? l.waehle(QStringLiteral("Eine Show ließ sich nicht lesen."), QStringLiteral("One show could not be read."))
+                               : l.waehle(QStringLiteral("Die Show %1 ließ sich nicht lesen."), QStringLiteral("The show %1 could not be read."))
+                                     .arg(namen.first());
+    else
+        text = l.waehle(QStringLiteral("%1 Shows ließen sich nicht lesen"), QStringLiteral("%1 shows could not be read")).arg(shows.size()) +
+               (namen.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + namen.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    text += QLatin1Char(' ') + (shows.size() == 1 ? l.waehle(QStringLiteral("Sie bleibt unverändert gespeichert, nichts ist verloren."),
+                                                             QStringLiteral("It stays stored unchanged, nothing is lost."))
+                                                  : l.waehle(QStringLiteral("Sie bleiben unverändert gespeichert, nichts ist verloren."),
+                                                             QStringLiteral("They stay stored unchanged, nothing is lost.")));
+    // The newest backup that holds one of them readable.
+    const UnlesbareShow* beste = nullptr;
+    for (const UnlesbareShow& u : shows)
+        if (u.sicherung && (!beste || u.sicherungZeit > beste->sicherungZeit)) beste = &u;
+    if (beste)
+        text += QLatin1Char(' ') + (shows.size() == 1
+                                        ? l.waehle(QStringLiteral("Die Sicherung vom %1 enthält sie lesbar und bleibt erhalten, "
+                                                                  "solange sie beschädigt ist."),
+                                                   QStringLiteral("The backup of %1 holds it readable and is kept as long as it "
+                                                                  "stays damaged."))
+                                        : l.waehle(QStringLiteral("Die Sicherung vom %1 enthält sie lesbar und bleibt erhalten, "
+                                                                  "solange sie beschädigt sind."),
+                                                   QStringLiteral("The backup of %1 holds them readable and is kept as long as "
+                                                                  "they stay damaged.")))
+                                       .arg(zeitText(beste->sicherungZeit));
+    else
+        text += QLatin1Char(' ') + l.waehle(QStringLiteral("Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
+                                                           "Diagnose-Protokoll."),
+                                            QStringLiteral("Please send me the log under Settings, Help & Info, Diagnostic log."));
+    return text;
+}
+
+QString unlesbarAktionText() {
+    return AppLocalizations::of(nullptr).waehle(QStringLiteral("Aus der Sicherung holen"), QStringLiteral("Take from the backup"));
+}
+
+QString unlesbarGeholtText(int anzahl) {
+    const AppLocalizations& l = AppLocalizations::of(nullptr);
+    if (anzahl <= 0)
+        return l.waehle(QStringLiteral("Aus der Sicherung ließ sich nichts holen, es ist nichts verändert."),
+                        QStringLiteral("Nothing could be taken from the backup, nothing was changed."));
+    if (anzahl == 1) return l.waehle(QStringLiteral("Eine Show aus der Sicherung geholt."), QStringLiteral("One show taken from the backup."));
+    return l.waehle(QStringLiteral("%1 Shows aus der Sicherung geholt."), QStringLiteral("%1 shows taken from the backup.")).arg(anzahl);
+}
 
 QString titel(const AppState& s, const QString& name) {
     return s.waehle(QStringLiteral("Sicherung zurückholen: "), QStringLiteral("Restore backup: ")) + name;

@@ -14,6 +14,7 @@
 #include "providers/app_state.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -44,6 +45,22 @@ struct SicherungsLesung {
     std::optional<QString> jetzt;  // the production's present JSON text
 };
 
+// Copies of damaged box files kept beside the box, of each kind: every damage found
+// keeps a whole copy, so without a bound they would grow with each crash until the disk
+// is full. The newest ones stay.
+inline constexpr int kBeschaedigteKopienBehalten = 3;
+
+// Which backups hold which productions readable: for each id found, the newest backup
+// and the production's name there; and the texts of errors met reading them.
+struct SicherungMitShow {
+    BackupEintrag sicherung;
+    QString name;
+};
+struct SicherungenMitShows {
+    QHash<QString, SicherungMitShow> gefunden;
+    QStringList fehler;
+};
+
 namespace AppStateSicherung {
 
 // The productions list ("productions") of one backup; nothing when the backup is gone
@@ -59,6 +76,16 @@ QList<SicherungsStand> sicherungenDerShow(AppState& s, const QString& id);
 // "sicherung-lesen" on the GUI thread, come back in `fehler`).
 SicherungsLesung sicherungenVorbereiten(AppState& s, const QString& id);
 QList<SicherungsStand> sicherungenLesen(const SicherungsLesung& lesung, QStringList* fehler);
+
+// The newest of `backups` (newest first) that holds each of `ids` as a production that
+// reads. Plain file work through a store of its own in a folder of its own inside
+// `ordner` (the support folder): any thread, beside any other reading of backups.
+SicherungenMitShows sicherungenMitShows(const QString& ordner, const QList<BackupEintrag>& backups, const QStringList& ids);
+
+// Takes the productions of `shows` that could not be read from the backups found holding
+// them readable: each takes the place of its unreadable element (kept until then). Returns
+// how many were taken; 0 when none could be, or the running show is view-only.
+int unlesbareAusSicherungHolen(AppState& s, const QList<UnlesbareShow>& shows);
 
 // Puts the production `id` back to `json` (a state's text), with one undo step back
 // when it is the current production. False, and nothing changed, when the production
@@ -78,6 +105,11 @@ int boxAusSicherungHolen(AppState& s, const BoxBefund& befund);
 QString befundText(const BoxBefund& befund);
 QString befundAktionText();
 QString befundGeholtText(int anzahl);
+// The productions that could not be read, named, with the backup that holds them where
+// one does; the action's text; what taking them from the backup did.
+QString unlesbarText(const QList<UnlesbareShow>& shows);
+QString unlesbarAktionText();
+QString unlesbarGeholtText(int anzahl);
 
 // ---- Texts of the backup dialog, in the state's language ----
 

@@ -4,14 +4,19 @@
 // runs the show.
 
 #include "providers/app_state.h"
+#include "l10n/app_localizations.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "providers/pakete/app_state_papierkorb.h"
 #include "services/geteilt/shared_file.h"
 #include "utils/absturz/crash_log.h"
+#include "utils/zusammenarbeit/abgleich_konflikt.h"
 #include "utils/zusammenarbeit/production_merge.h"
 #include "utils/zusammenarbeit/sitzungs_abgleich.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSysInfo>
 #include <QUuid>
 
 namespace kulisso {
@@ -58,8 +63,13 @@ namespace {
 QString sitzungStandSchluessel(const QString& produktionsId) { return QStringLiteral("sitzungStand_") + produktionsId; }
 
 // The labels of the cues `gemischt` holds other than `empfangen` ("107 Titel"); with
-// `sonst` set when anything else differs as well.
-QStringList sitzungEingebrachteCues(const Json& gemischt, const Json& empfangen, bool& sonst) {
+// `sonst` set when anything else differs as well. The cues and top-level keys of
+// `konflikte` are left out: there the session had a value of its own.
+QStringList sitzungEingebrachteCues(const Json& gemischt, const Json& empfangen, bool& sonst,
+                                    const MergeKonflikte& konflikte = {}) {
+    QSet<QString> strittig;
+    for (const MergeKonflikt& k : konflikte)
+        if (k.liste == "cues") strittig.insert(QString::fromStdString(k.id));
     QHash<QString, std::string> vorher;
     const auto szenen = [](const Json& p) {
         const auto it = p.find("scenes");
@@ -74,7 +84,7 @@ QStringList sitzungEingebrachteCues(const Json& gemischt, const Json& empfangen,
     for (const Json& sc : szenen(gemischt)) {
         if (!sc.is_object() || !sc.contains("cues") || !sc["cues"].is_array()) continue;
         for (const Json& c : sc["cues"]) {
-            if (!c.is_object() || !c.contains("id") || !c["id"].is_string()) continue;
+            if (!c.is_object() || !c.contains("id") || !c["id"].is_string() || strittig.contains(qText(c["id"]))) continue;
             const auto alt = vorher.constFind(qText(c["id"]));
             if (alt != vorher.cend() && *alt == c.dump()) continue;
             const QString num = c.contains("num") && c["num"].is_string() ? qText(c["num"]) : QString();
@@ -86,6 +96,8 @@ QStringList sitzungEingebrachteCues(const Json& gemischt, const Json& empfangen,
     for (Json* j : {&a, &b}) {
         j->erase("scenes");
         j->erase("geaendert");
+        for (const MergeKonflikt& k : konflikte)
+            if (k.liste != "cues" && k.liste != "scenes") j->erase(k.liste.substr(0, k.liste.find('.')));
     }
     sonst = geteilterText(a) != geteilterText(b);
     return cues;
@@ -101,10 +113,20 @@ void sitzungFassungAufbewahren(AppState& s, const Production& p) {
     AppStatePapierkorb::_papierkorbSpeichern(s);
 }
 
-void sitzungEingebrachtSetzen(std::optional<QStringList>& ziel, const Json& gemischt, const Json& hostStand) {
+// What this computer brought into the session that the session did not have. What was
+// a conflict is not among it (the session had it, with another value): the conflict
+// notice names it.
+void sitzungEingebrachtSetzen(std::optional<QStringList>& ziel, const Json& gemischt, const Json& hostStand,
+                              const MergeKonflikte& konflikte) {
     bool sonst = false;
-    const QStringList cues = sitzungEingebrachteCues(gemischt, hostStand, sonst);
+    const QStringList cues = sitzungEingebrachteCues(gemischt, hostStand, sonst, konflikte);
     if (!cues.isEmpty() || sonst) ziel = cues;
+}
+
+// The host name this computer's side of a conflict note is given, as the shared file's.
+QString sitzungHostName() {
+    const QString host = QSysInfo::machineHostName();
+    return host.isEmpty() ? QStringLiteral("Unbekannt") : host;
 }
 
 }  // namespace
@@ -193,7 +215,11 @@ void AppState::sessionGastIstDa() {
 
 // ---- Receiving -----------------------------------------------------------------------
 
-void AppState::applySessionProduction(const Json& prod) {
+void AppState::applySessionProduction(const Json& prod, const QString& von) {
+    // The other side as the notes name it: a guest at the host, the host at a guest.
+    m_sitzungAbsender = von.isEmpty()          ? QString()
+                        : sessionIstGastgeber ? tr2(QStringLiteral("Gast „%1“"), QStringLiteral("guest “%1”")).arg(von)
+                                              : tr2(QStringLiteral("Gastgeber „%1“"), QStringLiteral("host “%1”")).arg(von);
     Production* p = currentProduction();
     const auto idIt = prod.find("id");
     const bool gleicheId = p && idIt != prod.end() && idIt->is_string() && qText(*idIt) == p->id;
@@ -207,19 +233,27 @@ void AppState::applySessionProduction(const Json& prod) {
             medienPfadeZuNamen(empfangen);
             std::optional<Json> gemischt;
             std::optional<Json> frueher;
+            // What gave way in the merge, kept in conflict notes; the host merging a guest's
+            // copy has the guest's as mine.
+            MergeKonflikte konflikte;
+            bool mineIstHier = true;
             if (!sessionIstGastgeber && !_sitzungGast().basis()) frueher = _sitzungStandNehmen(p->id);
             if (sessionIstGastgeber) {
-                gemischt = _sitzungGastgeber().zusammenfuehren(empfangen, lokal);
+                bool gastIstMine = false;
+                gemischt = _sitzungGastgeber().zusammenfuehren(empfangen, lokal, &konflikte, &gastIstMine);
+                mineIstHier = !gastIstMine;
             } else if (frueher) {
                 // Joining again: what changed here since the state last shared wins, as a
-                // live edit would; the host then gets it with the next push.
+                // live edit would; the host then gets it with the next push. Where the
+                // session changed the same meanwhile, its value is kept in a note.
                 const Json hostStand = _trenne(empfangen).second;
-                gemischt = mergeMaster(hostStand, lokal, *frueher);
+                gemischt = mergeMaster(hostStand, lokal, *frueher, &konflikte);
                 _sitzungGast().uebernommen(empfangen);
-                sitzungEingebrachtSetzen(sessionEingebracht, *gemischt, hostStand);
+                sitzungEingebrachtSetzen(sessionEingebracht, *gemischt, hostStand, konflikte);
             } else {
                 const bool ohneBasis = !_sitzungGast().basis();
-                gemischt = _sitzungGast().empfangen(empfangen, lokal);
+                // Without a base this computer's version goes to the trash below.
+                gemischt = _sitzungGast().empfangen(empfangen, lokal, ohneBasis ? nullptr : &konflikte);
                 // Without a state shared before, the host's version wins every field:
                 // what differed here goes to the trash first, and a notice says so.
                 bool sonst = false;
@@ -233,7 +267,17 @@ void AppState::applySessionProduction(const Json& prod) {
                 sessionEmpfaengt = false;
                 return;
             }
-            _sitzungMergedAnwenden(*gemischt);
+            if (mineIstHier)
+                konfliktNotizenAnhaengen(*gemischt, konflikte, sitzungHostName(), m_sitzungAbsender, true);
+            else
+                konfliktNotizenAnhaengen(*gemischt, konflikte, m_sitzungAbsender, sitzungHostName(), false);
+            // Told as every merge's: the notes found here and those the other side sent.
+            _konflikteMelden(neueKonfliktNotizen(*gemischt, konfliktNotizIds(lokal)));
+            m_mergeVon = m_sitzungAbsender;
+            {
+                const auto ohneVon = qScopeGuard([this] { m_mergeVon.clear(); });
+                _sitzungMergedAnwenden(*gemischt);
+            }
             if (Production* neu = currentProduction()) {
                 _sitzungMedienPfadeHer(*neu, pfade);
             }
@@ -371,8 +415,12 @@ void AppState::_uebernimmVomHost(Json map) {
         bool gemischtMitStand = false;
         if (const Production* lokal = productionById(hostId)) {
             if (const std::optional<Json> frueher = _sitzungStandNehmen(hostId)) {
-                map = mergeMaster(_trenne(hostMap).second, _sitzungFuerServer(*lokal), *frueher);
-                sitzungEingebrachtSetzen(sessionEingebracht, map, _trenne(hostMap).second);
+                const Json lokalForm = _sitzungFuerServer(*lokal);
+                MergeKonflikte konflikte;
+                map = mergeMaster(_trenne(hostMap).second, lokalForm, *frueher, &konflikte);
+                sitzungEingebrachtSetzen(sessionEingebracht, map, _trenne(hostMap).second, konflikte);
+                konfliktNotizenAnhaengen(map, konflikte, sitzungHostName(), m_sitzungAbsender, true);
+                _konflikteMelden(neueKonfliktNotizen(map, konfliktNotizIds(lokalForm)));
                 gemischtMitStand = true;
             }
         }
@@ -381,6 +429,10 @@ void AppState::_uebernimmVomHost(Json map) {
         if (neu.textbookPdfFile != medienNameVon(neu.textbookPdfFile)) neu.textbookPdfFile.clear();
         QHash<QString, QString> pfade;
         bool ersetzt = false;
+        // The show open here taken over under a field being typed in: what changes
+        // under the typing meets the field's commit.
+        std::optional<Json> vorher;
+        if (const Production* offen = currentProduction(); offen && offen->id == neu.id) vorher = _eingabeVorDemMerge();
         for (Production& p : productions) {
             if (p.id != neu.id) continue;
             pfade = _sitzungMedienPfadeVon(p);
@@ -408,11 +460,13 @@ void AppState::_uebernimmVomHost(Json map) {
             _sitzungMedienPfadeHer(*p, pfade);
             currentSceneId = p->scenes.isEmpty() ? std::nullopt : std::optional<QString>(p->scenes.first().id);
         }
+        _eingabeNachDemMerge(vorher, m_sitzungAbsender);
         currentCueId.reset();
         _sperrStandMerken();
         _sitzungGast().uebernommen(hostMap);
         sessionUebernommenName = neu.name;
         _sessionMedienNachfordern();
+        const MergeEinsetzen einsetzen;
         _save();
         notifyListeners();
     } catch (const std::exception& e) {

@@ -15,44 +15,60 @@ namespace kulisso {
 
 namespace {
 
-// How long the quit waits for the session: the host's hand-over, or the host's
-// confirmation of a guest's last edits.
+// How long leaving waits for the session: the host's confirmation of a guest's last
+// edits; at the quit, also the host's hand-over.
 constexpr int kSchlussMs = 2000;
 
-// The quit, before the service stops: what the push timer still holds goes out now (the
-// quit would outrun it), a guest waits until the host has confirmed its edits, a host
-// hands the session over behind its last production (one connection keeps the order,
-// so the successor has it before it takes over), and the state last shared is kept
-// for the next join.
-void sitzungZumSchluss(SyncService& d, AppState& s) {
-    if (!d.isHost && !d.zielAdresse) return;
+// Before this computer leaves its session (the disconnect button, the rehearsal screen,
+// the quit): what the push timer still holds goes out now (leaving would outrun it), and
+// a guest waits until the host has confirmed its edits, at most 2 s. A host goes on at
+// once: its hand-over follows its last production on the same connections, so the
+// successor has it before it takes over. The state last shared is kept for the next join.
+void sitzungVorDemGehen(SyncService& d, AppState& s, std::function<void()> weiter) {
     s.sessionJetztSenden();
+    SyncService* dienst = &d;
+    QPointer<AppState> zustand = &s;
+    const auto erledigt = [dienst, zustand] {
+        return !zustand || dienst->isHost || !dienst->isConnected || !zustand->sessionNochOffen();
+    };
+    if (erledigt()) {
+        s.sessionStandMerken();
+        weiter();
+        return;
+    }
+    // Lives with the service: a service gone meanwhile leaves nothing behind.
+    auto* warten = new QObject(dienst);
+    auto einmal = std::make_shared<bool>(false);
+    const auto fertig = [warten, einmal, zustand, weiter] {
+        if (*einmal) return;
+        *einmal = true;
+        warten->deleteLater();
+        if (zustand) zustand->sessionStandMerken();
+        weiter();
+    };
+    // Taken up from the event loop, never inside the notification that told of it.
+    const auto pruefen = [warten, erledigt, fertig] {
+        if (erledigt()) QMetaObject::invokeMethod(warten, fertig, Qt::QueuedConnection);
+    };
+    QTimer::singleShot(kSchlussMs, warten, fertig);
+    QObject::connect(&s, &AppState::changed, warten, pruefen);
+    QObject::connect(dienst, &SyncService::geaendert, warten, pruefen);
+}
+
+// The quit, before the service stops: leaving as above, the host's hand-over included,
+// within 2 s in all.
+void sitzungZumSchluss(SyncService& d) {
+    if (!d.isHost && !d.zielAdresse) return;
+    // Shared: the leaving may end after the quit stopped waiting for it.
     auto warten = std::make_shared<QEventLoop>();
     auto fertig = std::make_shared<bool>(false);
     QTimer::singleShot(kSchlussMs, warten.get(), &QEventLoop::quit);
-    if (d.isHost) {
-        s.sessionStandMerken();
-        d.verlassen([fertig, warten] {
-            *fertig = true;
-            warten->quit();
-        });
-        if (!*fertig) warten->exec();
-        if (!*fertig) d.stop();
-        return;
-    }
-    const auto erledigt = [&d, &s] { return !d.isConnected || !s.sessionNochOffen(); };
-    if (!erledigt()) {
-        const auto pruefen = [warten, erledigt] {
-            if (erledigt()) warten->quit();
-        };
-        const QMetaObject::Connection a = QObject::connect(&s, &AppState::changed, warten.get(), pruefen);
-        const QMetaObject::Connection b = QObject::connect(&d, &SyncService::geaendert, warten.get(), pruefen);
-        warten->exec();
-        QObject::disconnect(a);
-        QObject::disconnect(b);
-    }
-    s.sessionStandMerken();
-    d.stop();
+    d.verlassen([fertig, warten] {
+        *fertig = true;
+        warten->quit();
+    });
+    if (!*fertig) warten->exec();
+    if (!*fertig) d.stop();
 }
 
 }  // namespace
@@ -65,7 +81,7 @@ void sitzungVerdrahten(SyncService& dienst, AppState& state) {
     dienst.onChecklistToggle = [s](const QString& liste, const QString& punkt, bool erledigt) {
         AppStateChecklistOps::applyRemoteChecklistDone(*s, liste, punkt, erledigt);
     };
-    dienst.onProduction = [s](const Json& prod) { s->applySessionProduction(prod); };
+    dienst.onProduction = [s](const Json& prod, const QString& von) { s->applySessionProduction(prod, von); };
     dienst.onMediaDeliver = [s](const QString& name, std::function<void(std::optional<QByteArray>)> liefern) {
         s->sessionMediaLiefern(name, std::move(liefern));
     };
@@ -95,10 +111,16 @@ void sitzungVerdrahten(SyncService& dienst, AppState& state) {
         s->setSessionGastgeberSitzung(d->isHost ? std::optional<QString>(d->sitzungsKennung) : std::nullopt);
         if (!d->isHost && !d->zielAdresse) s->resetSessionBaseline();
     });
-    // Registered after the service's own stop, so it runs before it.
     QPointer<AppState> zustand = &state;
+    dienst.vorDemVerlassen = [d, zustand](std::function<void()> weiter) {
+        if (zustand)
+            sitzungVorDemGehen(*d, *zustand, std::move(weiter));
+        else
+            weiter();
+    };
+    // Registered after the service's own stop, so it runs before it.
     beimAbschluss(AbschlussStufe::sitzung, &dienst, [d, zustand] {
-        if (zustand) sitzungZumSchluss(*d, *zustand);
+        if (zustand) sitzungZumSchluss(*d);
     });
 }
 

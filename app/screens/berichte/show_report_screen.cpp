@@ -5,9 +5,11 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "utils/berichte/abendbericht.h"
 #include "utils/berichte/show_report_pdf.h"
 #include "utils/austausch/lese_fehler.h"
+#include "utils/dateien/dateiname.h"
 #include "utils/dateien/speichern.h"
 #include "utils/host/zustellen.h"
 #include "views/anordnung/fliess_layout.h"
@@ -15,6 +17,7 @@
 #include "views/stil/icons.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/dialoge/signature_pad.h"
+#include "views/felder/eingabe_wache.h"
 #include "views/stil/theme.h"
 
 #include <QCheckBox>
@@ -83,10 +86,9 @@ QColor incidentFarbe(const QString& k) {
 }
 
 QString abendberichtDateiname(const QString& produktion, const QString& datum, const QString& praefix) {
-    static const QRegularExpression nichtErlaubt(QStringLiteral("[^A-Za-z0-9_-]+"));
     static const QRegularExpression keineZiffer(QStringLiteral("[^0-9]+"));
-    return praefix + QString(produktion).replace(nichtErlaubt, QStringLiteral("_")) +
-           QLatin1Char('_') + QString(datum).replace(keineZiffer, QStringLiteral("-")) + QStringLiteral(".pdf");
+    return erlaubterDateiname(praefix + dateinamenTeil(produktion) + QLatin1Char('_') +
+                              QString(datum).replace(keineZiffer, QStringLiteral("-")) + QStringLiteral(".pdf"));
 }
 
 ShowReportScreen::ShowReportScreen(AppState& state, BerichtSchluessel schluessel, QWidget* parent)
@@ -260,7 +262,10 @@ QLineEdit* ShowReportScreen::_feld(const QString& name, const QString& text, con
     auto* f = new QLineEdit(text, this);
     f->setObjectName(name);
     f->setPlaceholderText(hinweis);
+    // Stored key by key; what a merge changed under the typing meets each key.
+    eingabeVerfolgen(f);
     connect(f, &QLineEdit::textEdited, this, [this, setzen = std::move(setzen), neuBauen](const QString& t) {
+        const EingabeUebernahme bearbeitung;
         _quiet([&](ShowReport& b) { setzen(b, t); }, neuBauen);
     });
     return f;
@@ -617,8 +622,10 @@ QWidget* ShowReportScreen::_bemerkungen(const ShowReport& b) {
     const int zeile = feld->fontMetrics().lineSpacing();
     feld->setMinimumHeight(zeile * 3 + 12);
     feld->setMaximumHeight(zeile * 8 + 12);
+    eingabeVerfolgen(feld);
     connect(feld, &QPlainTextEdit::textChanged, this, [this, feld] {
         const QString t = feld->toPlainText();
+        const EingabeUebernahme bearbeitung;
         _quiet([&](ShowReport& r) { r.remarks = t; });
     });
     return _karte(l.waehle(QStringLiteral("Bemerkungen"), QStringLiteral("Remarks")), feld);

@@ -31,6 +31,7 @@
 #include "views/programm/tour_anker.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -436,10 +437,9 @@ private:
             if (m.inChecklists) module << &m;
         const bool leer = p.checklists.isEmpty() && p.eosCues.isEmpty() && module.isEmpty();
         if (leer && !leerText_) {
-            const AppLocalizations& t = AppLocalizations::of(&screen_);
-            leerText_ = new EmptyState(ic::checklist, t.waehle(QStringLiteral("Noch keine Checklisten"), QStringLiteral("No checklists yet")),
-                                       t.waehle(QStringLiteral("Erstelle eine aus den Vorlagen oben."), QStringLiteral("Create one from the templates above.")),
-                                       nullptr, leer_);
+            leerText_ = EmptyState::zweisprachig(ic::checklist, QStringLiteral("Noch keine Checklisten"), QStringLiteral("No checklists yet"),
+                                                 QStringLiteral("Erstelle eine aus den Vorlagen oben."),
+                                                 QStringLiteral("Create one from the templates above."), nullptr, leer_);
             leerText_->setObjectName(QStringLiteral("checklisten-leer"));
             auto* l = leer_->layout() ? leer_->layout() : new QVBoxLayout(leer_);
             l->setContentsMargins(0, 0, 0, 0);
@@ -634,7 +634,28 @@ public:
         }
         auto* zurueck = new QPushButton(alsQIcon(ic::restart_alt, leise(), 14), t.waehle(QStringLiteral("Alle zurücksetzen"), QStringLiteral("Reset all")), teile_);
         zurueck->setObjectName(QStringLiteral("check-zuruecksetzen"));
-        QObject::connect(zurueck, &QPushButton::clicked, zurueck, [this] { ops::resetChecklist(screen_.state(), listeId_); });
+        // Every tick of the list goes at once, and the button stands elsewhere in each
+        // language: with ticks to lose, it asks first.
+        QObject::connect(zurueck, &QPushButton::clicked, zurueck, [this, zurueck] {
+            AppState& s = screen_.state();
+            const Production* p = s.currentProduction();
+            const Checklist* l = nullptr;
+            if (p)
+                for (const Checklist& c : p->checklists)
+                    if (c.id == listeId_) l = &c;
+            if (!l) return;
+            const int erledigt = int(std::count_if(l->items.begin(), l->items.end(), [](const ChecklistItem& i) { return i.done; }));
+            if (erledigt == 0) return;
+            const AppLocalizations& t = AppLocalizations::of(zurueck);
+            const QString nachricht = t.anzahl(erledigt, QStringLiteral("Der Haken in „%2“ wird entfernt. Die Einträge bleiben."),
+                                               QStringLiteral("Alle %1 Haken in „%2“ werden entfernt. Die Einträge bleiben."),
+                                               QStringLiteral("The tick in “%2” is cleared. The items stay."),
+                                               QStringLiteral("All %1 ticks in “%2” are cleared. The items stay."))
+                                          .arg(l->name);
+            showConfirmDeleteDialog(zurueck, ic::restart_alt, nachricht, [&s, id = listeId_] { ops::resetChecklist(s, id); },
+                                    t.waehle(QStringLiteral("Alle zurücksetzen?"), QStringLiteral("Reset all?")),
+                                    t.waehle(QStringLiteral("Zurücksetzen"), QStringLiteral("Reset")));
+        });
         fl->addWidget(zurueck);
         spalte->addWidget(kopf_);
         auto* linie = new QFrame(this);
@@ -914,9 +935,9 @@ void ChecklistenScreen::rechtsAufbauen(const Production& p) {
         } else if (liste) {
             neu = new Detail(*this, *liste, rechts_);
         } else {
-            neu = new EmptyState(ic::checklist, t.waehle(QStringLiteral("Checkliste auswählen"), QStringLiteral("Select checklist")),
-                                 t.waehle(QStringLiteral("Oder erstelle eine neue aus den Vorlagen"), QStringLiteral("Or create a new one from the templates")),
-                                 nullptr, rechts_);
+            neu = EmptyState::zweisprachig(ic::checklist, QStringLiteral("Checkliste auswählen"), QStringLiteral("Select checklist"),
+                                           QStringLiteral("Oder erstelle eine neue aus den Vorlagen"),
+                                           QStringLiteral("Or create a new one from the templates"), nullptr, rechts_);
             neu->setObjectName(QStringLiteral("checklisten-auswahl-leer"));
         }
         rechtsInhalt_ = neu;

@@ -181,6 +181,7 @@ void EditierbarerTitel::setTitel(const QString& titel) {
 void EditierbarerTitel::bearbeiten() {
     if (bearbeitet_) return;
     bearbeitet_ = true;
+    lauf_.beginnen();
     feld_->setText(titel_);
     label_->hide();
     stift_->hide();
@@ -198,7 +199,12 @@ void EditierbarerTitel::festlegen() {
     feld_->hide();
     label_->show();
     stift_->show();
-    if (bestaetigt) bestaetigt(feld_->text());
+    QPointer<EditierbarerTitel> selbst(this);
+    if (bestaetigt) {
+        const EingabeUebernahme bearbeitung;
+        bestaetigt(feld_->text());
+    }
+    if (selbst) lauf_.beenden();
 }
 
 void EditierbarerTitel::mouseDoubleClickEvent(QMouseEvent*) { bearbeiten(); }
@@ -965,8 +971,11 @@ void KreisePanel::zeigen(const Production& p) {
     const AppLocalizations& t = AppLocalizations::of(this);
     const AktiveKreise k = aktiveKreise(p.eosCues);
     if (!cues_ || *cues_ != p.eosCues) cues_ = std::make_shared<QList<EosCue>>(p.eosCues);
-    pille_->setText(QString::number(k.kanaele.size()) + t.waehle(QStringLiteral(" Kanäle  ·  "), QStringLiteral(" channels  ·  ")) +
-                    QString::number(k.cueGesamt) + t.waehle(QStringLiteral(" Cues"), QStringLiteral(" cues")));
+    pille_->setText(t.anzahl(k.kanaele.size(), QStringLiteral("%1 Kanal"), QStringLiteral("%1 Kanäle"), QStringLiteral("%1 channel"),
+                             QStringLiteral("%1 channels")) +
+                    QStringLiteral("  ·  ") +
+                    t.anzahl(k.cueGesamt, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues"), QStringLiteral("%1 cue"),
+                             QStringLiteral("%1 cues")));
     liste_->abgleichen(k.kanaele);
     for (int i = 0; i < k.kanaele.size(); ++i) {
         const QString& c = k.kanaele[i];

@@ -17,6 +17,7 @@
 #include "views/showcontrol/showcontrol_sync.h"
 #include "views/stand_ansicht.h"
 #include "views/stil/theme.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -429,11 +430,7 @@ bool scHinweisFragen(QWidget* kontext) {
     an->setEnabled(false);
     // Until the box is ticked the button looks like every button that does nothing: the
     // neutral fill and the muted text of a disabled button, no accent, no white text.
-    const Theme& thema = AppTheme::aktuell();
-    an->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;padding:6px 14px;}"
-                                     "QPushButton:disabled{background:%2;color:%3;}")
-                          .arg(einstellungsAkzent().name(), thema.neutralFuellung.name(QColor::HexArgb),
-                               mitDeckkraft(thema.knopfText, 0.4).name(QColor::HexArgb)));
+    an->setStyleSheet(gefuelltStil(einstellungsAkzent(), QStringLiteral("border-radius:8px;padding:6px 14px;")));
     // The dialog deletes itself when it closes; only its confirm button answers yes.
     auto* dialog = new AppDialog(kontext, w("Showcontrol einschalten", "Turn Showcontrol on"), {}, ic::warning,
                                  einstellungsAmber(), inhalt, {abbrechen, an}, 520);

@@ -67,8 +67,7 @@ bool einstellungsFrage(QWidget* kontext, const QString& titel, const QString& te
     neinKnopf->setObjectName(name + QStringLiteral("-nein"));
     auto* jaKnopf = new QPushButton(ja);
     jaKnopf->setObjectName(name + QStringLiteral("-ja"));
-    jaKnopf->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:6px;padding:6px 14px;}")
-                               .arg(jaFarbe.name()));
+    jaKnopf->setStyleSheet(gefuelltStil(jaFarbe, QStringLiteral("border-radius:6px;padding:6px 14px;")));
     auto* dialog = new AppDialog(kontext, titel, {}, icon, jaFarbe, inhalt, {neinKnopf, jaKnopf});
     dialog->setObjectName(name);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -175,10 +174,16 @@ QWidget* showListe(const SeitenBau& b) {
                 is->addWidget(textLabel(p.name, 14, aktuell ? QFont::Bold : QFont::Medium));
                 auto* unter = new QHBoxLayout;
                 unter->setSpacing(0);
+                const AppLocalizations& sprache = AppLocalizations::of(b.kontext);
                 auto* zahlen = textLabel(
-                    QString::number(p.scenes.size()) + b.w(" Szenen · ", " scenes · ") +
-                        QString::number(p.grundbuehnen.size()) + b.w(" Grundbühnen · ", " stage layouts · ") +
-                        QString::number(p.rehearsalNotes.size()) + b.w(" Notizen", " notes"),
+                    sprache.anzahl(p.scenes.size(), QStringLiteral("%1 Szene"), QStringLiteral("%1 Szenen"), QStringLiteral("%1 scene"),
+                                   QStringLiteral("%1 scenes")) +
+                        QStringLiteral(" · ") +
+                        sprache.anzahl(p.grundbuehnen.size(), QStringLiteral("%1 Grundbühne"), QStringLiteral("%1 Grundbühnen"),
+                                       QStringLiteral("%1 stage layout"), QStringLiteral("%1 stage layouts")) +
+                        QStringLiteral(" · ") +
+                        sprache.anzahl(p.rehearsalNotes.size(), QStringLiteral("%1 Notiz"), QStringLiteral("%1 Notizen"),
+                                       QStringLiteral("%1 note"), QStringLiteral("%1 notes")),
                     11, QFont::Normal, t.textLeise);
                 zahlen->setObjectName(QStringLiteral("show-zahlen"));
                 unter->addWidget(zahlen);

@@ -19,7 +19,6 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -223,15 +222,12 @@ void GewerkScreen::kopfAuffrischen() {
     titel_->setText(_titelDerAnsicht(l, modus_, key_, w ? w->wert() : QString()));
     const QString ziel = pdfZiel();
     const bool moeglich = ziel == u"tafel" ? bool(gewerkBrett(ziel)) : bool(gewerkPdf(ziel));
+    // Disabled, the button shows itself faded.
     pdf_->setEnabled(moeglich);
     if (moeglich) {
-        pdf_->setGraphicsEffect(nullptr);
         pdf_->setToolTip(l.waehle(QStringLiteral("Als PDF exportieren"), QStringLiteral("Export as a PDF")) +
                          QStringLiteral(": ") + pdfZielLabel(l, ziel, key_));
     } else {
-        auto* blass = new QGraphicsOpacityEffect(pdf_);
-        blass->setOpacity(0.4);
-        pdf_->setGraphicsEffect(blass);
         pdf_->setToolTip(l.waehle(kGsPlaner, kGsPlanerEn));
     }
 }

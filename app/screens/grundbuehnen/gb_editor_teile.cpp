@@ -729,8 +729,8 @@ void GbEbenen::auffrischen() {
         name->setObjectName(QStringLiteral("name"));
         if (an) name->setStyleSheet(QStringLiteral("font-weight:600;"));
         const int n = zahl.value(lay.id);
-        auto* anzahl = new QLabel(n == 1 ? tlW(this, "1 Objekt", "1 object")
-                                         : QString::number(n) + tlW(this, " Objekte", " objects"),
+        auto* anzahl = new QLabel(AppLocalizations::of(this).anzahl(n, QStringLiteral("%1 Objekt"), QStringLiteral("%1 Objekte"),
+                                                                    QStringLiteral("%1 object"), QStringLiteral("%1 objects")),
                                   z);
         anzahl->setObjectName(QStringLiteral("anzahl"));
         anzahl->setStyleSheet(QStringLiteral("font-size:10px;color:grey;"));

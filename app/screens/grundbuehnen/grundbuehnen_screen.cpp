@@ -116,9 +116,9 @@ GBList::GBList(AppState& state, std::function<void(const QString&)> onOpen, QWid
     rollen->setFrameShape(QFrame::NoFrame);
     rollen->setWidget(gitterFlaeche_);
     l->addWidget(rollen, 1);
-    leer_ = new EmptyState(ic::layers, lsW(this, "Noch keine Grundbühnen", "No stage layouts yet"),
-                           lsW(this, "Oben rechts auf „Neue Grundbühne“ klicken.", "Click “New stage layout” at the top right."),
-                           nullptr, this);
+    leer_ = EmptyState::zweisprachig(ic::layers, QStringLiteral("Noch keine Grundbühnen"), QStringLiteral("No stage layouts yet"),
+                                     QStringLiteral("Oben rechts auf „Neue Grundbühne“ klicken."),
+                                     QStringLiteral("Click “New stage layout” at the top right."), nullptr, this);
     leer_->setObjectName(QStringLiteral("gb-liste-leer"));
     l->addWidget(leer_, 1);
     folgen(&state_, &AppState::changed, quint32(Aenderung::Produktion | Aenderung::Auswahl));
@@ -136,7 +136,6 @@ void GBList::aufbauen() {
     pdfKnopf_->setToolTip(lsW(this, "Grundbühnen als PDF exportieren", "Export stage layouts as PDF"));
     neuKnopf_->setLabel(lsW(this, "Neue Grundbühne", "New stage layout"));
     anzahl_->setText(QString::number(p->grundbuehnen.size()));
-    leer_->titelLabel()->setText(lsW(this, "Noch keine Grundbühnen", "No stage layouts yet"));
     QStringList ids;
     for (const Grundbuehne& g : p->grundbuehnen) ids << g.id;
     // Cards of plans that are gone go; new ones come; every card refreshes.

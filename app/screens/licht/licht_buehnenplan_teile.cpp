@@ -283,8 +283,8 @@ _PlaeneListe::_PlaeneListe(AppState& state, Waehlen waehlen, QWidget* parent)
 QString _PlaeneListe::anzahlText(int n) const {
     const AppLocalizations& l = AppLocalizations::of(this);
     if (n == 0) return l.waehle(QStringLiteral("noch leer"), QStringLiteral("empty"));
-    if (n == 1) return l.waehle(QStringLiteral("1 Scheinwerfer"), QStringLiteral("1 fixture"));
-    return QString::number(n) + l.waehle(QStringLiteral(" Scheinwerfer"), QStringLiteral(" fixtures"));
+    return l.anzahl(n, QStringLiteral("%1 Scheinwerfer"), QStringLiteral("%1 Scheinwerfer"), QStringLiteral("%1 fixture"),
+                    QStringLiteral("%1 fixtures"));
 }
 
 void _PlaeneListe::zeigen(const QStringList& plaene, const QString& aktuell, const QColor& farbe) {
@@ -523,11 +523,9 @@ void _LichtAblage::stil() {
         layout()->setContentsMargins(10, 6, 10, 6);
         break;
     case Aussehen::voll:
-        text_->setText(anzahl_ == 1 ? l.waehle(QStringLiteral("1 Scheinwerfer noch ohne Platz"),
-                                               QStringLiteral("1 fixture without a place yet"))
-                                    : QString::number(anzahl_) +
-                                          l.waehle(QStringLiteral(" Scheinwerfer noch ohne Platz"),
-                                                   QStringLiteral(" fixtures without a place yet")));
+        text_->setText(l.anzahl(anzahl_, QStringLiteral("%1 Scheinwerfer noch ohne Platz"),
+                                QStringLiteral("%1 Scheinwerfer noch ohne Platz"), QStringLiteral("%1 fixture without a place yet"),
+                                QStringLiteral("%1 fixtures without a place yet")));
         text_->setFont(schrift(12.5, QFont::Bold));
         pal.setColor(QPalette::WindowText, farbe_);
         layout()->setContentsMargins(12, 10, 12, 10);

@@ -384,10 +384,9 @@ void _ScheinwerferView::eingelesen(const Lesung& lesung) {
             hinweis(l.waehle(QStringLiteral("Keine Zeilen erkannt: Spaltenüberschriften prüfen"),
                              QStringLiteral("No rows detected, check column headers")),
                     3000);
-        else if (n == 1)
-            hinweis(l.waehle(QStringLiteral("1 Scheinwerfer importiert"), QStringLiteral("1 fixture imported")), 3000);
         else
-            hinweis(l.waehle(QStringLiteral("%1 Scheinwerfer importiert"), QStringLiteral("%1 fixtures imported")).arg(n),
+            hinweis(l.anzahl(n, QStringLiteral("%1 Scheinwerfer importiert"), QStringLiteral("%1 Scheinwerfer importiert"),
+                             QStringLiteral("%1 fixture imported"), QStringLiteral("%1 fixtures imported")),
                     3000);
     };
     const Production* p = state_.currentProduction();

@@ -19,7 +19,6 @@
 
 #include <QComboBox>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -222,7 +221,7 @@ protected:
         if (hoehe_) {
             p.setFont(schrift(10.5));
             p.setPen(ziGrau());
-            const QString h = zugplan::meterText(hoehe_) + QStringLiteral(" m");
+            const QString h = zugplan::meterText(hoehe_, AppLocalizations::of(this)) + QStringLiteral(" m");
             p.drawText(QRectF(r.left(), r.top(), 40, 18), Qt::AlignLeft | Qt::AlignVCenter, h);
             r.setLeft(r.left() + 40);
         }
@@ -485,12 +484,8 @@ void _AusWeiterenOrten::aktualisieren() {
     }
     for (_ZpKnopf* b : neu) {
         if (gasse) b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        // Dimmed while nothing is ticked.
-        if (angehakt_.isEmpty()) {
-            auto* blass = new QGraphicsOpacityEffect(b);
-            blass->setOpacity(0.45);
-            b->setGraphicsEffect(blass);
-        }
+        // Nothing ticked, nothing to hang: disabled, and it looks it.
+        b->setEnabled(!angehakt_.isEmpty());
         k->addWidget(b, gasse ? 1 : 0);
     }
     if (!gasse) k->addStretch(1);
@@ -1040,7 +1035,9 @@ void _ZugInspektor::schieben(double d) {
     const Production* p = state_.currentProduction();
     const Fixture* f = p && teil_ ? fixtureMitId(state_, *teil_) : nullptr;
     if (!f) return;
-    const double o = meterAbM(*f).value_or(0);
+    // From where the plan shows it: a part set to a side without a distance stands on
+    // its half, and a half metre moves it from there.
+    const double o = meterImPlan(*p, *f).value_or(0);
     const double halb = p->zugplanBreite / 2;
     const double m = std::clamp(zugplan::ziehMeter(o + d), -halb, halb);
     ops::fixturePlatzSetzen(state_, f->id,

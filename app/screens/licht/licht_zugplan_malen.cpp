@@ -173,7 +173,7 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
     if (teil_)
         if (const Fixture* f = fixtureMitId(state_, *teil_))
             if (const Zug* z = zugZumOrt(*p, f->position); z && !z->gasse && zeileY(z->id) >= 0)
-                band = _ZugplanMaler::Massband{live_.contains(f->id) ? std::optional(live_.value(f->id)) : meterAbM(*f), zeileY(z->id)};
+                band = _ZugplanMaler::Massband{live_.contains(f->id) ? std::optional(live_.value(f->id)) : meterImPlan(*p, *f), zeileY(z->id)};
     std::optional<_ZugplanMaler::Ablage> marker;
     if (hover_ && live_.isEmpty())
         for (const Lage::Zeile& z : lage_->zeilen)
@@ -209,7 +209,7 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
         const QList<double> stellen = st == 0 ? QList<double>{0} : QList<double>{-st, st};
         for (double x : stellen)
             pt.drawText(QRectF(m.x(x) - 22, m.unten() - 19, 44, 14), Qt::AlignCenter,
-                        st == 0 ? QStringLiteral("M") : zugplan::meterText(st) + QStringLiteral(" m"));
+                        st == 0 ? QStringLiteral("M") : zugplan::meterText(st, l) + QStringLiteral(" m"));
         if (schritt <= 0) break;
     }
     // Bar name labels.

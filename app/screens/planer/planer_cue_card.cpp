@@ -259,10 +259,18 @@ public:
     explicit CueTitelFeld(QWidget* parent) : QLineEdit(parent) {
         setFrame(false);
         setObjectName(QStringLiteral("cue-titel"));
-        connect(this, &QLineEdit::textEdited, this, [this] { bearbeitet = true; });
+        connect(this, &QLineEdit::textEdited, this, [this] { beginnen(); });
     }
     bool bearbeitet = false;
     QString gespeichert;
+    // The stored title when the typing began: a title that arrives while the user types
+    // (another computer's) is then told apart from the one the typing started from.
+    QString beginn;
+    void beginnen() {
+        if (bearbeitet) return;
+        bearbeitet = true;
+        beginn = gespeichert;
+    }
     QString stand;  // title and language the hint, font and palette were set for
     std::function<void()> verlassen;
     // The saved title stands as the hint: then in the text colour, an empty title's
@@ -288,15 +296,33 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (!bearbeitet) {
-            bearbeitet = true;
+            beginnen();
             setText(gespeichert);
         }
         QLineEdit::mousePressEvent(e);
     }
+    void keyPressEvent(QKeyEvent* e) override {
+        // Escape gives the stored title back (the text it held is already back): the
+        // field is as before the edit, the title as its hint, and leaving stores nothing.
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            bearbeitet = false;
+            setText(QString());
+        }
+        QLineEdit::keyPressEvent(e);
+    }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
+        // The window lost the activation or a popup opened: the typing goes on here
+        // when it comes back. What is typed so far is stored, and the field keeps it.
+        const QWidget* fenster = window();
+        weiterTippen = fenster && fenster->focusWidget() == this;
         if (verlassen) verlassen();
+        weiterTippen = false;
     }
+
+public:
+    // Set while a commit happens with the typing still going on.
+    bool weiterTippen = false;
 };
 
 struct PlanerCueCard::Kopf {
@@ -526,9 +552,8 @@ void PlanerCueCard::kopfZeigen(const Cue& c, const std::optional<std::pair<Icon,
     filterChipsZeigen(c);
     const int n = int(c.linkedCueIds.size());
     link_->setVisible(n > 0);
-    tippSetzen(link_, n == 1 ? l.waehle(QStringLiteral("Mit 1 Cue verknüpft"), QStringLiteral("Linked with 1 cue"))
-                             : l.waehle(QStringLiteral("Mit %1 Cues verknüpft"), QStringLiteral("Linked with %1 cues"))
-                                   .arg(n));
+    tippSetzen(link_, l.anzahl(n, QStringLiteral("Mit %1 Cue verknüpft"), QStringLiteral("Mit %1 Cues verknüpft"),
+                               QStringLiteral("Linked with %1 cue"), QStringLiteral("Linked with %1 cues")));
     titel_->gespeichert = c.title;
     // Hint, font and palette are set only when title or language changed: a rebuild of
     // a long scene must cost little per card.
@@ -721,6 +746,7 @@ void PlanerCueCard::_commitCueNum() {
     if (text.isEmpty() || !state_.isCueNumTaken(gewerk, text, cueId_)) {
         CueAenderung a;
         a.cueNum = text;
+        a.beginn.cueNum = nummer_->beginn().trimmed();
         state_.updateCue(sceneId_, cueId_, a);
         return;
     }
@@ -741,15 +767,22 @@ void PlanerCueCard::_commitCueNum() {
 
 void PlanerCueCard::_titelSpeichern() {
     if (!titel_ || !titel_->bearbeitet) return;
-    titel_->bearbeitet = false;
     const QString text = titel_->text().trimmed();
-    // Emptied with its typing history: Ctrl+Z right after reaches the program's undo
-    // and takes the title back, instead of bringing the typed text back into the field.
-    titel_->setText(QString());
+    const QString beginn = titel_->beginn;
+    if (titel_->weiterTippen) {
+        // Stored, and the typing goes on from it.
+        titel_->beginn = text;
+    } else {
+        titel_->bearbeitet = false;
+        // Emptied with its typing history: Ctrl+Z right after reaches the program's undo
+        // and takes the title back, instead of bringing the typed text back into the field.
+        titel_->setText(QString());
+    }
     const auto ort = state_.findCue(cueId_);
     if (!ort || text == ort->cue->title) return;
     CueAenderung a;
     a.title = text;
+    a.beginn.title = beginn;
     state_.updateCue(sceneId_, cueId_, a);
 }
 
@@ -770,8 +803,8 @@ void PlanerCueCard::_showCopyToSceneDialog() {
             if (c.gewerk == gewerk) ++n;
         const bool eigene = s.id == sceneId_;
         const QString titel = eigene ? s.title + QStringLiteral(" (gleiche Szene)") : s.title;
-        const QString anzahl = n == 1 ? l.waehle(QStringLiteral("1 Cue"), QStringLiteral("1 cue"))
-                                      : QString::number(n) + l.waehle(QStringLiteral(" Cues"), QStringLiteral(" cues"));
+        const QString anzahl =
+            l.anzahl(n, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues"), QStringLiteral("%1 cue"), QStringLiteral("%1 cues"));
         auto* b = new QPushButton(titel + QLatin1Char('\n') + anzahl, inhalt);
         b->setObjectName(QStringLiteral("kopie-szene-") + s.id);
         b->setIcon(alsQIcon(eigene ? ic::restore : ic::theater_comedy,
@@ -884,8 +917,7 @@ void PlanerCueCard::_confirmDelete() {
     QPointer<QWidget> kontext(parentWidget() ? parentWidget() : this);
     QDialog* d = showConfirmDeleteDialog(
         this, ic::delete_outline,
-        l.waehle(QStringLiteral("%1 wird unwiderruflich gelöscht."), QStringLiteral("%1 will be permanently deleted."))
-            .arg(n + t),
+        l.waehle(QStringLiteral("%1 wird gelöscht."), QStringLiteral("%1 will be deleted.")).arg(n + t) + rueckgaengigSatz(l),
         [=] {
             // A refused deletion leaves the undo history as it was and offers no undo.
             if (!state->_darfSchreiben()) {

@@ -196,6 +196,7 @@ QWidget* PlanerCueKoerper::_buildLeft() {
     connect(pos_, &QLineEdit::textEdited, this, [this](const QString& t) {
         CueAenderung a;
         a.position = t;
+        a.beginn.position = pos_->beginn();
         state_.updateCue(sceneId_, cueId_, a);
     });
     posTeil->addWidget(posLabel_);
@@ -210,6 +211,7 @@ QWidget* PlanerCueKoerper::_buildLeft() {
     connect(schild_, &QLineEdit::textEdited, this, [this](const QString& t) {
         CueAenderung a;
         a.schild = t;
+        a.beginn.schild = schild_->beginn();
         state_.updateCue(sceneId_, cueId_, a);
     });
     schildTeil->addWidget(schildLabel_);
@@ -255,6 +257,7 @@ QWidget* PlanerCueKoerper::_buildNotesSection() {
         if (setzt_) return;
         CueAenderung a;
         a.notes = notes_->toPlainText();
+        a.beginn.notes = notes_->beginn();
         state_.updateCue(sceneId_, cueId_, a);
     });
     l->addWidget(notes_);
@@ -465,6 +468,7 @@ void PlanerCueKoerper::scZeileMachen() {
     connect(ext_, &QLineEdit::textEdited, this, [this](const QString& t) {
         CueAenderung a;
         a.extTrigger = t;
+        a.beginn.extTrigger = ext_->beginn();
         state_.updateCue(sceneId_, cueId_, a);
     });
     extTeil->addWidget(extLabel_);

@@ -10,6 +10,7 @@
 #include "screens/planer/planer_top_bar.h"
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "utils/ansicht/in_sicht.h"
+#include "utils/host/zustellen.h"
 #include "views/dialoge/app_dialog.h"
 #include "views/dialoge/hinweise.h"
 #include "views/stil/icons.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -323,7 +325,9 @@ PlanerScreen::PlanerScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
     liste_->taste = [this](QKeyEvent* e) { return _onListKey(e); };
     connect(liste_->addKnopf(), &QPushButton::clicked, this, [this] {
         const QString id = szeneId();
-        if (!id.isEmpty()) state_.addCue(id);
+        if (id.isEmpty()) return;
+        const QString neu = state_.addCue(id);
+        if (!neu.isEmpty()) _titelFokussieren(neu);
     });
     is->addWidget(liste_, 1);
     spalte->addWidget(inhalt_, 1);
@@ -500,6 +504,26 @@ void PlanerScreen::_maybeCenterPendingCue(const QStringList& shown) {
     });
 }
 
+void PlanerScreen::_titelFokussieren(const QString& cueId) {
+    // What is typed right after adding a cue is its title: the new card comes into view
+    // (it may lie below the visible part) and its title field takes the focus.
+    QPointer<PlanerScreen> selbst(this);
+    QTimer::singleShot(0, this, [selbst, cueId] {
+        if (!selbst || !selbst->isVisible()) return;
+        PlanerListe* l = selbst->liste_;
+        const QStringList shown = selbst->shown_;
+        const QFuture<void> fertig = inSichtRollen(
+            [l, shown, cueId] {
+                return richtungZu(shown, cueId, [l](const QString& id) { return l->karte(id) != nullptr; });
+            },
+            l, [l, cueId]() -> QWidget* { return l->karte(cueId); });
+        zustellen(fertig, selbst.data(), [selbst, cueId] {
+            PlanerCueCard* k = selbst ? selbst->liste_->karte(cueId) : nullptr;
+            if (k && k->isVisible()) k->titelFeld()->setFocus(Qt::OtherFocusReason);
+        });
+    });
+}
+
 void PlanerScreen::_toggleSelect(const QString& cueId, int index) {
     if (_selectedIds.contains(cueId)) {
         _selectedIds.removeOne(cueId);
@@ -577,13 +601,14 @@ void PlanerScreen::_batchSetStatus(const QString& status) {
 void PlanerScreen::_showBatchDeleteDialog() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const int n = int(_selectedIds.size());
-    const QString titel = n == 1 ? l.waehle(QStringLiteral("1 Cue löschen"), QStringLiteral("Delete 1 cue"))
-                                 : l.waehle(QStringLiteral("%1 Cues löschen"), QStringLiteral("Delete %1 cues")).arg(n);
-    const QString text = n == 1 ? l.waehle(QStringLiteral("1 ausgewählter Cue wird unwiderruflich gelöscht."),
-                                           QStringLiteral("1 selected cue will be permanently deleted."))
-                                : l.waehle(QStringLiteral("%1 ausgewählte Cues werden unwiderruflich gelöscht."),
-                                           QStringLiteral("%1 selected cues will be permanently deleted."))
-                                      .arg(n);
+    const QString titel =
+        l.anzahl(n, QStringLiteral("%1 Cue löschen"), QStringLiteral("%1 Cues löschen"), QStringLiteral("Delete %1 cue"),
+                 QStringLiteral("Delete %1 cues"));
+    const QString text = l.anzahl(n, QStringLiteral("%1 ausgewählter Cue wird gelöscht."),
+                                  QStringLiteral("%1 ausgewählte Cues werden gelöscht."),
+                                  QStringLiteral("%1 selected cue will be deleted."),
+                                  QStringLiteral("%1 selected cues will be deleted.")) +
+                         rueckgaengigSatz(l);
     QPointer<PlanerScreen> selbst(this);
     QDialog* d = showConfirmDeleteDialog(
         this, ic::delete_sweep, text,
@@ -605,7 +630,7 @@ void PlanerScreen::_showBatchDeleteDialog() {
                 if (!s.findCue(id)) ++geloescht;
             selbst->_clearSelection();
             if (!ziel || geloescht == 0 || !selbst->isVisible()) return;
-            showUndoSnack(selbst, geloescht == 1 ? QStringLiteral("Cue") : QStringLiteral("%1 Cues").arg(geloescht), *ziel);
+            showUndoSnack(selbst, AppLocalizations::anzahlIn(geloescht, QStringLiteral("Cue"), QStringLiteral("%1 Cues")), *ziel);
         },
         titel);
     if (d) d->setObjectName(QStringLiteral("planer-batch-loeschen-dialog"));

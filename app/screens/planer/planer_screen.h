@@ -126,6 +126,7 @@ protected:
 
 private:
     void _maybeCenterPendingCue(const QStringList& shown);
+    void _titelFokussieren(const QString& cueId);
     QString szeneId() const;
 
     AppState& state_;

@@ -4,6 +4,7 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "providers/cues/app_state_nummern.h"
 #include "providers/produktion_suche.h"
 #include "utils/berichte/cue_sheet_pdf.h"
@@ -14,6 +15,7 @@
 #include "views/dialoge/app_dialog.h"
 #include "views/cues/cue_nummern_fenster.h"
 #include "views/dialoge/hinweise.h"
+#include "views/felder/eingabe_wache.h"
 #include "views/stil/icons.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/stil/theme.h"
@@ -181,9 +183,7 @@ QDialog* showBulkCueDialog(QWidget* kontext, AppState& state, const QString& sce
     anlegen->setObjectName(QStringLiteral("bulk-anlegen"));
     anlegen->setIcon(alsQIcon(ic::add, Qt::white, 18));
     anlegen->setDefault(true);
-    anlegen->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:6px;padding:6px 12px}"
-                                          "QPushButton:disabled{background:#bbb}")
-                               .arg(farbe.name()));
+    anlegen->setStyleSheet(gefuelltStil(farbe, QStringLiteral("border-radius:6px;padding:6px 12px;")));
     auto* d = new AppDialog(kontext, l.waehle(QStringLiteral("Mehrere Cues erstellen"), QStringLiteral("Create multiple cues")),
                             {}, ic::playlist_add, farbe, inhalt, {abbrechen, anlegen}, 340);
     d->setObjectName(QStringLiteral("bulk-dialog"));
@@ -204,9 +204,8 @@ QDialog* showBulkCueDialog(QWidget* kontext, AppState& state, const QString& sce
             vorschau->setText(l.waehle(QStringLiteral("Legt an: "), QStringLiteral("Creates: ")) + buchstabe +
                               v.nummern.first() + QStringLiteral(" … ") + buchstabe + v.nummern.last());
         anlegen->setEnabled(!v.nummern.isEmpty());
-        anlegen->setText(*anzahl == 1 ? l.waehle(QStringLiteral("1 Cue anlegen"), QStringLiteral("Create 1 cue"))
-                                      : l.waehle(QStringLiteral("%1 Cues anlegen"), QStringLiteral("Create %1 cues"))
-                                            .arg(*anzahl));
+        anlegen->setText(l.anzahl(*anzahl, QStringLiteral("%1 Cue anlegen"), QStringLiteral("%1 Cues anlegen"),
+                                  QStringLiteral("Create %1 cue"), QStringLiteral("Create %1 cues")));
     };
     QObject::connect(minus, &QToolButton::clicked, d, [=] { *anzahl = std::clamp(*anzahl - 1, 1, 200); neu(); });
     QObject::connect(plus, &QToolButton::clicked, d, [=] { *anzahl = std::clamp(*anzahl + 1, 1, 200); neu(); });
@@ -273,9 +272,13 @@ SceneTopBar::SceneTopBar(AppState& state, QWidget* parent) : QWidget(parent), st
     tf.setPointSize(18);
     tf.setBold(true);
     titel_->setFont(tf);
-    // Stored on every keystroke; the state saves and notifies at once.
-    connect(titel_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { state_.updateScene(sceneId_, t, std::nullopt); });
+    // Stored on every keystroke; the state saves and notifies at once, and what a merge
+    // changed under the typing meets each key.
+    eingabeVerfolgen(titel_);
+    connect(titel_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const EingabeUebernahme bearbeitung;
+        state_.updateScene(sceneId_, t, std::nullopt);
+    });
     erste->addWidget(titel_, 1);
     anzahl_ = new QLabel(this);
     anzahl_->setObjectName(QStringLiteral("szenen-anzahl"));
@@ -312,8 +315,11 @@ SceneTopBar::SceneTopBar(AppState& state, QWidget* parent) : QWidget(parent), st
     notiz_->setFixedHeight(std::max(32, kompaktesFeld(notiz_)));
     notiz_->addAction(alsQIcon(ic::edit_note, AppTheme::aktuell().textLeise, 18), QLineEdit::LeadingPosition);
 
-    connect(notiz_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { state_.updateScene(sceneId_, std::nullopt, t); });
+    eingabeVerfolgen(notiz_);
+    connect(notiz_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const EingabeUebernahme bearbeitung;
+        state_.updateScene(sceneId_, std::nullopt, t);
+    });
     spalte->addWidget(notiz_);
 }
 
@@ -332,7 +338,9 @@ void SceneTopBar::zeigen(const QString& sceneId, int n) {
     titel_->setPlaceholderText(l.waehle(QStringLiteral("Szenenname…"), QStringLiteral("Scene name…")));
     notiz_->setPlaceholderText(l.waehle(QStringLiteral("Szenennotiz…"), QStringLiteral("Scene note…")));
     const QString g = state_.activeGewerk;
-    anzahl_->setText(l.waehle(QStringLiteral("%1 %2-Cues"), QStringLiteral("%1 %2 cues")).arg(n).arg(deutscherGewerkName(g)));
+    anzahl_->setText(l.anzahl(n, QStringLiteral("%1 %2-Cue"), QStringLiteral("%1 %2-Cues"), QStringLiteral("%1 %2 cue"),
+                              QStringLiteral("%1 %2 cues"))
+                         .arg(deutscherGewerkName(g)));
     ab_->zeigen(sceneId);
     const QString label = gewerkLabel(l, g);
     bulk_->setToolTip(l.waehle(QStringLiteral("Mehrere Cues erstellen"), QStringLiteral("Create multiple cues")));

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
+#include "models/production.h"
 #include "providers/proben/notiz_entwurf.h"
 #include "screens/proben/proben_chip.h"
 #include "screens/proben/proben_icons.h"
@@ -115,12 +116,7 @@ ProbenEingabe::ProbenEingabe(AppState& state, Aktionen aktionen, QWidget* parent
 
     // The text left in the field when the program last ended, as the program's own
     // change: the live session is told nothing.
-    entwurf_ = notizEntwurf(state_);
-    if (!entwurf_.isEmpty()) {
-        setzeText(entwurf_);
-        feld_->moveCursor(QTextCursor::End);
-        entwurfUhr_->stop();
-    }
+    entwurfDerProduktion();
     // At the quit the state's last write comes after this stage's stops registered
     // before it; the draft goes with it.
     beimAbschluss(AbschlussStufe::speichern, this, [this] { entwurfSichern(); });
@@ -137,7 +133,28 @@ void ProbenEingabe::entwurfSichern() {
     const QString text = feld_->toPlainText();
     if (text == entwurf_) return;
     entwurf_ = text;
-    notizEntwurfSetzen(state_, text);
+    notizEntwurfSetzen(state_, entwurfFuer_.value_or(QString()), text);
+}
+
+void ProbenEingabe::entwurfDerProduktion() {
+    const Production* p = state_.currentProduction();
+    const QString jetzt = p ? p->id : QString();
+    if (entwurfFuer_ == jetzt) return;
+    // What was typed for the production before stays its own.
+    if (entwurfFuer_) entwurfSichern();
+    // Typed while no production was open: it stays, for the production that comes, when
+    // that has none of its own.
+    const bool ohneProduktion = entwurfFuer_ && entwurfFuer_->isEmpty();
+    entwurfFuer_ = jetzt;
+    entwurf_ = notizEntwurf(state_, jetzt);
+    if (ohneProduktion && entwurf_.isEmpty() && !feld_->toPlainText().isEmpty()) {
+        entwurfUhr_->start();
+        return;
+    }
+    if (entwurf_ == feld_->toPlainText()) return;
+    setzeText(entwurf_);
+    feld_->moveCursor(QTextCursor::End);
+    entwurfUhr_->stop();
 }
 
 void ProbenEingabe::changeEvent(QEvent* e) {
@@ -183,6 +200,7 @@ void ProbenEingabe::feldHoehe() {
 }
 
 void ProbenEingabe::zeigen() {
+    entwurfDerProduktion();
     const AppLocalizations& l = AppLocalizations::of(this);
     for (auto it = knoepfe_.begin(); it != knoepfe_.end(); ++it) {
         ProbenChip::Aussehen a;

@@ -8,9 +8,10 @@
 // text tells the live session whether something is being typed; changes made by the
 // program (a template, clearing after adding) tell nothing.
 //
-// The text typed and not yet added is kept as a draft (notiz_entwurf.h): a second after
-// the last change, and at the quit before the state's last write; the next start shows
-// it in the field again.
+// The text typed and not yet added is kept as the draft of its production
+// (notiz_entwurf.h): a second after the last change, when another production becomes
+// current, and at the quit before the state's last write. The field shows the current
+// production's draft: at the next start, and after a switch of production.
 
 #include <QHash>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPlainTextEdit;
 class QLabel;
@@ -68,8 +70,11 @@ private:
     void vorlagenBauen();
     void rollenZeigen();
     void feldHoehe();
-    // Keeps the text as the draft when it differs from the one kept.
+    // Keeps the text as the draft of its production when it differs from the one kept.
     void entwurfSichern();
+    // When another production is current: keeps the text for the one it was typed for
+    // and shows the current one's draft.
+    void entwurfDerProduktion();
 
     AppState& state_;
     Aktionen aktionen_;
@@ -91,7 +96,9 @@ private:
     quint64 rollenStand_ = 0;
     const void* rollenProduktion_ = nullptr;
     QTimer* entwurfUhr_ = nullptr;
-    QString entwurf_;  // the draft as last kept
+    QString entwurf_;     // the draft as last kept
+    // The production the text in the field belongs to; none before the first look.
+    std::optional<QString> entwurfFuer_;
 };
 
 }  // namespace kulisso

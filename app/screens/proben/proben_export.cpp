@@ -230,7 +230,8 @@ void exportFilteredPdf(QWidget* kontext, AppState& state) {
     optionen.onlyCategory = kategorie;
     exportErzeugenUndSpeichern(
         kontext, *p, optionen,
-        {QStringLiteral("Offene-Notizen_") + label + QStringLiteral("_") + exportUnterstriche(p->name) + QStringLiteral(".pdf"),
+        {l.waehle(QStringLiteral("Offene-Notizen_"), QStringLiteral("Open-notes_")) + label + QStringLiteral("_") +
+             exportUnterstriche(p->name) + QStringLiteral(".pdf"),
          l.waehle(QStringLiteral("Offene Notizen speichern"), QStringLiteral("Save open notes")),
          tr2(QStringLiteral("Gespeichert: "), QStringLiteral("Saved: "))});
 }
@@ -264,7 +265,8 @@ void exportRollenPdf(QWidget* kontext, AppState& state) {
     RehearsalPdfOptionen optionen;
     optionen.nurRolle = *wahl;
     exportErzeugenUndSpeichern(kontext, *p, optionen,
-                               {QStringLiteral("Notizen_") + exportUnterstriche(rolle->name) + QStringLiteral("_") +
+                               {l.waehle(QStringLiteral("Notizen_"), QStringLiteral("Notes_")) + exportUnterstriche(rolle->name) +
+                                    QStringLiteral("_") +
                                     exportUnterstriche(p->name) + QStringLiteral(".pdf"),
                                 l.waehle(QStringLiteral("Notizen für "), QStringLiteral("Notes for ")) + rolle->name,
                                 tr2(QStringLiteral("Gespeichert: "), QStringLiteral("Saved: "))});

@@ -460,8 +460,8 @@ void ProbenScreen::leisteZeigen(const Production* p) {
     const int anzahl = p ? int(p->rehearsalNotes.size()) : 0;
     prodName_->setText(p ? QFontMetrics(prodName_->font()).elidedText(p->name, Qt::ElideRight, 260) : QString());
     prodName_->setToolTip(p ? p->name : QString());
-    prodZaehl_->setText(anzahl == 1 ? screenW(l, "1 Notiz", "1 note")
-                                    : QString::number(anzahl) + screenW(l, " Notizen", " notes"));
+    prodZaehl_->setText(l.anzahl(anzahl, QStringLiteral("%1 Notiz"), QStringLiteral("%1 Notizen"), QStringLiteral("%1 note"),
+                                 QStringLiteral("%1 notes")));
     const QString standSchluessel =
         p ? p->id + u':' + QString::number(state_.datenStand()) + (l.istEnglisch() ? u'e' : u'd') : QString();
     if (standSchluessel != standFuer_) {

@@ -167,8 +167,9 @@ QDialog* _zeigeFehlliste(QWidget* kontext, const QStringList& pfade, std::functi
                                           });
     ok->setObjectName(QStringLiteral("fehlliste-ok"));
     auto* dialog = new AppDialog(kontext,
-                                 QString::number(pfade.size()) +
-                                     l.waehle(QStringLiteral(" Dateien fehlen im Paket"), QStringLiteral(" files are missing from the package")),
+                                 l.anzahl(pfade.size(), QStringLiteral("%1 Datei fehlt im Paket"), QStringLiteral("%1 Dateien fehlen im Paket"),
+                                          QStringLiteral("%1 file is missing from the package"),
+                                          QStringLiteral("%1 files are missing from the package")),
                                  QString(), ic::warning, std::nullopt, inhalt, {ok}, 460);
     *halter = dialog;
     dialog->setObjectName(QStringLiteral("fehlliste-dialog"));

@@ -147,8 +147,8 @@ public:
         auto* zweite = new QHBoxLayout;
         zweite->setSpacing(0);
         const int n = int(p->scenes.size());
-        QString zeile = QString::number(n) + QLatin1Char(' ') +
-                        (n == 1 ? l.waehle(QStringLiteral("Szene"), QStringLiteral("Scene")) : l.waehle(QStringLiteral("Szenen"), QStringLiteral("Scenes")));
+        QString zeile = l.anzahl(n, QStringLiteral("%1 Szene"), QStringLiteral("%1 Szenen"), QStringLiteral("%1 Scene"),
+                                 QStringLiteral("%1 Scenes"));
         const std::optional<SharedLink> link = state_.sharedLinkFor(id_);
         if (link) zeile += QStringLiteral(" · ") + letzterTeil(link->path);
         QFont kf = font();
@@ -593,7 +593,12 @@ std::optional<QString> _ProdDialog::_rollenDialog(QWidget* kontext, AppState& st
     auto* auswahl = new QComboBox;
     auswahl->setObjectName(QStringLiteral("rollen-auswahl"));
     for (const QString& r : rollenCodes()) auswahl->addItem(_rollenLabel(l, r), r);
-    const QString start = rollenCodes().contains(state.activeGewerk) ? state.activeGewerk : QStringLiteral("master");
+    // The role chosen last for a shared file (the card's or this dialog's), else the
+    // active department.
+    const QString gewaehlt = state.sharedRolleGewaehlt.value_or(QString());
+    const QString start = rollenCodes().contains(gewaehlt)              ? gewaehlt
+                          : rollenCodes().contains(state.activeGewerk) ? state.activeGewerk
+                                                                       : QStringLiteral("master");
     auswahl->setCurrentIndex(int(rollenCodes().indexOf(start)));
     spalte->addWidget(auswahl);
     auto halter = std::make_shared<QPointer<QDialog>>();
@@ -614,6 +619,7 @@ std::optional<QString> _ProdDialog::_rollenDialog(QWidget* kontext, AppState& st
     const QString rolle = auswahl->currentData().toString();
     delete d.data();
     if (antwort != QDialog::Accepted) return std::nullopt;
+    state.sharedRolleGewaehlt = rolle;
     return rolle;
 }
 

@@ -573,12 +573,11 @@ void _UmzugslisteView::aufbauen() {
     flaeche_->setVisible(p != nullptr);
     if (!p) return;
 
-    const QList<UmzugEintrag> liste = umzugsListe(*p);
+    const QList<UmzugEintrag> liste = umzugsListenZeilen(*p);
     QSet<QString> da;
     reihenfolge_.clear();
     int pos = 0;
     for (const UmzugEintrag& e : liste) {
-        if (e.erstes) continue;
         const QString id = e.umzug->id;
         if (da.contains(id)) continue;  // two changes sharing an id keep one row
         da.insert(id);

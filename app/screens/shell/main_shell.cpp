@@ -28,7 +28,6 @@
 #include "views/rollen/cast_manager.h"
 #include "screens/shell/tour_overlay.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
-#include "services/geteilt/shared_abgleich.h"
 #include "services/pakete/update_pruefung.h"
 #include "utils/berichte/cue_sheet_pdf.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
@@ -104,6 +103,31 @@ private:
     QPointer<QWindow> fenster_;
     std::function<void()> danach_;
 };
+
+// The action of a notice that takes what it names from a backup: `holen` puts it in
+// place and gives how many productions it took (none or fewer when it failed). The
+// result is told on a card `schluessel` with `ergebnis(n)`: a failure at once, a success
+// only once the productions are in the store (a failed write is told by the
+// save-failure notice).
+HinweisAktion ausSicherungHolenAktion(QWidget* seite, AppState& state, const QString& text, const QString& schluessel,
+                                      std::function<int()> holen, std::function<QString(int)> ergebnis) {
+    return HinweisAktion{text, std::nullopt, [selbst = QPointer<QWidget>(seite), &state, schluessel, holen, ergebnis] {
+                             const int n = holen();
+                             const auto zeigen = [selbst, schluessel](bool gut, const QString& t) {
+                                 HinweisHost* host = selbst ? HinweisHost::von(selbst) : nullptr;
+                                 if (!host) return;
+                                 Hinweis fertig;
+                                 fertig.schluessel = schluessel;
+                                 fertig.text = t;
+                                 fertig.farbe = gut ? hinweisGruen() : hinweisRot();
+                                 host->zeigen(fertig);
+                             };
+                             if (n <= 0) return zeigen(false, ergebnis(n));
+                             state.nachDemSpeichern([zeigen, ergebnis, n](bool gespeichert) {
+                                 if (gespeichert) zeigen(true, ergebnis(n));
+                             });
+                         }};
+}
 
 // The view-only banner: amber lock, title and explanation, on amber at 16 %.
 class SperrBanner : public QWidget {
@@ -985,11 +1009,12 @@ void MainShell::anfragenAufnehmen() {
             });
         }
     }
-    // A merge with the shared file overwrote text: named with both values, the
+    // A merge (the shared file, the live session, a field committed over a value that
+    // arrived while it was typed in) overwrote text: named with both values, the
     // overwritten one kept in a rehearsal note.
-    if (const SharedAbgleich& a = state_._abgleich(); a.konfliktNummer() != gezeigterKonflikt_) {
-        gezeigterKonflikt_ = a.konfliktNummer();
-        const QStringList texte = a.konflikte();
+    if (state_.konfliktHinweisNummer() != gezeigterKonflikt_) {
+        gezeigterKonflikt_ = state_.konfliktHinweisNummer();
+        const QStringList texte = state_.konfliktHinweise();
         if (!texte.isEmpty())
             QTimer::singleShot(0, this, [this, texte] {
                 HinweisHost* host = HinweisHost::von(this);
@@ -1071,6 +1096,30 @@ void MainShell::anfragenAufnehmen() {
             host->zeigen(h);
         });
     }
+    // Stored productions that could not be read, once the backups are searched for them
+    // (at the start or when the others were read after the first frame): told once.
+    if (state_.unlesbarHinweis) {
+        const QList<UnlesbareShow> shows = *state_.unlesbarHinweis;
+        state_.unlesbarHinweis.reset();
+        QTimer::singleShot(0, this, [this, shows] { unlesbareShowsMelden(shows); });
+    }
+    // An operation of several renames that an earlier run left half done: what the start
+    // made of it, told once.
+    if (state_.unterbrochenHinweis) {
+        const AppState::UnterbrochenHinweis hinweis = *state_.unterbrochenHinweis;
+        state_.unterbrochenHinweis.reset();
+        QTimer::singleShot(0, this, [this, hinweis] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("unterbrochen");
+            h.dauerMs = 10 * 60 * 1000;
+            h.schliessenKnopf = true;
+            h.text = hinweis.text;
+            h.farbe = hinweis.ganz ? hinweisGruen() : hinweisRot();
+            host->zeigen(h);
+        });
+    }
     // What the start found wrong with the box: told once, with the backup to restore
     // when it offers one. It stays until it is closed or acted on.
     if (state_.boxBefund) {
@@ -1086,26 +1135,10 @@ void MainShell::anfragenAufnehmen() {
             h.text = AppStateSicherung::befundText(befund);
             h.farbe = hinweisRot();
             if (befund.sicherung)
-                h.aktion = HinweisAktion{AppStateSicherung::befundAktionText(), std::nullopt, [this, befund] {
-                                             const int n = AppStateSicherung::boxAusSicherungHolen(state_, befund);
-                                             const auto zeigen = [this](bool gut, const QString& text) {
-                                                 HinweisHost* host = HinweisHost::von(this);
-                                                 if (!host) return;
-                                                 Hinweis fertig;
-                                                 fertig.schluessel = QStringLiteral("box-befund-geholt");
-                                                 fertig.text = text;
-                                                 fertig.farbe = gut ? hinweisGruen() : hinweisRot();
-                                                 host->zeigen(fertig);
-                                             };
-                                             if (n <= 0) return zeigen(false, AppStateSicherung::befundGeholtText(n));
-                                             // Success only once the productions are in the store; a
-                                             // failed write is told by the save-failure notice.
-                                             QPointer<MainShell> selbst(this);
-                                             state_.nachDemSpeichern([selbst, zeigen, n](bool gespeichert) {
-                                                 if (selbst && gespeichert)
-                                                     zeigen(true, AppStateSicherung::befundGeholtText(n));
-                                             });
-                                         }};
+                h.aktion = ausSicherungHolenAktion(
+                    this, state_, AppStateSicherung::befundAktionText(), QStringLiteral("box-befund-geholt"),
+                    [this, befund] { return AppStateSicherung::boxAusSicherungHolen(state_, befund); },
+                    &AppStateSicherung::befundGeholtText);
             host->zeigen(h);
         });
     }
@@ -1277,7 +1310,6 @@ void MainShell::nachDemErstenBild() {
     state_.nachDemErstenBild();
     _maybeShowWelcome();
     updateHinweisZeigen();
-    unlesbareShowsMelden();
     if (dateiKanal_.gebunden()) {
         QPointer<MainShell> selbst(this);
         DateienOeffnen::einrichten(dateiKanal_, [selbst](const QString& pfad) {
@@ -1321,27 +1353,22 @@ void MainShell::updateHinweisZeigen() {
     });
 }
 
-void MainShell::unlesbareShowsMelden() {
-    const int n = int(state_.unreadableProductions.size());
+void MainShell::unlesbareShowsMelden(const QList<UnlesbareShow>& shows) {
     HinweisHost* host = HinweisHost::von(this);
-    if (n < 1 || !host) return;
-    const AppLocalizations& l = AppLocalizations::of(this);
+    if (shows.isEmpty() || !host) return;
     Hinweis h;
     h.schluessel = QStringLiteral("unlesbare-shows");
     h.dauerMs = 12000;
-    if (n == 1) {
-        h.text = l.waehle(QStringLiteral("Eine Show ließ sich nicht lesen. Sie bleibt unverändert gespeichert, nichts ist "
-                                         "verloren. Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
-                                         "Diagnose-Protokoll."),
-                          QStringLiteral("One show could not be read. It stays stored unchanged, nothing is lost. Please "
-                                         "send me the log under Settings, Help & Info, Diagnostic log."));
-    } else {
-        h.text = QString::number(n) +
-                 l.waehle(QStringLiteral(" Shows ließen sich nicht lesen. Sie bleiben unverändert gespeichert, nichts ist "
-                                         "verloren. Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
-                                         "Diagnose-Protokoll."),
-                          QStringLiteral(" shows could not be read. They stay stored unchanged, nothing is lost. Please "
-                                         "send me the log under Settings, Help & Info, Diagnostic log."));
+    h.text = AppStateSicherung::unlesbarText(shows);
+    const bool angeboten = std::any_of(shows.begin(), shows.end(), [](const UnlesbareShow& u) { return u.sicherung.has_value(); });
+    if (angeboten) {
+        // An offer stays until it is taken or closed.
+        h.dauerMs = 10 * 60 * 1000;
+        h.schliessenKnopf = true;
+        h.aktion = ausSicherungHolenAktion(
+            this, state_, AppStateSicherung::unlesbarAktionText(), QStringLiteral("unlesbare-shows-geholt"),
+            [this, shows] { return AppStateSicherung::unlesbareAusSicherungHolen(state_, shows); },
+            &AppStateSicherung::unlesbarGeholtText);
     }
     host->zeigen(h);
 }

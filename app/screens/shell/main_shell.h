@@ -35,6 +35,7 @@ class QLabel;
 namespace kulisso {
 
 class AppState;
+struct UnlesbareShow;
 class Sidebar;
 class FokusImProgramm;
 class TourOverlay;
@@ -204,7 +205,7 @@ private:
     void fokusGeaendert(QWidget* jetzt);
     void lebenszyklus(Qt::ApplicationState zustand);
     void updateHinweisZeigen();
-    void unlesbareShowsMelden();
+    void unlesbareShowsMelden(const QList<UnlesbareShow>& shows);
 
     AppState& state_;
     Sidebar* sidebar_ = nullptr;

@@ -42,7 +42,7 @@ void sitzungHinweis(MainShell& shell, const QString& text, int ms, const QString
 
 }  // namespace
 
-// The notices of a host change and of a resumed session, once each.
+// The notices of a host change and of a resumed session (or one not taken up), once each.
 QString gastgeberWechselText(SyncService& dienst, const AppLocalizations& t) {
     QString text;
     if (dienst.gastgeberWechsel) {
@@ -68,6 +68,15 @@ QString gastgeberWechselText(SyncService& dienst, const AppLocalizations& t) {
                                 QStringLiteral("The live session continues, this device is the host again. Driving starts only after “Take over live”."))
                      : t.waehle(QStringLiteral("Die Live-Session läuft weiter, verbunden mit ") + w.name + QStringLiteral(". Gefahren wird erst nach „Live übernehmen“."),
                                 QStringLiteral("The live session continues, connected to ") + w.name + QStringLiteral(". Driving starts only after “Take over live”."));
+    }
+    if (dienst.nichtWiederAufgenommen) {
+        const bool gastgeber = dienst.nichtWiederAufgenommen->gastgeber;
+        dienst.nichtWiederAufgenommenGelesen();
+        text = gastgeber
+                   ? t.waehle(QStringLiteral("Die Live-Session wurde nicht wieder aufgenommen: Der Code der Session ließ sich auf diesem Rechner nicht sicher aufbewahren (kein Schlüsselbund). Unter „Session hosten“ stehen Name und Rolle bereit, nur den Code neu eingeben."),
+                              QStringLiteral("The live session was not resumed: its code could not be kept safely on this computer (no keyring). Under “Host session” your name and role are filled in; just enter the code again."))
+                   : t.waehle(QStringLiteral("Die Live-Session wurde nicht wieder aufgenommen: Der Code der Session ließ sich auf diesem Rechner nicht sicher aufbewahren (kein Schlüsselbund). Unter „Beitreten“ stehen Adresse, Name und Rolle bereit, nur den Code neu eingeben."),
+                              QStringLiteral("The live session was not resumed: its code could not be kept safely on this computer (no keyring). Under “Join” the address, your name and role are filled in; just enter the code again."));
     }
     return text;
 }

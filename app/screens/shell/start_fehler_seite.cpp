@@ -5,6 +5,7 @@
 #include "quelm/quelm.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
+#include "utils/dateien/umbenennungen.h"
 #include "views/stil/icon_kachel.h"
 #include "views/stil/icons.h"
 #include "views/knoepfe/knoepfe.h"
@@ -41,19 +42,32 @@ StartFehlerArt startFehlerArt(const std::exception_ptr& fehler) {
     return StartFehlerArt::Sonstiges;
 }
 
-void sicherungEinspielen(const QString& supportOrdner, const QString& sicherung) {
+void sicherungEinspielen(const QString& supportOrdner, const QString& sicherung, std::shared_ptr<FileSystem> dateisystem) {
     const QString box = supportOrdner + QStringLiteral("/kulisso.quelm");
     const QString stempel = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
-    // The copy goes in beside the box first: until the rename the damaged box stays.
+    // The copy goes in beside the box first, whole and synced: until the renames the
+    // damaged box stays, and from the record on a start that finds it cut short does the
+    // renames still missing.
     const QString neu = box + QStringLiteral(".wiederhergestellt");
     kopiereRegulaereDatei(sicherung, neu);
-    // Keep the damaged file for support (a copy, so the box path never goes missing).
-    if (QFileInfo::exists(box)) kopiereRegulaereDatei(box, box + QStringLiteral(".beschaedigt-") + stempel);
+    const std::shared_ptr<FileSystem> fs = dateisystem ? std::move(dateisystem) : FileSystem::platform();
+    Umbenennungen u(umbenennungsProtokolle(supportOrdner), QStringLiteral("sicherung"), supportOrdner,
+                    Umbenennungen::Richtung::vorwaerts, *fs);
+    // The damaged file stays beside for support.
+    u.alteBehalten(true);
     // A compaction file would be taken in place of the box at the next open.
     const QString kompakt = supportOrdner + QStringLiteral("/kulisso.quelmc");
-    if (QFileInfo::exists(kompakt)) verschiebe(kompakt, kompakt + QStringLiteral(".beschaedigt-") + stempel);
-    verschiebe(neu, box);
-    synchronisiere(supportOrdner);
+    if (QFileInfo::exists(kompakt)) u.ersetzen(kompakt, kompakt + QStringLiteral(".beschaedigt-") + stempel);
+    u.ersetzen(neu, box, box + QStringLiteral(".beschaedigt-") + stempel);
+    u.anmelden();
+    try {
+        u.ausfuehren();
+    } catch (...) {
+        // Told as a restore that failed: everything as it was.
+        if (u.zuruecknehmen().isEmpty()) entferneDateiStill(neu);
+        throw;
+    }
+    u.abschliessen();
 }
 
 // A path has no blanks: without a break opportunity after each "/" a label cuts it off

@@ -9,11 +9,14 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QVBoxLayout;
 
 namespace kulisso {
+
+class FileSystem;
 
 enum class StartFehlerArt {
     Gesperrt,     // the box is locked: another Kulisso holds it
@@ -26,9 +29,12 @@ StartFehlerArt startFehlerArt(const std::exception_ptr& fehler);
 
 // Puts `sicherung` in place of the box file "kulisso.quelm" in `supportOrdner`. The
 // damaged file (and a compaction file beside it) is kept under the name
-// "kulisso.quelm.beschaedigt-" + time; the copy is written beside the target, synced
-// and renamed over it, so the box file is never missing. Throws on failure.
-void sicherungEinspielen(const QString& supportOrdner, const QString& sicherung);
+// "kulisso.quelm.beschaedigt-" + time. The copy is written beside the target and synced
+// before a journal of renames names the steps: a start after a crash on the way does
+// the steps still missing. Throws on failure, with everything as it was. The renames go
+// through `dateisystem` (the platform's when none).
+void sicherungEinspielen(const QString& supportOrdner, const QString& sicherung,
+                         std::shared_ptr<FileSystem> dateisystem = {});
 
 class StartFehlerSeite : public QWidget {
     Q_OBJECT

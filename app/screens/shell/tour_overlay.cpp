@@ -37,9 +37,7 @@ QPushButton* tourTextKnopf(const QString& text, QWidget* parent) {
 QPushButton* tourVollKnopf(const QString& text, const QColor& farbe, QWidget* parent) {
     auto* k = new QPushButton(text, parent);
     k->setCursor(Qt::PointingHandCursor);
-    k->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                    " padding: 6px 16px; font-weight: 600; }")
-                         .arg(farbe.name()));
+    k->setStyleSheet(gefuelltStil(farbe, QStringLiteral("border-radius: 8px; padding: 6px 16px; font-weight: 600;")));
     return k;
 }
 

@@ -494,9 +494,11 @@ void Sidebar::kopfAufbauen() {
     produktionsName_->setProperty("volltext", name);
     produktionsName_->setText(zeileGekuerzt(produktionsName_->font(), name, std::max(40, produktionsName_->width())));
     produktionsName_->setToolTip(name);
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const std::optional<QString> konflikt =
+        state_.sharedRoleConflict ? std::optional<QString>(rollenKonfliktText(l, *state_.sharedRoleConflict)) : std::nullopt;
     syncPunkt_->zeigen(state_.isCurrentShared()
-                           ? syncPunktAnzeige(AppLocalizations::of(this), state_.sharedSyncStatus(), state_.sharedSyncError(),
-                                              state_.sharedLastSync(), state_.sharedRoleConflict)
+                           ? syncPunktAnzeige(l, state_.sharedSyncStatus(), state_.sharedSyncError(), state_.sharedLastSync(), konflikt)
                            : std::nullopt);
     plusKnopf_->setToolTip(AppLocalizations::of(this).waehle(QStringLiteral("Neue Produktion"), QStringLiteral("New production")));
 }
@@ -545,8 +547,9 @@ void Sidebar::gewerkeAufbauen() {
         GewerkKnopf* k = gewerkKnoepfe_[i];
         const int n = gewerkSummen_[i];
         k->setAktiv(k->gewerk() == state_.activeGewerk);
-        k->setToolTip(gewerkLabel(l, k->gewerk()) + QStringLiteral(" (") + QString::number(n) +
-                      l.waehle(QStringLiteral(" Cues)"), QStringLiteral(" cues)")));
+        k->setToolTip(gewerkLabel(l, k->gewerk()) + QStringLiteral(" (") +
+                      l.anzahl(n, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues"), QStringLiteral("%1 cue"), QStringLiteral("%1 cues")) +
+                      u')');
     }
 }
 

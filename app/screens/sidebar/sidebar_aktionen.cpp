@@ -197,8 +197,9 @@ void Sidebar::_confirmDeleteScene(const QString& sceneId, const QString& title) 
     QPointer<Sidebar> selbst(this);
     showConfirmDeleteDialog(
         this, ic::theater_comedy,
-        l.waehle(QStringLiteral("„") + title + QStringLiteral("“ und alle zugehörigen Cues werden unwiderruflich gelöscht."),
-                 QStringLiteral("“") + title + QStringLiteral("” and all associated cues will be permanently deleted.")),
+        l.waehle(QStringLiteral("„") + title + QStringLiteral("“ und alle zugehörigen Cues werden gelöscht."),
+                 QStringLiteral("“") + title + QStringLiteral("” and all associated cues will be deleted.")) +
+            rueckgaengigSatz(l),
         [selbst, sceneId, title] {
             if (!selbst) return;
             const auto ziel = loeschenMitRueckweg(selbst->state_, [&] { szenenOps::deleteScene(selbst->state_, sceneId); });
@@ -216,7 +217,7 @@ void Sidebar::_confirmDeleteCue(const QString& sceneId, const QString& cueId, co
     QPointer<Sidebar> selbst(this);
     showConfirmDeleteDialog(
         this, ic::play_arrow,
-        displayNum + l.waehle(QStringLiteral(" wird unwiderruflich gelöscht."), QStringLiteral(" will be permanently deleted.")),
+        displayNum + l.waehle(QStringLiteral(" wird gelöscht."), QStringLiteral(" will be deleted.")) + rueckgaengigSatz(l),
         [selbst, sceneId, cueId, displayNum] {
             if (!selbst) return;
             const auto ziel = loeschenMitRueckweg(selbst->state_, [&] { szenenOps::deleteCue(selbst->state_, sceneId, cueId); });
@@ -229,14 +230,13 @@ void Sidebar::_confirmBulkDelete() {
     const int n = int(_selectedCues.size());
     if (n == 0) return;
     const AppLocalizations& l = AppLocalizations::of(this);
-    const QString titel = n == 1 ? l.waehle(QStringLiteral("1 Cue löschen"), QStringLiteral("Delete 1 cue"))
-                                 : l.waehle(QString::number(n) + QStringLiteral(" Cues löschen"),
-                                            QStringLiteral("Delete ") + QString::number(n) + QStringLiteral(" cues"));
-    const QString text =
-        n == 1 ? l.waehle(QStringLiteral("1 ausgewählter Cue wird unwiderruflich gelöscht."),
-                          QStringLiteral("1 selected cue will be permanently deleted."))
-               : QString::number(n) + l.waehle(QStringLiteral(" ausgewählte Cues werden unwiderruflich gelöscht."),
-                                               QStringLiteral(" selected cues will be permanently deleted."));
+    const QString titel = l.anzahl(n, QStringLiteral("%1 Cue löschen"), QStringLiteral("%1 Cues löschen"),
+                                   QStringLiteral("Delete %1 cue"), QStringLiteral("Delete %1 cues"));
+    const QString text = l.anzahl(n, QStringLiteral("%1 ausgewählter Cue wird gelöscht."),
+                                  QStringLiteral("%1 ausgewählte Cues werden gelöscht."),
+                                  QStringLiteral("%1 selected cue will be deleted."),
+                                  QStringLiteral("%1 selected cues will be deleted.")) +
+                         rueckgaengigSatz(l);
     QPointer<Sidebar> selbst(this);
     showConfirmDeleteDialog(
         this, ic::cleaning_services, text,
@@ -260,9 +260,8 @@ void Sidebar::_confirmBulkDelete() {
             selbst->neuAufbauen();
             if (ziel)
                 showUndoSnack(selbst,
-                              n == 1 ? QStringLiteral("Cue")
-                                     : QString::number(n) +
-                                           AppLocalizations::of(selbst).waehle(QStringLiteral(" Cues"), QStringLiteral(" cues")),
+                              AppLocalizations::of(selbst).anzahl(n, QStringLiteral("Cue"), QStringLiteral("%1 Cues"),
+                                                                  QStringLiteral("Cue"), QStringLiteral("%1 cues")),
                               *ziel);
         },
         titel);
@@ -276,10 +275,11 @@ void Sidebar::_sammelStatusMenue(const QString& sceneId, int anzahl, const QPoin
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("status-menue"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* kopf = menu->addAction(l.waehle(QStringLiteral("Alle ") + QString::number(anzahl) + QLatin1Char(' ') + label +
-                                                 QStringLiteral("-Cues dieser Szene auf:"),
-                                             QStringLiteral("All ") + QString::number(anzahl) + QLatin1Char(' ') + label +
-                                                 QStringLiteral(" cues in this scene to:")));
+    QAction* kopf = menu->addAction(l.anzahl(anzahl, QStringLiteral("Den einen %2-Cue dieser Szene auf:"),
+                                             QStringLiteral("Alle %1 %2-Cues dieser Szene auf:"),
+                                             QStringLiteral("The one %2 cue in this scene to:"),
+                                             QStringLiteral("All %1 %2 cues in this scene to:"))
+                                        .arg(label));
     kopf->setEnabled(false);
     menu->addSeparator();
     for (const QString& status : cueStatusWerte()) {
@@ -308,8 +308,9 @@ void Sidebar::_sammelStatusMenue(const QString& sceneId, int anzahl, const QPoin
 void Sidebar::statusFuerSzene(const QString& sceneId, const QString& status) {
     const int c = szenenOps::setStatusForScene(state_, sceneId, status);
     const AppLocalizations& l = AppLocalizations::of(this);
-    hinweisZeigen(this, c >= 1 ? QString::number(c) + l.waehle(QStringLiteral(" Cues auf „") + status + QStringLiteral("“ gesetzt"),
-                                                               QStringLiteral(" cues set to “") + status + QStringLiteral("”"))
+    hinweisZeigen(this, c >= 1 ? l.anzahl(c, QStringLiteral("%1 Cue auf „%2“ gesetzt"), QStringLiteral("%1 Cues auf „%2“ gesetzt"),
+                                          QStringLiteral("%1 cue set to “%2”"), QStringLiteral("%1 cues set to “%2”"))
+                                     .arg(status)
                                : l.waehle(QStringLiteral("Nichts geändert"), QStringLiteral("Nothing changed")),
                   2500);
 }
@@ -421,10 +422,9 @@ void Sidebar::_exportCueSheet() {
     const AppLocalizations& l = AppLocalizations::of(this);
     // The sheet is made from the production as it is now; later edits do not reach it.
     auto kopie = std::make_shared<const Production>(*p);
-    const bool en = texte().istEnglisch();
     QFuture<QByteArray> bytes = grundbuehnenBilder(*kopie).then(
-        QtFuture::Launch::Async, [kopie, en, heute = QDate::currentDate()](const QMap<QString, QByteArray>& bilder) {
-            return CueSheetPdf::bauen(*kopie, bilder, {}, en, heute);
+        QtFuture::Launch::Async, [kopie, heute = QDate::currentDate()](const QMap<QString, QByteArray>& bilder) {
+            return CueSheetPdf::bauen(*kopie, bilder, {}, heute);
         });
     _pdfSpeichern(bytes, QStringLiteral("CueSheet_") + pdfNamensteil(p->name) + QStringLiteral(".pdf"),
                   l.waehle(QStringLiteral("Cue-Sheet PDF speichern"), QStringLiteral("Save cue sheet PDF")), QString(),
@@ -435,7 +435,8 @@ void Sidebar::_exportFullReport() {
     const Production* p = state_.currentProduction();
     if (!p) return;
     const AppLocalizations& l = AppLocalizations::of(this);
-    _pdfSpeichern(FullReportPdf::generate(*p), QStringLiteral("Regiebuch_") + pdfNamensteil(p->name) + QStringLiteral(".pdf"),
+    _pdfSpeichern(FullReportPdf::generate(*p),
+                  l.waehle(QStringLiteral("Regiebuch_"), QStringLiteral("Prompt-book_")) + pdfNamensteil(p->name) + QStringLiteral(".pdf"),
                   l.waehle(QStringLiteral("Regiebuch komplett speichern"), QStringLiteral("Save full prompt book")),
                   QStringLiteral(".pdf"), l.waehle(QStringLiteral("Regiebuch exportiert: "), QStringLiteral("Prompt book exported: ")));
 }

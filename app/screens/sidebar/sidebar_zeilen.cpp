@@ -6,6 +6,7 @@
 #include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
+#include "views/anordnung/vorrang_zeile.h"
 #include "views/text/gesetzter_text.h"
 #include "views/stil/gewerk_farbe.h"
 #include "views/knoepfe/knoepfe.h"
@@ -71,6 +72,22 @@ Scene* szeneMitId(AppState& s, const QString& id) {
 
 MalText* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::Normal) {
     return new MalText(px, gewicht, parent);
+}
+
+// The row of a cue, in both lists. The number and the buttons that act (the prompt-book
+// flag, delete) keep their room at every width of the sidebar; where the row is too
+// narrow, first the rest of the title gives way, then the status chip, then the anchor
+// flag (it jumps to where the time-mark flag jumps), then the time-mark flag.
+constexpr int kTitelWeicht = 4;
+constexpr int kStatusWeicht = 3;
+constexpr int kAnkerWeicht = 2;
+constexpr int kZeitWeicht = 1;
+
+VorrangZeile* zeilenLayout(QWidget* zeile) {
+    auto* l = new VorrangZeile(zeile);
+    l->setContentsMargins(6, 3, 4, 3);
+    l->setSpacing(5);
+    return l;
 }
 
 // The anchor flag of a cue row: shown for a sound or video cue anchored in the running
@@ -404,9 +421,7 @@ void SidebarZeile::ziehen() {
 CueZeile::CueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* parent)
     : SidebarZeile(parent), sidebar_(sidebar), cueId_(cueId) {
     setObjectName(cueId);
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(6, 3, 4, 3);
-    l->setSpacing(5);
+    auto* l = zeilenLayout(this);
     nummer_ = zeilenText(this, 11, QFont::Bold);
     nummer_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     nummer_->setObjectName(QStringLiteral("cue-nummer"));
@@ -435,11 +450,11 @@ CueZeile::CueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* par
     // At rest a part of the row's picture too; hovered, pressed or focused it paints itself.
     loeschen_->setRuhendVomEltern(true);
     l->addWidget(nummer_);
-    l->addWidget(titel_, 1);
-    l->addWidget(chip_);
+    l->addWidget(titel_, kTitelWeicht, true);
+    l->addWidget(chip_, kStatusWeicht);
     l->addWidget(tb_);
-    l->addWidget(zeit_);
-    l->addWidget(anker_);
+    l->addWidget(zeit_, kZeitWeicht);
+    l->addWidget(anker_, kAnkerWeicht);
     l->addWidget(loeschen_);
     setKlick([this](bool strg) { sidebar_->cueKlick(sceneId_, cueId_, strg); });
     setZiehen(
@@ -490,7 +505,12 @@ void CueZeile::paintEvent(QPaintEvent*) {
             if (stand.titel != bildStand_.titel) neu |= stand.titelOrt;
             if (stand.chip != bildStand_.chip) neu |= stand.chipOrt;
         }
-        if (bild_.size() != pixel) bild_ = QPixmap(pixel);
+        if (bild_.size() != pixel) {
+            // A picture with a channel of transparency: a new pixmap has none, and the
+            // clearing below would leave black where the row shows nothing of its own.
+            bild_ = QPixmap(pixel);
+            bild_.fill(Qt::transparent);
+        }
         bild_.setDevicePixelRatio(stand.dpr);
         {
             QPainter p(&bild_);
@@ -731,8 +751,9 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
         status_->setCursor(anzahl_ > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     static_cast<ZahlMarke*>(status_)->setZahl(QString::number(anzahl_));
-    QString tipp = QString::number(anzahl_) + QLatin1Char(' ') + label +
-                   l.waehle(QStringLiteral("-Cues in dieser Szene"), QStringLiteral(" cues in this scene"));
+    QString tipp = l.anzahl(anzahl_, QStringLiteral("%1 %2-Cue in dieser Szene"), QStringLiteral("%1 %2-Cues in dieser Szene"),
+                            QStringLiteral("%1 %2 cue in this scene"), QStringLiteral("%1 %2 cues in this scene"))
+                       .arg(label);
     if (anzahl_ > 0)
         tipp += QLatin1Char('\n') + l.waehle(QStringLiteral("Klick: Status für alle setzen"), QStringLiteral("Click: set status for all"));
     tippSetzen(status_, tipp);
@@ -779,9 +800,7 @@ void NeuerCueZeile::binden(const QString& sceneId) {
 AlleCueZeile::AlleCueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* parent)
     : SidebarZeile(parent), sidebar_(sidebar), cueId_(cueId) {
     setObjectName(QStringLiteral("alle-cue-") + cueId);
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(6, 3, 4, 3);
-    l->setSpacing(5);
+    auto* l = zeilenLayout(this);
     nummer_ = zeilenText(this, 11, QFont::Bold);
     nummer_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     titel_ = zeilenText(this, 12);
@@ -791,10 +810,10 @@ AlleCueZeile::AlleCueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWid
     anker_ = zeilenSymbol(ic::anchor, this);
     tb_ = zeilenSymbol(ic::menu_book, this);
     l->addWidget(nummer_);
-    l->addWidget(titel_, 1);
-    l->addWidget(chip_);
-    l->addWidget(zeit_);
-    l->addWidget(anker_);
+    l->addWidget(titel_, kTitelWeicht, true);
+    l->addWidget(chip_, kStatusWeicht);
+    l->addWidget(zeit_, kZeitWeicht);
+    l->addWidget(anker_, kAnkerWeicht);
     l->addWidget(tb_);
     setKlick([this](bool) { sidebar_->alleCueKlick(sceneId_, cueId_); });
     auto zurZeitmarke = [this] { AppStateTextbookOps::jumpToTimeMarker(sidebar_->state(), cueId_); };

@@ -228,11 +228,10 @@ void GewerkTafel::dateienAblegen(const QStringList& pfade, QPointF ort, bool sch
             if (HinweisHost* host = HinweisHost::von(selbst)) {
                 const AppLocalizations& l = AppLocalizations::of(selbst);
                 host->zeigen(Hinweis{
-                    .text = ordner == 1 ? l.waehle(QStringLiteral("Ein Ordner übersprungen, Ordner lassen sich nicht ablegen."),
-                                                   QStringLiteral("One folder skipped, folders can't be placed."))
-                                        : QString::number(ordner) +
-                                              l.waehle(QStringLiteral(" Ordner übersprungen, Ordner lassen sich nicht ablegen."),
-                                                       QStringLiteral(" folders skipped, folders can't be placed."))});
+                    .text = l.anzahl(ordner, QStringLiteral("Ein Ordner übersprungen, Ordner lassen sich nicht ablegen."),
+                                     QStringLiteral("%1 Ordner übersprungen, Ordner lassen sich nicht ablegen."),
+                                     QStringLiteral("One folder skipped, folders can't be placed."),
+                                     QStringLiteral("%1 folders skipped, folders can't be placed."))});
             }
     });
 }
@@ -451,7 +450,7 @@ void GewerkTafel::alsPdf() {
         if (!bild.save(&puffer, "PNG")) throw std::runtime_error("the board's picture cannot be encoded");
         return tafelPdf(png, zeit, gewerkName, produktion);
     });
-    pdfSichern()(this, std::move(pdf), tafelPdfName(produktion, gewerk_, auswahl));
+    pdfSichern()(this, std::move(pdf), tafelPdfName(produktion, gewerk_, auswahl, AppLocalizations::of(this).istEnglisch()));
 }
 
 }  // namespace kulisso

@@ -35,7 +35,7 @@ QDialog* _hoeheFragen(QWidget* kontext, const QString& titel, std::optional<doub
     spalte->addWidget(beschriftung);
     auto* zeile = new QHBoxLayout;
     zeile->setSpacing(6);
-    auto* feld = new QLineEdit(zugplan::meterText(hoehe));
+    auto* feld = new QLineEdit(zugplan::meterText(hoehe, l));
     feld->setObjectName(QStringLiteral("zugbuch-hoehe-feld"));
     feld->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     zeile->addWidget(feld, 1);

@@ -97,8 +97,7 @@ bool upKonflikt(const UmbauListenEintrag& e) {
 }
 
 QString upAufgabenText(const AppLocalizations& l, qsizetype n) {
-    if (n == 1) return l.waehle(QStringLiteral("1 Aufgabe"), QStringLiteral("1 task"));
-    return QString::number(n) + l.waehle(QStringLiteral(" Aufgaben"), QStringLiteral(" tasks"));
+    return l.anzahl(n, QStringLiteral("%1 Aufgabe"), QStringLiteral("%1 Aufgaben"), QStringLiteral("%1 task"), QStringLiteral("%1 tasks"));
 }
 
 std::optional<UmbauListenEintrag> upEintrag(const Production& p, const QString& schluessel) {
@@ -395,6 +394,60 @@ QPushButton* upRichtungKnopf(const QString& label, const QColor& farbe, const QS
     return b;
 }
 
+// The heading of the task table. Its titles stand where the cells of the first row
+// stand, left edge on left edge (the two times centred over their centred cells), so a
+// row's extra buttons or a layout's rounding never set a title over the wrong column.
+class AufgabenKopf : public QWidget {
+public:
+    AufgabenKopf(const QList<QLabel*>& titel, QWidget* parent = nullptr) : QWidget(parent), titel_(titel) {
+        setObjectName(QStringLiteral("aufgaben-kopf"));
+        int h = 0;
+        for (QLabel* t : titel_) {
+            t->setParent(this);
+            h = std::max(h, t->sizeHint().height());
+        }
+        setFixedHeight(h);
+    }
+    // Follows the cells of `zeile` wherever the layout puts them.
+    void ausrichten(const QList<QWidget*>& zellen) {
+        zellen_.clear();
+        for (QWidget* z : zellen) {
+            zellen_ << z;
+            z->installEventFilter(this);
+        }
+        legen();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize) legen();
+        return QWidget::eventFilter(o, e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        legen();
+    }
+
+private:
+    void legen() {
+        QWidget* eltern = parentWidget();
+        for (int i = 0; i < titel_.size(); ++i) {
+            QWidget* z = i < zellen_.size() ? zellen_[i].data() : nullptr;
+            if (!z || !eltern || !eltern->isAncestorOf(z)) continue;
+            const int x = z->mapTo(eltern, QPoint(0, 0)).x() - this->x();
+            // Up to the next column (or this cell's own end for the last).
+            int ende = x + z->width();
+            if (i + 1 < zellen_.size() && zellen_[i + 1])
+                ende = std::max(x, zellen_[i + 1]->mapTo(eltern, QPoint(0, 0)).x() - this->x() - 6);
+            titel_[i]->setGeometry(x, 0, std::max(ende - x, 0), height());
+            titel_[i]->setAlignment(i >= 5 ? Qt::AlignHCenter | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+
+    QList<QLabel*> titel_;
+    QList<QPointer<QWidget>> zellen_;
+};
+
 // One task of a change, edited in place.
 class AufgabeZeile : public QWidget {
 public:
@@ -525,16 +578,42 @@ public:
         start_->setZellText(_zeitFeld(a.start));
         dauer_->setZellText(_zeitFeld(a.dauer));
         konflikt_ = konflikt;
-        marke_->setText(konflikt ? iconText(ic::error_outline) : QString());
-        marke_->setStyleSheet(QStringLiteral("color: %1;").arg(upRot().name()));
-        marke_->setVisible(true);
         // The shown direction: the task's own, else its cue's.
         QString gezeigt = a.richtung;
         if (gezeigt.isEmpty())
             if (const auto von = AppStateFixtureOps::_fahrtVon(s_, u, a)) gezeigt = AppStateFixtureOps::_cueRichtung(*von->cue);
         for (const auto& [wert, knopf] : richtung_) knopf->setChecked(wert == gezeigt);
+        const AppLocalizations& l = AppLocalizations::of(this);
+        const QString gleichzeitig = l.waehle(QStringLiteral("Diese Person hat hier zwei Aufgaben zugleich"),
+                                              QStringLiteral("This person has two tasks at once here"));
+        const QString zugbuch = zugbuchText(u, a, gezeigt, l);
+        zugbuchAbweichung_ = !zugbuch.isEmpty();
+        if (konflikt) {
+            marke_->setText(iconText(ic::error_outline));
+            marke_->setStyleSheet(QStringLiteral("color: %1;").arg(upRot().name()));
+            marke_->setToolTip(zugbuchAbweichung_ ? gleichzeitig + QStringLiteral(". ") + zugbuch : gleichzeitig);
+        } else if (zugbuchAbweichung_) {
+            marke_->setText(iconText(ic::swap_vert));
+            marke_->setStyleSheet(QStringLiteral("color: %1;").arg(gewerkFarbe(0xFFEF6C00, 0xFFBA7517).name()));
+            marke_->setToolTip(zugbuch);
+        } else {
+            marke_->setText(QString());
+            marke_->setToolTip(gleichzeitig);
+        }
+        marke_->setVisible(true);
         update();
     }
+
+    // The cells in column order (what, action, from, to, who, at, length): the table's
+    // heading stands over them.
+    QList<QWidget*> spalten() const {
+        QList<QWidget*> r;
+        for (_Cell* c : zellen_) r << c;
+        r << start_ << dauer_;
+        return r;
+    }
+    // The fly plot says something else about this task's bar at the change's cue.
+    bool weichtVomZugbuchAb() const { return zugbuchAbweichung_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -544,6 +623,32 @@ protected:
     }
 
 private:
+    // A bar move in the plan and the fly plot are two entries: where they part, the row
+    // says what the fly plot has, so that neither is trusted unseen.
+    QString zugbuchText(const Umbau& u, const UmbauAufgabe& a, const QString& gezeigt, const AppLocalizations& l) const {
+        const Production* p = s_.currentProduction();
+        if (!p || u.cueId.isEmpty()) return {};
+        const Zug* zug = zugDerAufgabe(*p, a.was);
+        if (!zug) return {};
+        int richtung = gezeigt == u"auf" ? 1 : gezeigt == u"ab" ? -1 : 0;
+        if (richtung == 0) {
+            const QString aktion = a.aktion.trimmed().toLower();
+            if (aktion == u"fährt ein" || aktion == u"flies in") richtung = -1;
+            else if (aktion == u"fährt aus" || aktion == u"flies out") richtung = 1;
+        }
+        const std::optional<ZugbuchAbweichung> ab = kulisso::zugbuchAbweichung(*p, u.cueId, *zug, richtung);
+        if (!ab) return {};
+        if (!ab->fahrt)
+            return l.waehle(QStringLiteral("Das Zugbuch fährt %1 an diesem Cue nicht. Trag die Fahrt dort ein, damit "
+                                           "beide dasselbe sagen."),
+                            QStringLiteral("The fly plot does not move %1 at this cue. Enter the move there, so that both "
+                                           "say the same."))
+                .arg(zug->name);
+        return l.waehle(QStringLiteral("Im Zugbuch: %1 %2. Diese Aufgabe sagt die andere Richtung."),
+                        QStringLiteral("In the fly plot: %1 %2. This task says the other way."))
+            .arg(zug->name, _zbHoehe(l, *ab->fahrt));
+    }
+
     void personenMenu(QMenu* menu) {
         menu->clear();
         const Production* p = s_.currentProduction();
@@ -589,6 +694,7 @@ private:
     QLabel* marke_;
     QList<std::pair<QString, QPushButton*>> richtung_;
     bool konflikt_ = false;
+    bool zugbuchAbweichung_ = false;
 };
 
 // The stage set before and after a stage cue; the after picture picks the ground plan
@@ -881,8 +987,9 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
     if (e.umbau) {
         // Shown while a task has a length; made with the card so that typing a first
         // length does not build the card anew under the cursor.
+        // It stands below the table and its buttons: a person named or a first length
+        // typed gives it a row more, and nothing the pointer is on moves down.
         balken = new UmbauBalkenBild(s_, e.umbau->id, schluessel);
-        spalte_->addWidget(balken);
         if (!e.umbau->aufgaben.isEmpty()) {
             // The table keeps its columns readable: below its width the card scrolls it
             // sideways instead of squeezing the cells.
@@ -891,18 +998,13 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
             auto* tl = new QVBoxLayout(tabelle);
             tl->setContentsMargins(0, 0, 0, 0);
             tl->setSpacing(4);
-            auto* kopfZeile = new QHBoxLayout;
-            kopfZeile->setContentsMargins(4, 0, 4, 0);
-            kopfZeile->setSpacing(6);
-            const std::tuple<QString, QString, int> spalten[] = {
-                {QStringLiteral("WAS"), QStringLiteral("WHAT"), 3},   {QStringLiteral("AKTION"), QStringLiteral("ACTION"), 2},
-                {QStringLiteral("VON"), QStringLiteral("FROM"), 2},   {QStringLiteral("NACH"), QStringLiteral("TO"), 2},
-                {QStringLiteral("WER"), QStringLiteral("WHO"), 2}};
-            for (const auto& [de, en, flex] : spalten) _colLabel(l.waehle(de, en), flex, kopfZeile);
-            _colLabel(l.waehle(QStringLiteral("AB"), QStringLiteral("AT")), 0, kopfZeile)->setFixedWidth(64);
-            _colLabel(l.waehle(QStringLiteral("DAUER"), QStringLiteral("LENGTH")), 0, kopfZeile)->setFixedWidth(64);
-            kopfZeile->addSpacing(22 + 30 + 12);
-            tl->addLayout(kopfZeile);
+            QList<QLabel*> titel;
+            for (const auto& [de, en] : {std::pair{"WAS", "WHAT"}, std::pair{"AKTION", "ACTION"}, std::pair{"VON", "FROM"},
+                                         std::pair{"NACH", "TO"}, std::pair{"WER", "WHO"}, std::pair{"AB", "AT"},
+                                         std::pair{"DAUER", "LENGTH"}})
+                titel << _colLabel(l.waehle(QString::fromUtf8(de), QString::fromUtf8(en)), 0, nullptr);
+            auto* kopfZeile = new AufgabenKopf(titel);
+            tl->addWidget(kopfZeile);
             const bool vorschlaege = !buehnenbildVorschlaege(p).isEmpty();
             for (const UmbauAufgabe& a : e.umbau->aufgaben) {
                 auto* z = new AufgabeZeile(s_, e.umbau->id, a, AppStateFixtureOps::umbauRichtungWaehlbar(s_, *e.umbau, a),
@@ -910,6 +1012,7 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
                 zeilen << std::pair(a.id, z);
                 tl->addWidget(z);
             }
+            kopfZeile->ausrichten(zeilen.first().second->spalten());
             auto* quer = new QScrollArea;
             quer->setObjectName(QStringLiteral("umbau-tabelle"));
             quer->setFrameShape(QFrame::NoFrame);
@@ -969,6 +1072,7 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
     knoepfe->addWidget(zug);
     knoepfe->addStretch(1);
     spalte_->addLayout(knoepfe);
+    if (balken) spalte_->addWidget(balken);
 
     // What follows every change without a new card.
     auffrischen_ << [this, titel, arten, soll, noetig, balken, zeilen] {

@@ -302,7 +302,7 @@ void ZugbuchGitter::paintEvent(QPaintEvent* e) {
             if (z.einrichtung) {
                 p.setFont(fett);
                 p.drawText(ein.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                           zugplan::meterText(z.einrichtung) + QStringLiteral(" m"));
+                           zugplan::meterText(z.einrichtung, l) + QStringLiteral(" m"));
             }
             linien(zug);
             linien(ein);

@@ -34,8 +34,8 @@ void kalenderHinweis(QWidget* kontext, const QString& text) {
 QString kalenderImportText(const AppStateScheduleOps::IcsImport& r) {
     const int n = r.gesamt();
     QString t = n < 1    ? tr2(QStringLiteral("Keine Termine gefunden"), QStringLiteral("No entries found"))
-                : n == 1 ? tr2(QStringLiteral("1 Termin importiert"), QStringLiteral("1 entry imported"))
-                         : QString::number(n) + tr2(QStringLiteral(" Termine importiert"), QStringLiteral(" entries imported"));
+                         : texte().anzahl(n, QStringLiteral("%1 Termin importiert"), QStringLiteral("%1 Termine importiert"),
+                                          QStringLiteral("%1 entry imported"), QStringLiteral("%1 entries imported"));
     if (r.aktualisiert > 0)
         t += tr2(QStringLiteral(" (davon %1 aktualisiert: gleiche UID)"), QStringLiteral(" (%1 of them updated: same UID)"))
                  .arg(r.aktualisiert);

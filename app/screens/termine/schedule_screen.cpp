@@ -7,6 +7,7 @@
 #include "screens/termine/termin_dialoge.h"
 #include "screens/termine/termin_kalender.h"
 #include "screens/termine/termin_zeile.h"
+#include "utils/dateien/dateiname.h"
 #include "utils/dateien/speichern.h"
 #include "utils/termine/schedule_pdf.h"
 #include "views/anordnung/eigene_reihe.h"
@@ -63,16 +64,14 @@ QLabel* grauerText(const QString& text) {
 QString ScheduleScreen::premiereText(int tage, bool englisch) {
     if (tage == 0) return englisch ? QStringLiteral("Premiere TODAY") : QStringLiteral("Premiere HEUTE");
     const int m = std::abs(tage);
-    const QString anzahl = englisch ? (m == 1 ? QStringLiteral("1 day") : QString::number(m) + QStringLiteral(" days"))
-                                    : (m == 1 ? QStringLiteral("1 Tag") : QString::number(m) + QStringLiteral(" Tagen"));
+    const QString anzahl = englisch ? AppLocalizations::anzahlIn(m, QStringLiteral("%1 day"), QStringLiteral("%1 days"))
+                                    : AppLocalizations::anzahlIn(m, QStringLiteral("%1 Tag"), QStringLiteral("%1 Tagen"));
     if (tage > 0) return QStringLiteral("Premiere in ") + anzahl;
     return englisch ? QStringLiteral("Premiere ") + anzahl + QStringLiteral(" ago") : QStringLiteral("Premiere vor ") + anzahl;
 }
 
 QString ScheduleScreen::dateiName(const QString& name, const QString& endung) {
-    static const QRegularExpression andere(QStringLiteral("[^A-Za-z0-9_-]+"));
-    QString n = name;
-    return n.replace(andere, QStringLiteral("_")) + endung;
+    return erlaubterDateiname(dateinamenTeil(name) + endung);
 }
 
 ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
@@ -496,11 +495,10 @@ void ScheduleScreen::aufbauen() {
         konfliktStreifen_->hide();
     } else {
         const QString text =
-            paare.size() == 1
-                ? l.waehle(QStringLiteral("Eine Doppelbelegung: gleicher Ort oder dieselbe Person zur selben Zeit"),
-                           QStringLiteral("One double booking: same place or same person at the same time"))
-                : QString::number(paare.size()) + l.waehle(QStringLiteral(" Doppelbelegungen: gleicher Ort oder dieselbe Person zur selben Zeit"),
-                                                           QStringLiteral(" double bookings: same place or same person at the same time"));
+            l.anzahl(paare.size(), QStringLiteral("Eine Doppelbelegung: gleicher Ort oder dieselbe Person zur selben Zeit"),
+                     QStringLiteral("%1 Doppelbelegungen: gleicher Ort oder dieselbe Person zur selben Zeit"),
+                     QStringLiteral("One double booking: same place or same person at the same time"),
+                     QStringLiteral("%1 double bookings: same place or same person at the same time"));
         konfliktStreifen_->setText(QStringLiteral("⚠ ") + text);
         konfliktStreifen_->setToolTip(text);
         konfliktStreifen_->show();

@@ -760,8 +760,9 @@ RegiebuchListeAnsicht::RegiebuchListeAnsicht(AppState& state, QWidget* parent) :
     alle_ = new PillButton(ic::playlist_add, QString(), [this] {
         const int n = AppStateTextbookOps::alleCuesInDieListe(state_);
         const QString text = n == 0   ? tbText(this, QStringLiteral("Kein Cue dazugekommen"), QStringLiteral("No cues added"))
-                             : n == 1 ? tbText(this, QStringLiteral("1 Cue übernommen"), QStringLiteral("1 cue added"))
-                                      : QString::number(n) + tbText(this, QStringLiteral(" Cues übernommen"), QStringLiteral(" cues added"));
+                                      : AppLocalizations::of(this).anzahl(n, QStringLiteral("%1 Cue übernommen"),
+                                                                          QStringLiteral("%1 Cues übernommen"),
+                                                                          QStringLiteral("%1 cue added"), QStringLiteral("%1 cues added"));
         if (HinweisHost* host = HinweisHost::von(this)) host->zeigen(Hinweis{text, 3000, QStringLiteral("tb-liste-uebernommen")});
     }, true, this);
     alle_->setObjectName(QStringLiteral("tb-liste-alle"));

@@ -17,6 +17,8 @@
 #include "utils/regiebuch/schilder.h"
 #include "utils/regiebuch/seitenbild.h"
 #include "utils/regiebuch/stift.h"
+#include "utils/host/abschluss.h"
+#include "utils/vorstellung/stapel_ohne_ueberlappen.h"
 
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -62,6 +64,12 @@ SeitenSpalte::SeitenSpalte(TextbookSteuerung& screen, QWidget* parent)
     notizUhr_->setInterval(kNotizPauseMs);
     notizUhr_->setTimerType(Qt::PreciseTimer);
     connect(notizUhr_, &QTimer::timeout, this, [this] { notizMerken(); });
+    // A note typed in the last 600 ms before the quit: stored before the state's last
+    // write of this stage (registered before it, so run after this), as the rehearsal
+    // note's draft is; the column itself goes only after the box has closed.
+    beimAbschluss(AbschlussStufe::speichern, this, [this] {
+        if (notizEditor_ && notizUhr_->isActive()) notizMerken();
+    });
     langDruck_ = new QTimer(this);
     langDruck_->setSingleShot(true);
     langDruck_->setInterval(kLangDruckMs);
@@ -268,6 +276,8 @@ QList<SeitenSpalte::Gruppe> SeitenSpalte::gruppenBerechnen(int seite, const QHas
     const double W = r.width(), H = r.height();
     const double s = spMassstab(state_);
     const double C = screen_.cueSpalteBreite();
+    QList<StapelItem> stapel;
+    QList<double> hoehen;
     for (const QList<TextbookMarker>& g : AppStateTextbookOps::groupLinkedMarkers(const_cast<AppState&>(state_), marken)) {
         if (g.isEmpty()) continue;
         Gruppe gr;
@@ -284,7 +294,22 @@ QList<SeitenSpalte::Gruppe> SeitenSpalte::gruppenBerechnen(int seite, const QHas
         const double gx = std::clamp(ax - 16, std::min(2.0, std::max(W - 32, 0.0)), std::max(W - 32, 0.0));
         gr.griff = QRectF(r.left() + gx, r.top() + ay - 16, 32, 32);
         if (screen_.aussen()) gr.schild = QRectF(r.left() - 6 - C, r.top() + yc - U / 2, C, U);
+        stapel << StapelItem{yc, U};
         aus.append(gr);
+    }
+    // In the column the blocks of marks that lie close together are pushed apart, as on
+    // the performance page and in the PDF: one label never covers another. A block moved
+    // off its mark's height has its line bent to the block's centre.
+    if (screen_.aussen() && aus.size() > 1) {
+        const QList<double> oben = stapelOhneUeberlappen(stapel, H, 6 * s);
+        for (qsizetype i = 0; i < aus.size(); ++i) {
+            Gruppe& gr = aus[i];
+            const double yc = oben[i] + stapel[i].hoehe / 2;
+            if (std::abs(yc - stapel[i].mitte) < 0.5) continue;
+            gr.schild.moveTop(r.top() + oben[i]);
+            gr.versetzt = true;
+            gr.linieY = r.top() + yc;
+        }
     }
     return aus;
 }

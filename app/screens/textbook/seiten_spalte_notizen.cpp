@@ -11,6 +11,7 @@
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/textbook_basis.h"
+#include "utils/host/abschluss.h"
 #include "views/dialoge/hinweise.h"
 #include "views/stil/icons.h"
 
@@ -315,6 +316,7 @@ void SeitenSpalte::notizBearbeiten(const QString& notizId) {
     // Stored 600 ms after the last key, and at once when editing ends.
     connect(e, &QPlainTextEdit::textChanged, this, [this] { notizUhr_->start(); });
     notizEditor_ = e;
+    notizLauf_.beginnen();
     e->show();
     e->setFocus();
     e->moveCursor(QTextCursor::End);
@@ -323,12 +325,17 @@ void SeitenSpalte::notizBearbeiten(const QString& notizId) {
 
 void SeitenSpalte::notizMerken() {
     notizUhr_->stop();
-    if (notizEditor_) notizSchreiben(editorProduktion_, editorNotiz_, notizEditor_->toPlainText());
+    if (!notizEditor_) return;
+    // What was typed, stored a moment after the last key or as the edit ends: the edit
+    // of the field being applied.
+    const EingabeUebernahme bearbeitung;
+    notizSchreiben(editorProduktion_, editorNotiz_, notizEditor_->toPlainText());
 }
 
 void SeitenSpalte::notizFertig() {
     if (!notizEditor_) return;
     notizMerken();
+    notizLauf_.beenden();
     QPlainTextEdit* e = notizEditor_;
     notizEditor_ = nullptr;
     editorNotiz_.clear();
@@ -350,8 +357,10 @@ bool SeitenSpalte::eventFilter(QObject* o, QEvent* e) {
 }
 
 SeitenSpalte::~SeitenSpalte() {
-    // A pending save is not lost when the page column goes.
-    if (notizEditor_ && notizUhr_->isActive()) notizMerken();
+    // A pending save is not lost when the page column goes before the quit; after the
+    // quit's stops the box takes no more writes (the stop registered with the timer has
+    // stored it).
+    if (!abschlussBegonnen() && notizEditor_ && notizUhr_->isActive()) notizMerken();
 }
 
 void SeitenSpalte::notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text) {

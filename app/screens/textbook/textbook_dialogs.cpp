@@ -15,6 +15,7 @@
 #include "views/dialoge/hinweise.h"
 #include "views/stil/icons.h"
 #include "views/cues/link_picker.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -445,7 +446,7 @@ void editFreeMarkerText(TextbookSteuerung& t, const TextbookMarker& M) {
     leiste->addWidget(abbrechen);
     auto* speichern = tdKnopf(d, QStringLiteral("tb-marken-text-speichern"), tbText(&t, QStringLiteral("Speichern"), QStringLiteral("Save")));
     speichern->setDefault(true);
-    speichern->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 4px 12px;").arg(akzent.name()));
+    speichern->setStyleSheet(gefuelltStil(akzent, QStringLiteral("padding: 4px 12px;")));
     leiste->addWidget(speichern);
     l->addLayout(leiste);
     QPointer<TextbookSteuerung> self(&t);
@@ -598,7 +599,9 @@ void MarkerPlacementDialog::aufbauen() {
     vorhanden_->setWordWrap(true);
     vorhanden_->hide();
     cl->addWidget(vorhanden_);
-    cl->addWidget(new QLabel(tbText(this, QStringLiteral("SZENE"), QStringLiteral("SCENE")), cueTeil_));
+    szenenLabel_ = new QLabel(tbText(this, QStringLiteral("SZENE"), QStringLiteral("SCENE")), cueTeil_);
+    szenenLabel_->setObjectName(QStringLiteral("tb-platz-szene-label"));
+    cl->addWidget(szenenLabel_);
     szenen_ = new QComboBox(cueTeil_);
     szenen_->setObjectName(QStringLiteral("tb-platz-szene"));
     szenen_->setPlaceholderText(tbText(this, QStringLiteral("Szene wählen"), QStringLiteral("Choose scene")));
@@ -654,7 +657,7 @@ void MarkerPlacementDialog::aufbauen() {
     leiste->addWidget(abbrechen);
     anlegen_ = tdKnopf(this, QStringLiteral("tb-platz-anlegen"), QString());
     anlegen_->setDefault(true);
-    anlegen_->setStyleSheet(QStringLiteral("background: #4CAF50; color: white; padding: 4px 12px;"));
+    anlegen_->setStyleSheet(gefuelltStil(QColor(0x4C, 0xAF, 0x50), QStringLiteral("padding: 4px 12px;")));
     connect(anlegen_, &QPushButton::clicked, this, [this] {
         // Closes first, then creates.
         hide();
@@ -758,12 +761,14 @@ void MarkerPlacementDialog::knopfText() {
     if (!anlegen_) return;
     const std::optional<CueOrt> da =
         typ_ == QLatin1String("cue") ? platzVorhandenerCue(state_, gewerk_, nummer_->text()) : std::nullopt;
+    neuerCueFelder(!da);
     if (!da) {
         vorhanden_->hide();
         anlegen_->setEnabled(true);
         anlegen_->setText(typ_ == QLatin1String("cue")
                               ? QStringLiteral("+ ") + gewerkBuchstabe(gewerk_) + nummer_->text().trimmed() + QStringLiteral(" anlegen")
                               : QStringLiteral("+ ") + tbText(this, QStringLiteral("Szene anlegen"), QStringLiteral("Create scene")));
+        groesseNachziehen();
         return;
     }
     const QString nr = da->cue->displayNum();
@@ -783,6 +788,24 @@ void MarkerPlacementDialog::knopfText() {
     vorhanden_->show();
     anlegen_->setEnabled(!marke);
     anlegen_->setText(tbText(this, QStringLiteral("Marker auf %1 setzen"), QStringLiteral("Place marker on %1")).arg(nr));
+    groesseNachziehen();
+}
+
+void MarkerPlacementDialog::neuerCueFelder(bool zeigen) {
+    for (QWidget* w : {static_cast<QWidget*>(szenenLabel_), static_cast<QWidget*>(szenen_),
+                       static_cast<QWidget*>(titelLabel_), static_cast<QWidget*>(titel_)})
+        if (w) w->setVisible(zeigen);
+    for (QWidget* w : std::as_const(paramTeile_)) w->setVisible(zeigen);
+    groesseNachziehen();
+}
+
+void MarkerPlacementDialog::groesseNachziehen() {
+    // Rows came or went and the explanation wraps onto lines of its own: the dialog takes
+    // the height its rows need at its width, so no row is cut or drawn over another.
+    if (!layout()) return;
+    layout()->activate();
+    const int hoehe = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : layout()->totalSizeHint().height();
+    if (hoehe > 0 && hoehe != height()) resize(width(), hoehe);
 }
 
 void MarkerPlacementDialog::_createMarker() {

@@ -109,6 +109,10 @@ public:
 private:
     void aufbauen();
     void knopfText();
+    // The fields a new cue takes (scene, title, fades) shown only while the number makes
+    // one: a mark put on a cue of that number leaves the cue as it is.
+    void neuerCueFelder(bool zeigen);
+    void groesseNachziehen();
 
     AppState& state_;
     int seite_;
@@ -128,6 +132,7 @@ private:
     QLabel* nummerLabel_ = nullptr;
     QLabel* gewerkName_ = nullptr;
     QLineEdit* nummer_ = nullptr;
+    QLabel* szenenLabel_ = nullptr;
     QComboBox* szenen_ = nullptr;
     QComboBox* links_ = nullptr;
     QLabel* titelLabel_ = nullptr;

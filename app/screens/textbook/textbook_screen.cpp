@@ -591,12 +591,12 @@ void TextbookScreen::leistenAuffrischen() {
     } else if (geladen_ && n > 0) {
         const Production* p = state_.currentProduction();
         const qsizetype marken = p ? p->textbookMarkers.size() : 0;
-        status_->setText(QString::number(n) +
-                         (n == 1 ? tbText(this, QStringLiteral(" Seite · "), QStringLiteral(" page · "))
-                                 : tbText(this, QStringLiteral(" Seiten · "), QStringLiteral(" pages · "))) +
-                         QString::number(marken) +
-                         (marken == 1 ? tbText(this, QStringLiteral(" Marker"), QStringLiteral(" marker"))
-                                      : tbText(this, QStringLiteral(" Marker"), QStringLiteral(" markers"))));
+        const AppLocalizations& l = AppLocalizations::of(this);
+        status_->setText(l.anzahl(n, QStringLiteral("%1 Seite"), QStringLiteral("%1 Seiten"), QStringLiteral("%1 page"),
+                                  QStringLiteral("%1 pages")) +
+                         QStringLiteral(" · ") +
+                         l.anzahl(marken, QStringLiteral("%1 Marker"), QStringLiteral("%1 Marker"), QStringLiteral("%1 marker"),
+                                  QStringLiteral("%1 markers")));
     } else {
         status_->setText(tbText(this, QStringLiteral("Auf das PDF tippen, um einen Cue oder eine Szene zu setzen"), QStringLiteral("Tap the PDF to mark a cue/scene")));
     }
@@ -775,10 +775,11 @@ void TextbookScreen::aufbauen() {
         for (const TextbookMarker& m : p->textbookMarkers)
             if (inDerListe(m)) ++ohne;
     ohneSeite_->setVisible(inhalt == kPdf && ohne > 0);
-    ohneSeiteText_->setText(ohne == 1 ? tbText(this, QStringLiteral("1 Cue aus der Liste hat noch keine Seite. Zieh ihn aus der Seitenleiste auf seine Seite."),
-                                               QStringLiteral("1 cue from the list has no page yet. Drag it from the sidebar onto its page."))
-                                      : QString::number(ohne) + tbText(this, QStringLiteral(" Cues aus der Liste haben noch keine Seite. Zieh sie aus der Seitenleiste auf ihre Seite."),
-                                                                    QStringLiteral(" cues from the list have no page yet. Drag them from the sidebar onto their page.")));
+    ohneSeiteText_->setText(AppLocalizations::of(this).anzahl(
+        ohne, QStringLiteral("%1 Cue aus der Liste hat noch keine Seite. Zieh ihn aus der Seitenleiste auf seine Seite."),
+        QStringLiteral("%1 Cues aus der Liste haben noch keine Seite. Zieh sie aus der Seitenleiste auf ihre Seite."),
+        QStringLiteral("%1 cue from the list has no page yet. Drag it from the sidebar onto its page."),
+        QStringLiteral("%1 cues from the list have no page yet. Drag them from the sidebar onto their page.")));
 
     // Link band.
     band_->setVisible(verknuepfQuelle_.has_value());
@@ -980,13 +981,13 @@ void TextbookScreen::_alleCuesLegen() {
     const std::optional<int64_t> letzte = geladen_ && seitenZahl() > 0 ? std::optional<int64_t>(seitenZahl() - 1) : std::nullopt;
     const int n = AppStateTextbookOps::alleCuesAufsRegiebuch(state_, sceneId, letzte, seite_);
     QString text = n == 0 ? tbText(this, QStringLiteral("Alle Cues dieser Szene liegen schon"), QStringLiteral("Every cue of this scene is already placed"))
-                   : n == 1 ? tbText(this, QStringLiteral("1 Cue gelegt"), QStringLiteral("1 cue placed"))
-                            : QString::number(n) + tbText(this, QStringLiteral(" Cues gelegt"), QStringLiteral(" cues placed"));
+                            : AppLocalizations::of(this).anzahl(n, QStringLiteral("%1 Cue gelegt"), QStringLiteral("%1 Cues gelegt"),
+                                                                QStringLiteral("%1 cue placed"), QStringLiteral("%1 cues placed"));
     if (k > 0)
-        text += QStringLiteral(". ") + (k == 1 ? tbText(this, QStringLiteral("1 Cue liegt auf der Musik und bleibt dort."),
-                                                      QStringLiteral("1 cue is on the music and stays there."))
-                                                : QString::number(k) + tbText(this, QStringLiteral(" Cues liegen auf der Musik und bleiben dort."),
-                                                                           QStringLiteral(" cues are on the music and stay there.")));
+        text += QStringLiteral(". ") + AppLocalizations::of(this).anzahl(k, QStringLiteral("%1 Cue liegt auf der Musik und bleibt dort."),
+                                                                         QStringLiteral("%1 Cues liegen auf der Musik und bleiben dort."),
+                                                                         QStringLiteral("%1 cue is on the music and stays there."),
+                                                                         QStringLiteral("%1 cues are on the music and stay there."));
     if (host) host->zeigen(Hinweis{text, 4000, QStringLiteral("tb-alle-cues-hinweis")});
 }
 
@@ -1040,8 +1041,10 @@ Hinweis tbExportHinweis(const QObject* kontext, const RegiebuchPdfErgebnis& erg,
         h.farbe = QColor(0xF4, 0x43, 0x36);
         return h;
     }
-    h.text = tbText(kontext, QStringLiteral("PDF mit "), QStringLiteral("PDF with ")) + QString::number(erg.seiten) +
-             tbText(kontext, QStringLiteral(" Seiten gespeichert: "), QStringLiteral(" pages saved: ")) + ziel;
+    h.text = AppLocalizations::of(kontext).anzahl(erg.seiten, QStringLiteral("PDF mit %1 Seite gespeichert: "),
+                                                  QStringLiteral("PDF mit %1 Seiten gespeichert: "),
+                                                  QStringLiteral("PDF with %1 page saved: "), QStringLiteral("PDF with %1 pages saved: ")) +
+             ziel;
     if (erg.ausgelassen.isEmpty()) {
         h.farbe = QColor(0x4C, 0xAF, 0x50);
         if (erfolg) *erfolg = true;
@@ -1061,7 +1064,9 @@ void TextbookScreen::_exportAnnotatedPdf() {
     if (!state_.currentProduction() || !geladen_ || seitenZahl() == 0 || ausgabeStand_ || !pfad_) return;
     const std::optional<QString> ziel =
         speicherOrtWaehlen(this, tbText(this, QStringLiteral("Regiebuch als PDF speichern"), QStringLiteral("Save prompt book as PDF")),
-                           QStringLiteral(".pdf"), QStringLiteral("textbuch_annotiert.pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
+                           QStringLiteral(".pdf"),
+                           tbText(this, QStringLiteral("textbuch_annotiert.pdf"), QStringLiteral("prompt_book_annotated.pdf")),
+                           QStringLiteral("PDF"), {QStringLiteral("pdf")});
     if (!ziel || !isVisible()) return;
     ausgabeStand_ = 0;
     leistenAuffrischen();
@@ -1070,10 +1075,7 @@ void TextbookScreen::_exportAnnotatedPdf() {
     // and written on a worker thread.
     auto daten = std::make_shared<RegiebuchPdfDaten>(regiebuchPdfDaten(state_));
     // The document speaks the language the screen shows.
-    daten->texte.rolle = tbText(this, QStringLiteral("Rolle"), QStringLiteral("Role"));
-    daten->texte.ab = tbText(this, QStringLiteral(" ab"), QStringLiteral(" exit"));
-    daten->texte.alleAb = tbText(this, QStringLiteral("Alle ab"), QStringLiteral("All exit"));
-    daten->texte.titel = tbText(this, QStringLiteral("Regiebuch"), QStringLiteral("Prompt Book"));
+    daten->texte = regiebuchPdfTexte(AppLocalizations::of(this));
     auto bilder = std::make_shared<QList<QByteArray>>(bilder_);
     const QString pfad = *pfad_;
     const QString zielPfad = *ziel;

@@ -819,7 +819,8 @@ void _inputlisteLaden(QWidget* kontext, AppState& state) {
                               QStringLiteral("No columns recognised. One of the first rows needs headers such as Channel, "
                                              "Source, Microphone, Stagebox, Socket.")));
             else
-                melden(QString::number(n) + waehle(QStringLiteral(" Eingänge geladen"), QStringLiteral(" inputs loaded")));
+                melden(texte().anzahl(n, QStringLiteral("%1 Eingang geladen"), QStringLiteral("%1 Eingänge geladen"),
+                                      QStringLiteral("%1 input loaded"), QStringLiteral("%1 inputs loaded")));
         };
         const Production* p = state.currentProduction();
         if (!p || p->inputliste.isEmpty() || !seite || !seite->isVisible()) {
@@ -1012,8 +1013,9 @@ _InputView::_InputView(AppState& state, QWidget* parent) : StandAnsicht(parent),
             } else {
                 const int n = AppStateMediaListOps::funkstreckenUebernehmen(
                     state_, [this](const QString& k) { return AppLocalizations::of(this).ilFunkMikro(k); });
-                text = n > 0 ? QString::number(n) + l.waehle(QStringLiteral(" Funkstrecken übernommen"),
-                                                             QStringLiteral(" wireless channels taken over"))
+                text = n > 0 ? l.anzahl(n, QStringLiteral("%1 Funkstrecke übernommen"), QStringLiteral("%1 Funkstrecken übernommen"),
+                                        QStringLiteral("%1 wireless channel taken over"),
+                                        QStringLiteral("%1 wireless channels taken over"))
                              : l.waehle(QStringLiteral("Alle Funkstrecken stehen schon in der Liste."),
                                         QStringLiteral("All wireless channels are already in the list."));
             }

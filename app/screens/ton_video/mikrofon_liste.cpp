@@ -230,7 +230,8 @@ _MikrofonView::_MikrofonView(AppState& state, QWidget* parent) : StandAnsicht(pa
     for (const QString& titel : {l.waehle(QStringLiteral("KANAL"), QStringLiteral("CHANNEL")),
                                  l.waehle(QStringLiteral("ROLLE"), QStringLiteral("ROLE")), QStringLiteral("PERSON"),
                                  l.waehle(QStringLiteral("SENDER / PACK"), QStringLiteral("TX / PACK")),
-                                 QStringLiteral("FREQUENZ"), QStringLiteral("AKKU"),
+                                 l.waehle(QStringLiteral("FREQUENZ"), QStringLiteral("FREQUENCY")),
+                                 l.waehle(QStringLiteral("AKKU"), QStringLiteral("BATTERY")),
                                  l.waehle(QStringLiteral("NOTIZ"), QStringLiteral("NOTE"))})
         k->addWidget(_colLabel(titel, 0, nullptr));
     k->addItem(new QSpacerItem(0, 0));

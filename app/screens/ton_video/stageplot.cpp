@@ -79,8 +79,8 @@ QLabel* grau(const QString& text, qreal pt, QWidget* parent) {
 // "1 Eingang" / "3 Eingänge" by the language's plural rule (one for exactly 1).
 QString anzahl(const AppLocalizations& l, qsizetype n, const char16_t* deEins, const char16_t* deViele,
                const char16_t* enEins, const char16_t* enViele) {
-    if (n == 1) return l.waehle(QString::fromUtf16(deEins), QString::fromUtf16(enEins));
-    return QString::number(n) + l.waehle(QString::fromUtf16(deViele), QString::fromUtf16(enViele));
+    return l.anzahl(n, QString::fromUtf16(deEins), QStringLiteral("%1") + QString::fromUtf16(deViele), QString::fromUtf16(enEins),
+                    QStringLiteral("%1") + QString::fromUtf16(enViele));
 }
 QString ohnePlatzText(const AppLocalizations& l, qsizetype n) {
     return anzahl(l, n, u"1 Eingang ohne Platz", u" Eingänge ohne Platz", u"1 input without a place",

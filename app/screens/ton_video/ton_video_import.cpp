@@ -39,8 +39,7 @@ void listeImportieren(QWidget* seite, AppState& state, ListenImport art) {
         const AppLocalizations& l = sprache();
         const int n = a->importieren(state, zeilen, ersetzen);
         if (n < 1) melden(l.waehle(a->keineDe, a->keineEn));
-        else if (n == 1) melden(l.waehle(a->einsDe, a->einsEn));
-        else melden(QString::number(n) + l.waehle(a->mehrDe, a->mehrEn));
+        else melden(l.anzahl(n, a->einsDe, QStringLiteral("%1") + a->mehrDe, a->einsEn, QStringLiteral("%1") + a->mehrEn));
     };
     auto* waechter = new QFutureWatcher<TabellenLesung>(&state);
     QObject::connect(waechter, &QFutureWatcher<TabellenLesung>::finished, &state,

@@ -158,7 +158,7 @@ _VideoView::_VideoView(AppState& state, QWidget* parent) : StandAnsicht(parent),
     kopf->addWidget(geraet);
     _colLabel(l.waehle(QStringLiteral("FLÄCHE / ORT"), QStringLiteral("SURFACE / LOCATION")), 3, kopf);
     _colLabel(l.waehle(QStringLiteral("AUFLÖSUNG"), QStringLiteral("RESOLUTION")), 2, kopf);
-    _colLabel(QStringLiteral("SIGNAL / QUELLE"), 3, kopf);
+    _colLabel(l.waehle(QStringLiteral("SIGNAL / QUELLE"), QStringLiteral("SIGNAL / SOURCE")), 3, kopf);
     _colLabel(l.waehle(QStringLiteral("NOTIZ"), QStringLiteral("NOTE")), 2, kopf);
     v->addLayout(kopf);
     auto* zeilen = new QVBoxLayout;

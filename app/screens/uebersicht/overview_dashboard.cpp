@@ -632,9 +632,11 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
                 const QColor farbe = argb(uint32_t(farbeVon.value(tag, kAkzentFarbe)));
                 auto* chip = new UeTagChip(farbe, anzeige, anzahl, [this, tag] { _exportTagPdf(tag); });
                 chip->setObjectName(QStringLiteral("tag-") + tag);
-                const QString tip = anzahl == 1 ? w("Den einen Cue mit „", "Show the one cue with “") + anzeige + w("“ zeigen", "”")
-                                                : w("Alle ", "Show all ") + QString::number(anzahl) + w(" Cues mit „", " cues with “") +
-                                                      anzeige + w("“ zeigen", "”");
+                const QString tip = AppLocalizations::of(this)
+                                        .anzahl(anzahl, QStringLiteral("Den einen Cue mit „%2“ zeigen"),
+                                                QStringLiteral("Alle %1 Cues mit „%2“ zeigen"), QStringLiteral("Show the one cue with “%2”"),
+                                                QStringLiteral("Show all %1 cues with “%2”"))
+                                        .arg(anzeige);
                 chip->setToolTip(tip + u'\n' +
                                  w("Das PDF-Zeichen am Tag gibt alle diese Cues als PDF aus, über alle Gewerke",
                                    "The PDF mark on the tag exports all these cues as a PDF, across all departments"));

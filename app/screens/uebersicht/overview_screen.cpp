@@ -298,11 +298,11 @@ void OverviewScreen::kopfAufbauen(const Production* p, int cues) {
     }
     // The cues counted are the active department's, and the pill says so.
     const int szenen = int(p->scenes.size());
-    pille_->setzen(anzahlText(szenen, l.waehle(QStringLiteral("1 Szene"), QStringLiteral("1 scene")),
-                              l.waehle(QStringLiteral(" Szenen"), QStringLiteral(" scenes"))) +
+    pille_->setzen(l.anzahl(szenen, QStringLiteral("%1 Szene"), QStringLiteral("%1 Szenen"), QStringLiteral("%1 scene"),
+                            QStringLiteral("%1 scenes")) +
                        QStringLiteral(" · ") +
-                       anzahlText(cues, l.waehle(QStringLiteral("1 Cue"), QStringLiteral("1 cue")),
-                                  l.waehle(QStringLiteral(" Cues"), QStringLiteral(" cues"))) +
+                       l.anzahl(cues, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues"), QStringLiteral("%1 cue"),
+                                QStringLiteral("%1 cues")) +
                        QStringLiteral(" (") + gewerkLabel(l, state_.activeGewerk) + u')',
                    mitDeckkraft(t.akzent, 0.12), t.akzent, true);
 }

@@ -317,7 +317,9 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
         ubTextFarbe(l, UebertitelTon::mittel(this));
         kz->addWidget(l);
     } else if (mehrere) {
-        auto* l = ubLabel(QString::number(titel.stimmen().size()) + tr2(QStringLiteral(" Stimmen"), QStringLiteral(" voices")),
+        auto* l = ubLabel(AppLocalizations::of(this).anzahl(titel.stimmen().size(), QStringLiteral("%1 Stimme"),
+                                                            QStringLiteral("%1 Stimmen"), QStringLiteral("%1 voice"),
+                                                            QStringLiteral("%1 voices")),
                           kopfZeile);
         ubTextFarbe(l, UebertitelTon::mittel(this));
         kz->addWidget(l);
@@ -1010,15 +1012,20 @@ void UebertitelBearbeiten::build() {
         vorher = &t;
         if (!alleGezeigt) gezeigt << t;
     }
-    m_grenzen->setText(QString::number(ut::uebertitelMaxZeichen(m_state)) +
-                       tr2(QStringLiteral(" Zeichen · "), QStringLiteral(" characters · ")) +
-                       QString::number(ut::uebertitelMaxZeilen(m_state)) +
-                       tr2(QStringLiteral(" Zeilen"), QStringLiteral(" lines")));
+    const AppLocalizations& sprache = AppLocalizations::of(this);
+    m_grenzen->setText(sprache.anzahl(ut::uebertitelMaxZeichen(m_state), QStringLiteral("%1 Zeichen"), QStringLiteral("%1 Zeichen"),
+                                      QStringLiteral("%1 character"), QStringLiteral("%1 characters")) +
+                       QStringLiteral(" · ") +
+                       sprache.anzahl(ut::uebertitelMaxZeilen(m_state), QStringLiteral("%1 Zeile"), QStringLiteral("%1 Zeilen"),
+                                      QStringLiteral("%1 line"), QStringLiteral("%1 lines")));
     m_grenzen->setToolTip(
-        tr2(QStringLiteral("Höchstens %1 Zeichen je Zeile und %2 Zeilen je Titel. Rollennamen vor der Zeile zählen mit."),
-            QStringLiteral("At most %1 characters per line and %2 lines per title. Role names before a line count too."))
-            .arg(ut::uebertitelMaxZeichen(m_state))
-            .arg(ut::uebertitelMaxZeilen(m_state)));
+        sprache.anzahl(ut::uebertitelMaxZeichen(m_state), QStringLiteral("Höchstens %1 Zeichen je Zeile"),
+                       QStringLiteral("Höchstens %1 Zeichen je Zeile"), QStringLiteral("At most %1 character per line"),
+                       QStringLiteral("At most %1 characters per line")) +
+        sprache.anzahl(ut::uebertitelMaxZeilen(m_state), QStringLiteral(" und %1 Zeile je Titel."),
+                       QStringLiteral(" und %1 Zeilen je Titel."), QStringLiteral(" and %1 line per title."),
+                       QStringLiteral(" and %1 lines per title.")) +
+        tr2(QStringLiteral(" Rollennamen vor der Zeile zählen mit."), QStringLiteral(" Role names before a line count too.")));
     m_liste->setze(gezeigt, koepfe, frage.isEmpty());
     m_rollenStand.clear();
     for (const UebertitelRolle& r : ubFest(ut::uebertitelRollen(m_state)))

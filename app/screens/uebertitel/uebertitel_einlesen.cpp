@@ -12,6 +12,7 @@
 #include "utils/dateien/speichern.h"
 #include "views/anordnung/fliess_layout.h"
 #include "views/stil/theme.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,10 +70,7 @@ QPushButton* evKnopf(QWidget* parent, bool primaer) {
     k->setFont(f);
     const QString mittel = UebertitelTon::mittel(parent).name(QColor::HexArgb);
     if (primaer) {
-        k->setStyleSheet(QStringLiteral("QPushButton { background: #185FA5; border: 1px solid #185FA5; color: white; "
-                                        "border-radius: 8px; padding: 0 16px; }"
-                                        "QPushButton:disabled { color: %1; }")
-                             .arg(mittel));
+        k->setStyleSheet(gefuelltStil(QColor(0x18, 0x5F, 0xA5), QStringLiteral("border-radius: 8px; padding: 0 16px;")));
     } else {
         k->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(mid); border-radius: 8px; padding: 0 14px; }"
                                         "QPushButton:disabled { color: %1; }")
@@ -716,21 +714,23 @@ void UebertitelEinlesen::aufbauen() {
     m_vorschau->setze(_vorschauBild, _vorschauFormat, _vorschauSeite, _seitenzahl);
     {
         QStringList teile;
-        teile << (de ? _pdfName + QStringLiteral(" · ") + QString::number(_seitenzahl) +
-                           (_seitenzahl == 1 ? QStringLiteral(" Seite") : QStringLiteral(" Seiten"))
+        teile << (de ? _pdfName + QStringLiteral(" · ") +
+                           AppLocalizations::anzahlIn(_seitenzahl, QStringLiteral("%1 Seite"), QStringLiteral("%1 Seiten"))
                      : _pdfName + QStringLiteral(" · pages: ") + QString::number(_seitenzahl));
         // Scanned pages are read by Tesseract on this computer (host/pdf_text_leser).
         if (_lesung && _lesung->erkannte() > 0) {
             const int erkannte = _lesung->erkannte();
             const QString n = QString::number(erkannte);
-            teile << (de ? n + (erkannte == 1 ? QStringLiteral(" Seite") : QStringLiteral(" Seiten")) +
+            teile << (de ? AppLocalizations::anzahlIn(erkannte, QStringLiteral("%1 Seite"), QStringLiteral("%1 Seiten")) +
                                QStringLiteral(" ohne Textebene, mit der Texterkennung Tesseract gelesen")
                          : QStringLiteral("Pages without a text layer, read with Tesseract text recognition: ") + n);
         }
         if (_lage && _lage->unsichere + _lage->uebergrosse > 0) {
-            const QString n = QString::number(_lage->unsichere + _lage->uebergrosse);
-            teile << (de ? n + QStringLiteral(" Notenreste und Zeilen der zweiten Sprache weggelassen")
-                         : n + QStringLiteral(" music fragments and second-language lines left out"));
+            teile << AppLocalizations::of(this).anzahl(
+                _lage->unsichere + _lage->uebergrosse, QStringLiteral("%1 Notenrest oder Zeile der zweiten Sprache weggelassen"),
+                QStringLiteral("%1 Notenreste und Zeilen der zweiten Sprache weggelassen"),
+                QStringLiteral("%1 music fragment or second-language line left out"),
+                QStringLiteral("%1 music fragments and second-language lines left out"));
         }
         const QString status = teile.join(QStringLiteral(" · "));
         m_pdfStatusVoll = status;

@@ -264,6 +264,8 @@ int _Ablauf::zeileBei(QPoint punkt) const {
     return punkt.y() >= 0 && i >= 0 && i < treffer_.size() ? i : -1;
 }
 
+QString _Ablauf::zeilenNummer(int p) const { return fahrWaehle(this, "Ü ", "S ") + QString::number(p + 1); }
+
 void _Ablauf::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     if (!dienst_) return;
@@ -303,8 +305,7 @@ void _Ablauf::paintEvent(QPaintEvent*) {
         const QColor farbe = aktuell ? stark : pos < aktuell_ ? leise : mittel;
         p.setFont(mono);
         p.setPen(leise);
-        p.drawText(QRectF(r.left() + 8, r.top(), 40, kZeile), Qt::AlignVCenter | Qt::AlignLeft,
-                   QStringLiteral("Ü ") + QString::number(pos + 1));
+        p.drawText(QRectF(r.left() + 8, r.top(), 40, kZeile), Qt::AlignVCenter | Qt::AlignLeft, zeilenNummer(pos));
         const QFont& f = aktuell ? fett : normal;
         p.setFont(f);
         p.setPen(farbe);

@@ -69,6 +69,9 @@ public:
     void zeigen(int p);
     // The row (index into the hits) at a point of the viewport, or -1.
     int zeileBei(QPoint punkt) const;
+    // The number a row shows for the title at position `p`, as the status line above
+    // writes it: "Ü 3", in English "S 3".
+    QString zeilenNummer(int p) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -142,11 +142,17 @@ void UebertitelZaehler::neuBauen() {
                              .arg(grund.name(QColor::HexArgb), schrift.name(QColor::HexArgb)));
         m_reihe->addWidget(l);
     };
-    chip(QString::number(titel.size()) + tr2(QStringLiteral(" Titel"), QStringLiteral(" titles")), false);
-    if (leer > 0) chip(QString::number(leer) + tr2(QStringLiteral(" Leertitel"), QStringLiteral(" blank titles")), false);
+    const AppLocalizations& sprache = AppLocalizations::of(this);
+    chip(sprache.anzahl(titel.size(), QStringLiteral("%1 Titel"), QStringLiteral("%1 Titel"), QStringLiteral("%1 title"),
+                        QStringLiteral("%1 titles")),
+         false);
+    if (leer > 0)
+        chip(sprache.anzahl(leer, QStringLiteral("%1 Leertitel"), QStringLiteral("%1 Leertitel"), QStringLiteral("%1 blank title"),
+                            QStringLiteral("%1 blank titles")),
+             false);
     if (mehrere > 0)
-        chip(QString::number(mehrere) +
-                 tr2(QStringLiteral(" mit mehreren Stimmen"), QStringLiteral(" with several voices")),
+        chip(sprache.anzahl(mehrere, QStringLiteral("%1 mit mehreren Stimmen"), QStringLiteral("%1 mit mehreren Stimmen"),
+                            QStringLiteral("%1 with several voices"), QStringLiteral("%1 with several voices")),
              false);
     if (zuLang > 0)
         chip(QString::number(zuLang) +

@@ -161,6 +161,12 @@ private:
     QVariantAnimation* gleiten_;
 };
 
+QRect UebertitelScreen::ansichtSegment(_Ansicht a) const {
+    if (!wahl_) return {};
+    const QRect r = wahl_->segment(a);
+    return {wahl_->mapToGlobal(r.topLeft()), r.size()};
+}
+
 // ---- Header switch --------------------------------------------------------------------
 
 _KopfSchalter::_KopfSchalter(QWidget* parent) : Hoverable(parent) {

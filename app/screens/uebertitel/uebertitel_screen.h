@@ -110,6 +110,8 @@ public:
     QWidget* inhalt() const { return inhalt_; }
     QWidget* kopf() const { return kopf_; }
     _AnsichtWahl* ansichtWahl() const { return wahl_; }
+    // Where the view switch shows the segment of `a`, on the screen.
+    QRect ansichtSegment(_Ansicht a) const;
     QWidget* leerAnsicht() const { return leer_; }
     QList<QWidget*> ausgangReiter() const;
     _KopfSchalter* testbildSchalter() const { return testbildSchalter_; }

@@ -4,6 +4,7 @@
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 #include "utils/vorstellung/uhr_texte.h"
 #include "views/stil/theme.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,8 +111,8 @@ PausenFenster::Teile* PausenFenster::teileBauen(QWidget* kontext, int64_t zielMs
     t->start = ppKnopf(l.waehle(QStringLiteral("Pause starten"), QStringLiteral("Start interval")));
     t->start->setObjectName(QStringLiteral("pause-starten"));
     t->start->setIcon(alsQIcon(vsic::play, Qt::white, 18));
-    t->start->setStyleSheet(QStringLiteral("QPushButton{background:#185FA5;color:white;border:none;border-radius:8px;padding:6px 14px;font-weight:600}"
-                                           "QPushButton:hover{background:#1F6DB8}"));
+    t->start->setStyleSheet(gefuelltStil(QColor(0x18, 0x5F, 0xA5), QStringLiteral("border-radius:8px;padding:6px 14px;font-weight:600;"),
+                                         QStringLiteral("QPushButton:hover{background:#1F6DB8}")));
     t->aktionen.append(t->start);
     return t;
 }

@@ -861,12 +861,25 @@ void VorstellungPdf::goToPage(int seite) {
     emit auswahlGeaendert();
 }
 
+int VorstellungPdf::naechsteSeiteMitMarken() {
+    for (int s = seite() + 1; s < seitenAnzahl(); ++s)
+        if (!markersOfPage(s).isEmpty()) return s;
+    return -1;
+}
+
 QList<TextbookMarker> VorstellungPdf::goSchritt() {
-    const QList<TextbookMarker> marken = pageMarkers();
-    const int sel = ausgewaehlt();
+    QList<TextbookMarker> marken = pageMarkers();
+    int sel = ausgewaehlt();
+    int ziel = seite();
     if (marken.isEmpty() || sel >= marken.size() - 1) {
-        if (seite() < seitenAnzahl() - 1) turnPage(+1);
-        return {};
+        // On to the first mark of the next page that has one, as the screen's GO.
+        ziel = naechsteSeiteMitMarken();
+        if (ziel < 0) {
+            if (seite() < seitenAnzahl() - 1) turnPage(+1);
+            return {};
+        }
+        marken = markersOfPage(ziel);
+        sel = -1;
     }
     const int n = sel + 1;
     const QList<TextbookMarker> gruppe = linkGroupOf(marken, marken[n]);
@@ -874,7 +887,8 @@ QList<TextbookMarker> VorstellungPdf::goSchritt() {
     for (const TextbookMarker& g : gruppe)
         for (int i = 0; i < marken.size(); ++i)
             if (marken[i].id == g.id) neu = std::max(neu, i);
-    setzeAusgewaehlt(neu);
+    if (ziel != seite()) zeigeSeite(ziel, neu);
+    else setzeAusgewaehlt(neu);
     return gruppe;
 }
 

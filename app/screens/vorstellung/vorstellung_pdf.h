@@ -112,6 +112,7 @@ public:
     // The called marks of the shown page / of a page, in call order.
     QList<TextbookMarker> pageMarkers() override;
     QList<TextbookMarker> markersOfPage(int page) override;
+    int naechsteSeiteMitMarken() override;
     // The link group of `mark` among `marks`, head first; the mark alone when in none.
     QList<TextbookMarker> linkGroupOf(const QList<TextbookMarker>& marks, const TextbookMarker& mark) override;
 

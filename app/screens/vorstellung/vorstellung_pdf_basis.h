@@ -63,6 +63,8 @@ struct VorstellungPdfAnbindung {
     std::function<bool()> konsolenZeigen;
     // The GO is locked: this computer follows the live caller as its backup.
     std::function<bool()> goGesperrt;
+    // The cue fired last, which runs until the next GO; empty before the first.
+    std::function<QString()> laufenderCue;
 
     // Widgets of the screen placed in the side column; the view reparents them into
     // the arrangement shown (side column or portrait panel). `zuspiele`: the running
@@ -101,6 +103,8 @@ public:
     // of `mark` among `marks`, head first.
     virtual QList<TextbookMarker> pageMarkers() = 0;
     virtual QList<TextbookMarker> markersOfPage(int page) = 0;
+    // The first page after the shown one that has marks to call; -1 when none has.
+    virtual int naechsteSeiteMitMarken() = 0;
     virtual QList<TextbookMarker> linkGroupOf(const QList<TextbookMarker>& marks, const TextbookMarker& mark) = 0;
     // Index into `pageMarkers()`; -1 before the first mark. Setting it rebuilds.
     virtual int ausgewaehlt() const = 0;

@@ -63,6 +63,28 @@ void VorstellungLaufend::aufbauen() {
             karten.append(k);
         }
     }
+    // Nothing fired on this page (or it has no marks): the cue fired last still runs,
+    // until the next GO, and its card says so on every page.
+    if (karten.isEmpty() && pdf_.anbindung().laufenderCue) {
+        if (const QString cueId = pdf_.anbindung().laufenderCue(); !cueId.isEmpty()) {
+            Karte k;
+            k.index = -1;
+            k.m.type = QStringLiteral("cue");
+            k.m.cueId = cueId;
+            k.m.id = QStringLiteral("laufend:") + cueId;  // the same every build: no fade
+            if (const Production* p = state_.currentProduction())
+                for (const TextbookMarker& m : p->textbookMarkers)
+                    if (m.type == u"cue" && m.cueId == cueId) {
+                        k.m = m;
+                        break;
+                    }
+            k.stil = vsMarkerStyle(state_, k.m);
+            k.stelle = vsStelle(state_, k.m);
+            k.anker = vsIsAnchoredCueMarker(state_, k.m);
+            karten.append(k);
+            art = Art::Karte;
+        }
+    }
     // Another mark or group: the block changes over 150 ms (from what shows now).
     QString jetzt = QString::number(int(art));
     for (const Karte& k : karten) jetzt += QLatin1Char('|') + k.m.id + k.stil.text;

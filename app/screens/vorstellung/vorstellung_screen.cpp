@@ -112,6 +112,7 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
     a.uhrLaeuft = [this] { return sw2_.laeuft() || hdr1_.laeuft(); };
     a.konsolenZeigen = [this] { return state_.scReceive && _showConsoleStatus; };
     a.goGesperrt = [this] { return _following; };
+    a.laufenderCue = [this] { return _lastFiredCueId.value_or(QString()); };
     a.timerDock = pdfDock_;
     a.zuspiele = zuspiele_;
     a.konsolenKarte = [](const ConsoleStatus& st, QWidget* eltern) { return vsKonsolenKarte(st, eltern); };
@@ -554,12 +555,22 @@ void VorstellungScreen::performCallerAction(const QString& aktion) {
 
 void VorstellungScreen::goNext() {
     if (_following) return;
-    const QList<TextbookMarker> marken = seitenMarken();
-    const int sel = ausgewaehlt();
+    QList<TextbookMarker> marken = seitenMarken();
+    int sel = ausgewaehlt();
+    int ziel = seite();
     if (marken.isEmpty() || sel >= marken.size() - 1) {
-        // The end of a page turns it; the next GO fires its first mark.
-        if (seite() < seitenAnzahl() - 1) turnPage(1);
-        return;
+        // Past the page's last mark GO goes on where the call list would: with the first
+        // mark of the next page that has marks to call, passing pages without any, in
+        // the same press. Without such a page it only turns the page.
+        ziel = pdf_->naechsteSeiteMitMarken();
+        if (ziel < 0) {
+            if (seite() < seitenAnzahl() - 1) turnPage(1);
+            return;
+        }
+        marken = markenDerSeite(ziel);
+        sel = -1;
+        // As a turn does: a segment restarts when its cue fires again on the new page.
+        _runningSegmentCueId.reset();
     }
     const int n = std::max(sel + 1, 0);
     const QList<TextbookMarker> gruppe = linkGruppe(marken, marken[n]);
@@ -570,7 +581,8 @@ void VorstellungScreen::goNext() {
     // The sends first; the key's work ends with them. The page showing the new selection
     // follows from the event loop.
     for (const TextbookMarker& m : gruppe) fireSelected(m);
-    pdf_->auswahlNachGo(neu);
+    if (ziel != seite()) pdf_->zeigeSeite(ziel, neu);
+    else pdf_->auswahlNachGo(neu);
 }
 
 void VorstellungScreen::prevImTextbuch() { pdf_->zurueckSchritt(); }
@@ -692,6 +704,9 @@ void VorstellungScreen::broadcastActiveCue(const QString& cueId) {
 
 void VorstellungScreen::setzeGefeuertenCue(const QString& cueId) {
     _lastFiredCueId = cueId;
+    // A cue fired or followed here is where the show stands now: the offer to continue
+    // at the one stored before no longer says where the show is.
+    _resumeCueId.reset();
     // Handed to the store's writer thread: the disk never holds up the next GO.
     const Production* p = state_.currentProduction();
     stelle_->merke(p ? p->id : QString(), cueId);

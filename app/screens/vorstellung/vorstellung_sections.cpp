@@ -1086,6 +1086,8 @@ void VsTcKarte::aufbauen() {
     master_ = tc->mode == TcMode::master;
     aktiv_ = master_ ? tc->running : tc->receiving;
     text_ = tc->timeLabel();
+    // A chase that hears nothing keeps its last time, which must not read as running.
+    zustand_ = !master_ && !aktiv_ ? vsW(this, "KEIN SIGNAL", "NO SIGNAL") : QString();
     show();
     legen();
     update();
@@ -1165,12 +1167,16 @@ void VsTcKarte::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(kVsGruen);
         p.drawEllipse(QPointF(width() - 16, 16), 4, 4);
+    } else if (!zustand_.isEmpty()) {
+        p.setPen(QColor(0xF5, 0xB0, 0x41));
+        p.setFont(schrift(10, QFont::Bold));
+        p.drawText(QRectF(120, 6, width() - 130, 20), Qt::AlignVCenter | Qt::AlignRight, zustand_);
     }
     QFont mono(QStringLiteral("monospace"));
     mono.setPixelSize(34);
     mono.setBold(true);
     p.setFont(mono);
-    p.setPen(aktiv_ ? Qt::white : QColor(255, 255, 255, 217));
+    p.setPen(aktiv_ ? Qt::white : !zustand_.isEmpty() ? QColor(255, 255, 255, 110) : QColor(255, 255, 255, 217));
     p.drawText(QRectF(0, 30, width(), 60), Qt::AlignCenter, text_);
 }
 

@@ -404,6 +404,9 @@ public:
     explicit VsTcKarte(VorstellungSteuerung& vs);
     void aufbauen();
     void legen();
+    // What the card says beside its mode: "KEIN SIGNAL" / "NO SIGNAL" while a chase
+    // hears no time code, else nothing.
+    QString zustand() const { return zustand_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -420,6 +423,7 @@ private:
     QPointF griff_;
     QPointF start_;
     QString text_;
+    QString zustand_;
     bool aktiv_ = false;
     bool master_ = false;
     QPointer<QObject> dienst_;

@@ -192,11 +192,6 @@ void AmKnopf::setVorn(QColor vorn) {
     update();
 }
 
-void AmKnopf::setDeckkraft(qreal d) {
-    deckkraft_ = d;
-    update();
-}
-
 QSize AmKnopf::sizeHint() const {
     if (text_.isEmpty()) return {stil_.hoehe, stil_.hoehe};
     const QFontMetrics fm(schrift(12, QFont::Bold));
@@ -207,7 +202,6 @@ void AmKnopf::malen(QPainter& p) {
     const qreal a = hoverAnteil();
     const auto mix = [a](qreal ruhe, qreal hover) { return ruhe + (hover - ruhe) * a; };
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(deckkraft_);
     const qreal rand = mix(stil_.rand, stil_.randHover);
     // The fill in bands, the outline in one piece (see `inBaendern`).
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

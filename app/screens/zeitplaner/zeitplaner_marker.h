@@ -63,7 +63,6 @@ public:
         : AmKnopf(icon, text, farbe, std::move(tap), Stil{}, parent) {}
     void setIcon(Icon icon);
     void setVorn(QColor vorn);
-    void setDeckkraft(qreal d);
     QColor farbe() const { return farbe_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -76,7 +75,6 @@ private:
     QString text_;
     QColor farbe_;
     Stil stil_;
-    qreal deckkraft_ = 1.0;
 };
 
 // The marker area's colours: new cue, linking, entrances, notes, heads-ups, stand-bys.

@@ -19,6 +19,7 @@
 #include "views/programm/tab_tabelle.h"
 #include "views/programm/tour_anker.h"
 #include "views/medien/video_ansicht.h"
+#include "views/knoepfe/knoepfe.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -319,8 +320,12 @@ void ZeitplanerScreen::topBarAuffrischen() {
     const QString name = p ? p->name : QString();
     name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, 320));
     name_->setToolTip(name);
-    zahlen_->setText(QString::number(liste.size()) + w(QStringLiteral(" Medien  "), QStringLiteral(" media  ")) +
-                     QString::number(markers().size()) + w(QStringLiteral(" Marker"), QStringLiteral(" markers")));
+    const AppLocalizations& sprache = AppLocalizations::of(this);
+    zahlen_->setText(sprache.anzahl(liste.size(), QStringLiteral("%1 Medium"), QStringLiteral("%1 Medien"), QStringLiteral("%1 medium"),
+                                    QStringLiteral("%1 media")) +
+                     QStringLiteral("  ") +
+                     sprache.anzahl(markers().size(), QStringLiteral("%1 Marker"), QStringLiteral("%1 Marker"), QStringLiteral("%1 marker"),
+                                    QStringLiteral("%1 markers")));
     namensBlockPruefen();
     laufAuffrischen();
 }
@@ -342,15 +347,13 @@ void ZeitplanerScreen::laufAuffrischen() {
                                    : QStringLiteral("#zeitplanerUhrBox { border: 1px solid rgba(128,128,128,80); "
                                                     "border-radius: 8px; }");
     if (uhrBox_->styleSheet() != box) uhrBox_->setStyleSheet(box);
-    const QString text = runActive_ ? QStringLiteral("Stop") : QStringLiteral("Abspielen");
+    const QString text = runActive_ ? QStringLiteral("Stop") : w(QStringLiteral("Abspielen"), QStringLiteral("Play"));
     if (playBtn_->text() != text) {
         const QColor farbe = runActive_ ? kRot : kGruen;
         playBtn_->setText(text);
         playBtn_->setToolTip(text);
         playBtn_->setIcon(alsQIcon(runActive_ ? ic::stop : ic::play_arrow, Qt::white, 18));
-        playBtn_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
-                                               "padding: 6px 14px; font-weight: bold; }")
-                                    .arg(farbe.name()));
+        playBtn_->setStyleSheet(gefuelltStil(farbe, QStringLiteral("border-radius: 8px; padding: 6px 14px; font-weight: bold;")));
     }
     if (bar_->isVisible()) {
         posText_->setText(audioMarkUhr(position_));
@@ -556,8 +559,8 @@ void ZeitplanerScreen::playerBarAuffrischen() {
     verbergenBtn_->setToolTip(w(QStringLiteral("Player ausblenden"), QStringLiteral("Hide player")));
     zurueckBtn_->setToolTip(w(QStringLiteral("5 s zurück"), QStringLiteral("Back 5 s")));
     vorBtn_->setToolTip(w(QStringLiteral("5 s vor"), QStringLiteral("Forward 5 s")));
-    // Without a selected marker the button is drawn faint and does nothing.
-    jetztBtn_->setDeckkraft(selectedMarkerId_ ? 1.0 : 0.4);
+    // Without a selected marker the button has nothing to do: disabled, and it looks it.
+    jetztBtn_->setEnabled(selectedMarkerId_.has_value());
     // The strip is the bar's inner width times the zoom; it scrolls only when zoomed.
     const int breite = std::max(1, streifenScroll_->viewport()->width());
     streifen_->setFixedWidth(breite * zoom_);
@@ -586,6 +589,8 @@ void ZeitplanerScreen::vor5() {
     if (length_ >= 1) ziel = std::min(ziel, length_);
     player_->seek(ziel);
 }
+
+QWidget* ZeitplanerScreen::jetztKnopf() const { return jetztBtn_; }
 
 void ZeitplanerScreen::aktuelleZeitUebertragen() {
     if (!selectedMarkerId_) return;

@@ -156,6 +156,8 @@ public:
     QScrollArea* streifenScroll() const { return streifenScroll_; }
     QSlider* regler() const { return regler_; }
     QLabel* zoomLabel() const { return zoomText_; }
+    // The player bar's button that gives the current time to the selected marker.
+    QWidget* jetztKnopf() const;
     QWidget* kette() const;
     QScrollArea* ketteScroll() const;
     QWidget* koerper() const;

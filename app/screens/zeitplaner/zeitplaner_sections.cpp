@@ -778,9 +778,12 @@ void ZeitplanerScreen::_confirmClearTimeline(int count) {
     QPointer<ZeitplanerScreen> selbst = this;
     showConfirmDeleteDialog(
         this, ic::delete_sweep,
-        w(QStringLiteral("Alle %1 Einträge (Videos, Audios, Pausen) werden aus der Timeline entfernt.\nZeitmarker bleiben erhalten."),
-          QStringLiteral("All %1 items (videos, audio, pauses) will be removed from the timeline.\nTime markers remain."))
-            .arg(count),
+        AppLocalizations::of(this).anzahl(
+            count,
+            QStringLiteral("Der eine Eintrag (Video, Audio oder Pause) wird aus der Timeline entfernt.\nZeitmarker bleiben erhalten."),
+            QStringLiteral("Alle %1 Einträge (Videos, Audios, Pausen) werden aus der Timeline entfernt.\nZeitmarker bleiben erhalten."),
+            QStringLiteral("The one item (video, audio or pause) will be removed from the timeline.\nTime markers remain."),
+            QStringLiteral("All %1 items (videos, audio, pauses) will be removed from the timeline.\nTime markers remain.")),
         [selbst] {
             if (!selbst) return;
             selbst->_stopTimeline();
@@ -927,11 +930,15 @@ void ZeitplanerScreen::_promptAnchorFor(const TimelineEntry& e, std::function<vo
     for (const Scene& sz : p->scenes)
         for (const Cue& c : sz.cues) medienCues = medienCues || c.gewerk == u"audio" || c.gewerk == u"video";
     const QString medium = e.type == u"video" ? QStringLiteral("Video") : QStringLiteral("Audio");
+    // The English sentence names the medium in its own words ("a video", "an audio").
     auto* text = new QLabel(w(QStringLiteral("„%1“ mit einem %2-Cue verankern? Dann hängt das Segment am Cue (Regiebuch, "
-                                             "Vorstellung, GO)."),
-                              QStringLiteral("Anchor “%1” to a %2 cue? Then the segment hangs on the cue (prompt book, "
-                                             "performance, GO)."))
-                                .arg(e.label, medium));
+                                             "Vorstellung, GO).")
+                                  .arg(e.label, medium),
+                              (e.type == u"video" ? QStringLiteral("Anchor “%1” to a video cue? Then the segment hangs on the cue "
+                                                                   "(prompt book, performance, GO).")
+                                                  : QStringLiteral("Anchor “%1” to an audio cue? Then the segment hangs on the cue "
+                                                                   "(prompt book, performance, GO)."))
+                                  .arg(e.label)));
     text->setWordWrap(true);
     enum class Antwort { keine, nicht, bestehend, neu };
     auto antwort = std::make_shared<Antwort>(Antwort::keine);

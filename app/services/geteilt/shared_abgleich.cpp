@@ -115,9 +115,11 @@ AbgleichArbeit abgleichLaden(const QString& pfad, const QString& rolle, const st
         r.merged = isMasterRole(rolle) && basis ? mergeMaster(*datei, gesendet, *basis, &konflikte)
                                                 : mergeForRole(*datei, gesendet, rolle, basis ? &*basis : nullptr, &konflikte);
         abgleichKonflikteFesthalten(*r.merged, konflikte, *datei, anspruch);
-        // Without a baseline the merge cannot tell a local change from a stale copy.
+        // Without a baseline the merge cannot tell a local change from a stale copy, so
+        // it cannot say the file holds everything of this computer's; but what it kept
+        // of this computer's (additions, the notes of what gave way) goes out all the same.
         r.lokalGeprueft = basis && roleCanWrite(rolle);
-        r.lokalVoraus = r.lokalGeprueft && abgleichLokalVoraus(*r.merged, *datei);
+        r.lokalVoraus = roleCanWrite(rolle) && abgleichLokalVoraus(*r.merged, *datei);
         r.neueBasis = *datei;
         r.stempel = SharedFile::changeStamp(pfad);
         if (auftrag) {

@@ -3,8 +3,10 @@
 #include "utils/dateien/dateiname.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/show_paket.h"
+#include "utils/dateien/umbenennungen.h"
 #include "utils/host/abschluss.h"
 #include "utils/host/hintergrund.h"
+#include "quelm/io/file_system.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +20,11 @@ namespace kulisso {
 
 struct ProduktionsOrdner::Zustand {
     QString basis;
+    QString protokolle;  // the journals of renames; empty: the renames one by one
+    std::shared_ptr<FileSystem> fs;
+    // Folder path -> the journal of the move that put it there, kept until the caller's
+    // note of the new path is safe (under `sperre`).
+    QHash<QString, QString> offeneBewegungen;
     // Show-file path -> the JSON text this object last wrote there (memory only; its
     // pieces share the kept texts they were written from). The worker writes it while
     // the GUI thread may make or drop the object, hence the lock.
@@ -124,8 +131,11 @@ void verschiebeOrdner(const QString& von, const QString& nach) {
 
 }  // namespace
 
-ProduktionsOrdner::ProduktionsOrdner(const QString& basis) : m_z(std::make_shared<Zustand>()) {
+ProduktionsOrdner::ProduktionsOrdner(const QString& basis, const QString& protokolle, std::shared_ptr<FileSystem> dateisystem)
+    : m_z(std::make_shared<Zustand>()) {
     m_z->basis = QDir::cleanPath(basis);
+    m_z->protokolle = protokolle;
+    m_z->fs = dateisystem ? std::move(dateisystem) : FileSystem::platform();
 }
 ProduktionsOrdner::ProduktionsOrdner(std::shared_ptr<Zustand> z) : m_z(std::move(z)) {}
 
@@ -269,22 +279,67 @@ QStringList ProduktionsOrdner::ablegen(const QString& show, const ShowPaket& pak
 
 // ---- Moves ----
 
-void ProduktionsOrdner::innenAngleichen(const QString& ordner) {
-    if (!istEchterOrdner(ordner)) return;
-    const QString teil = letzterTeil(ordner);
-    const QDir dir(ordner);
+namespace {
+
+// The renames inside a folder named `teil` that bring its show file (and the media folder
+// beside it) in line with that name, as (from, to) names within the folder: none when
+// its show file already carries the name or it has none. `dir` is the folder as it lies
+// now, wherever that is.
+QList<std::pair<QString, QString>> innenUmbenennungen(const QDir& dir, const QString& teil) {
     QStringList shows;
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name))
         if (fi.fileName().endsWith(QStringLiteral(".kulisso"), Qt::CaseInsensitive)) shows.append(fi.fileName());
     // A show file that already carries the folder's name is the one that counts; it is
     // never replaced by another show file of the folder.
     const QString soll = teil + QStringLiteral(".kulisso");
-    if (shows.isEmpty() || shows.contains(soll)) return;
+    if (shows.isEmpty() || shows.contains(soll)) return {};
     const QString alt = shows.first();
-    verschiebeOrdner(dir.filePath(alt), dir.filePath(soll));
-    const QString altMedien = dir.filePath(alt + QStringLiteral(".medien"));
-    if (istEchterOrdner(altMedien) && !lstatVon(dir.filePath(soll + QStringLiteral(".medien"))).da)
-        verschiebeOrdner(altMedien, dir.filePath(soll + QStringLiteral(".medien")));
+    QList<std::pair<QString, QString>> r{{alt, soll}};
+    const QString altMedien = alt + QStringLiteral(".medien");
+    if (istEchterOrdner(dir.filePath(altMedien)) && !lstatVon(dir.filePath(soll + QStringLiteral(".medien"))).da)
+        r.append({altMedien, soll + QStringLiteral(".medien")});
+    return r;
+}
+
+}  // namespace
+
+void ProduktionsOrdner::innenAngleichen(const QString& ordner) {
+    if (!istEchterOrdner(ordner)) return;
+    const QDir dir(ordner);
+    for (const auto& [von, nach] : innenUmbenennungen(dir, letzterTeil(ordner))) verschiebeOrdner(dir.filePath(von), dir.filePath(nach));
+}
+
+void ProduktionsOrdner::bewegen(const QString& von, const QString& nach, bool zuEnde) {
+    if (m_z->protokolle.isEmpty()) {
+        verschiebeOrdner(von, nach);
+        innenAngleichen(nach);
+        return;
+    }
+    // Planned on the folder where it lies, done as one journal: killed on the way, the
+    // next start puts the folder back under its old name, the name the state knows, or
+    // (`zuEnde`) finishes the move.
+    // The root of the journal: the nearest folder both lie in (a folder of an earlier
+    // root moves under the present one).
+    QString wurzel = QFileInfo(von).absolutePath();
+    while (!nach.startsWith(wurzel + QLatin1Char('/')) && QFileInfo(wurzel).absolutePath() != wurzel) wurzel = QFileInfo(wurzel).absolutePath();
+    Umbenennungen u(m_z->protokolle, QStringLiteral("ordner"), wurzel,
+                    zuEnde ? Umbenennungen::Richtung::vorwaerts : Umbenennungen::Richtung::zurueck, *m_z->fs);
+    u.ersetzen(von, nach);
+    const QDir danach(nach);
+    for (const auto& [alt, neu] : innenUmbenennungen(QDir(von), letzterTeil(nach))) u.ersetzen(danach.filePath(alt), danach.filePath(neu));
+    try {
+        u.anmelden();
+        u.ausfuehren();
+    } catch (const std::exception& e) {
+        const QStringList nicht = u.zuruecknehmen();
+        QString text = QString::fromUtf8(e.what());
+        if (!nicht.isEmpty()) text += QStringLiteral(" (nicht zurückgesetzt: ") + nicht.join(QStringLiteral(", ")) + QLatin1Char(')');
+        throw OrdnerFehler(text);
+    }
+    // The record stays until the state's note of the new path is on the device
+    // (`bewegungGesichert`): a start after a crash before that knows where it lies.
+    QMutexLocker l(&m_z->sperre);
+    m_z->offeneBewegungen.insert(QDir::cleanPath(nach), u.protokoll());
 }
 
 QString ProduktionsOrdner::umbenennenJetzt(const QString& ordnerRoh, const QString& neuerName, const QSet<QString>& belegt) {
@@ -292,8 +347,7 @@ QString ProduktionsOrdner::umbenennenJetzt(const QString& ordnerRoh, const QStri
     const QString ziel = freierOrdner(neuerName, belegt, ordner);
     if (ziel == ordner) return ordner;
     if (istEchterOrdner(ordner)) {
-        verschiebeOrdner(ordner, ziel);
-        innenAngleichen(ziel);
+        bewegen(ordner, ziel);
         vergiss(dateiIn(ordner));
     }
     return ziel;
@@ -317,8 +371,9 @@ QString ProduktionsOrdner::zurueckholenJetzt(const QString& papierkorbOrdner, co
     const QString quelle = QDir::cleanPath(papierkorbOrdner);
     if (istEchterOrdner(quelle)) {
         if (!QDir().mkpath(m_z->basis)) throw OrdnerFehler(m_z->basis + QStringLiteral(": Ordner kann nicht angelegt werden"));
-        verschiebeOrdner(quelle, ziel);
-        innenAngleichen(ziel);
+        // The production has left the trash already: its folder follows it, also when
+        // the move is cut short (a start finishes it), never back into the trash.
+        bewegen(quelle, ziel, true);
     }
     return ziel;
 }
@@ -372,6 +427,22 @@ QFuture<QString> ProduktionsOrdner::zurueckholen(const QString& papierkorbOrdner
 
 QFuture<void> ProduktionsOrdner::endgueltigLoeschen(const QString& ordner) {
     return einreihen([z = m_z, ordner] { ProduktionsOrdner(z).endgueltigLoeschenJetzt(ordner); });
+}
+
+QFuture<void> ProduktionsOrdner::bewegungGesichert(const QString& ordner) {
+    return einreihen([z = m_z, ordner = QDir::cleanPath(ordner)] {
+        QString protokoll;
+        {
+            QMutexLocker l(&z->sperre);
+            protokoll = z->offeneBewegungen.take(ordner);
+        }
+        if (protokoll.isEmpty()) return;
+        try {
+            umbenennungAbschliessen(protokoll, *z->fs);
+        } catch (const std::exception& e) {
+            throw OrdnerFehler(QString::fromUtf8(e.what()));
+        }
+    });
 }
 
 void ProduktionsOrdner::warteAufOrdnerArbeit() { ordnerArbeiter()->waitForDone(); }

@@ -41,6 +41,8 @@
 
 namespace kulisso {
 
+class FileSystem;
+
 // A folder operation that failed as a whole (the folder or the show file could not be
 // written, a move failed). The text names the path and the system's reason.
 class OrdnerFehler : public QException {
@@ -62,7 +64,12 @@ public:
     // "" in the closing call).
     using Fortschritt = std::function<void(qint64, qint64, const QString&)>;
 
-    explicit ProduktionsOrdner(const QString& basis);
+    // `protokolle`: the folder of the journals of renames (in the data folder); a folder
+    // moved to a new name and the show file and media folder inside it that follow the
+    // name are then one step that a start after a crash on the way takes back.
+    // `dateisystem` renames (the platform's when none).
+    explicit ProduktionsOrdner(const QString& basis, const QString& protokolle = {},
+                               std::shared_ptr<FileSystem> dateisystem = {});
 
     const QString& basis() const;
     // The trash folder under the root.
@@ -103,6 +110,10 @@ public:
     QFuture<QString> zurueckholen(const QString& papierkorbOrdner, const QString& name, const QSet<QString>& belegt);
     // Deletes a folder for good, but only one that lies inside "Papierkorb".
     QFuture<void> endgueltigLoeschen(const QString& ordner);
+    // The caller's note that a folder now lies at `ordner` (after `umbenennen` or
+    // `zurueckholen`) is safe on the device: the journal of that move goes. Until then a
+    // start after a crash finds the move and tells where the folder lies.
+    QFuture<void> bewegungGesichert(const QString& ordner);
 
     // ---- The same work on the calling thread; throw OrdnerFehler ----
     QStringList schreibenJetzt(const QString& ordner, const Json& json, const Fortschritt& fortschritt = {},
@@ -125,6 +136,10 @@ private:
     explicit ProduktionsOrdner(std::shared_ptr<Zustand> z);
     bool brauchtKopie(const QString& quelle, const QString& ziel) const;
     void innenAngleichen(const QString& ordner);
+    // Moves the folder `von` to `nach`, with the show file and media folder inside it
+    // following the new name. Cut short, a start takes it back, or with `zuEnde`
+    // finishes it.
+    void bewegen(const QString& von, const QString& nach, bool zuEnde = false);
     void vergiss(const QString& showDatei);
     // The rest of a write once the show file's text is made: the media copied, the
     // text written when it differs from what this object last wrote there.

@@ -362,7 +362,7 @@ void kopiereBaum(const QString& von, const QString& nach) {
 }
 
 UpdateSchritt tauscheProgrammOrdner(const QString& neu, const QString& zielRoh, const QString& erwartet,
-                                    const BaumKopierer& kopieren) {
+                                    const BaumKopierer& kopieren, const OrdnerTauscher& tauschen) {
     const QString ziel = QDir::cleanPath(zielRoh);
     const QFileInfo zi(ziel);
     const QString stempel = QString::number(jetztMikros());
@@ -382,6 +382,16 @@ UpdateSchritt tauscheProgrammOrdner(const QString& neu, const QString& zielRoh, 
     if (!istProgrammOrdner(kopie)) return scheitern(QStringLiteral("bin/ oder lib/ fehlt in der Kopie"));
     if (!digestPasst(kopie, erwartet)) return scheitern(digestAbgelehntText());
 
+    // In one step: afterwards the old folder lies under the copy's name.
+    try {
+        if (tauschen(kopie, ziel)) {
+            entferneBaumStill(kopie);
+            return {true, {}};
+        }
+    } catch (const std::exception& e) {
+        return scheitern(QString::fromUtf8(e.what()));
+    }
+    // The file system cannot exchange: the old folder aside, then the new one in.
     try {
         verschiebe(ziel, alt);
     } catch (const std::exception& e) {

@@ -23,6 +23,7 @@
 // opener is called on the calling thread and must be the GUI thread for the system's.
 
 #include "models/json_lesen.h"
+#include "utils/dateien/datei_sicher.h"
 
 #include <QFuture>
 #include <QList>
@@ -133,11 +134,16 @@ std::optional<QString> currentAppBundlePath();
 void kopiereBaum(const QString& von, const QString& nach);
 using BaumKopierer = std::function<void(const QString&, const QString&)>;
 
+// Exchanges two folders in one step; false where the file system does not offer it.
+using OrdnerTauscher = std::function<bool(const QString&, const QString&)>;
+
 // Puts the program folder `neu` in place of `ziel`: copies it to a hidden sibling of
-// `ziel`, checks the copy (bin/ and lib/, digest `erwartet`), then swaps by two renames.
-// Whatever fails, `ziel` is the old folder afterwards and no copy is left behind.
+// `ziel`, checks the copy (bin/ and lib/, digest `erwartet`), then exchanges the two in
+// one step (`tauschen`), so that there is a program at `ziel` whenever the process dies;
+// where the file system does not offer that, by two renames. Whatever fails, `ziel` is
+// the old folder afterwards and no copy is left behind.
 UpdateSchritt tauscheProgrammOrdner(const QString& neu, const QString& ziel, const QString& erwartet,
-                                    const BaumKopierer& kopieren = kopiereBaum);
+                                    const BaumKopierer& kopieren = kopiereBaum, const OrdnerTauscher& tauschen = tauscheAtomar);
 
 // The whole installation of a picked program folder: digest test, swap of the running
 // installation, then the new program is started 1.5 s later (the caller quits at once).

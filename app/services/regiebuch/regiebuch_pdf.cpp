@@ -1,5 +1,6 @@
 #include "services/regiebuch/regiebuch_pdf.h"
 
+#include "l10n/app_localizations.h"
 #include "utils/ansicht/notiz_spalte.h"
 #include "utils/regiebuch/marken_gruppen.h"
 #include "utils/regiebuch/schild_linie.h"
@@ -7,6 +8,7 @@
 #include "utils/regiebuch/stift.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHash>
@@ -16,8 +18,10 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPolygonF>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTextLayout>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +109,12 @@ Textblock umbrechen(const QString& text, const QFont& font, double breite, doubl
 }
 
 }  // namespace
+
+RegiebuchPdfDaten::Texte regiebuchPdfTexte(const AppLocalizations& l) {
+    return {l.waehle(QStringLiteral("Rolle"), QStringLiteral("Role")), l.waehle(QStringLiteral(" ab"), QStringLiteral(" exit")),
+            l.waehle(QStringLiteral("Alle ab"), QStringLiteral("All exit")),
+            l.waehle(QStringLiteral("Regiebuch"), QStringLiteral("Prompt Book"))};
+}
 
 BadgeMeta badgeMeta(const RegiebuchPdfDaten& d, const TextbookMarker& m, const std::optional<QString>& textStatt) {
     const Production& p = d.produktion;
@@ -333,12 +343,113 @@ QImage regiebuchSeite(const RegiebuchPdfDaten& d, int i, const QImage& bild) {
     return out;
 }
 
+namespace {
+
+// The script's words; a broken file must not hold the export for long, nor make it hold
+// more than this of the tool's output: a base and a share per page.
+constexpr qint64 kWortZeitMs = 15000;
+constexpr qint64 kWortZeitJeSeiteMs = 250;
+constexpr qint64 kWortAusgabeGrenze = 16ll * 1024 * 1024;
+constexpr qint64 kWortAusgabeJeSeite = 256ll * 1024;
+
+// Lays the words of a script page, invisible under the page's picture that is drawn over
+// them, into `ziel` (the script page's rectangle in the painter's units): each word in
+// the box it has on the page, stretched to the box's width.
+void woerterLegen(QPainter& p, const QRectF& ziel, const QList<SkriptWort>& woerter) {
+    if (woerter.isEmpty() || ziel.isEmpty()) return;
+    p.save();
+    p.setPen(Qt::black);
+    QFont f(QStringLiteral("Liberation Sans"));
+    for (const SkriptWort& w : woerter) {
+        const QRectF k(ziel.left() + w.kasten.left() * ziel.width(), ziel.top() + w.kasten.top() * ziel.height(),
+                       w.kasten.width() * ziel.width(), w.kasten.height() * ziel.height());
+        if (k.width() <= 0 || k.height() <= 0 || w.text.isEmpty()) continue;
+        f.setPixelSize(std::max(1, int(std::lround(k.height() * 0.8))));
+        p.setFont(f);
+        const QFontMetricsF fm(f, p.device());
+        const double breite = fm.horizontalAdvance(w.text);
+        if (breite <= 0) continue;
+        p.save();
+        p.translate(k.left(), k.top() + fm.ascent() + (k.height() - fm.height()) / 2);
+        p.scale(k.width() / breite, 1.0);
+        p.drawText(QPointF(0, 0), w.text);
+        p.restore();
+    }
+    p.restore();
+}
+
+}  // namespace
+
+QList<QList<SkriptWort>> skriptWoerter(const QString& pfad, int erste, int anzahl) {
+    if (erste < 0 || anzahl <= 0) return {};
+    QList<QList<SkriptWort>> seiten(anzahl);
+    if (pfad.isEmpty()) return seiten;
+    const qint64 frist = kWortZeitMs + kWortZeitJeSeiteMs * anzahl;
+    const qint64 grenze = kWortAusgabeGrenze + kWortAusgabeJeSeite * anzahl;
+    QProcess prozess;
+    prozess.setProgram(QStringLiteral("pdftotext"));
+    prozess.setArguments({QStringLiteral("-bbox"), QStringLiteral("-q"), QStringLiteral("-f"), QString::number(erste + 1),
+                          QStringLiteral("-l"), QString::number(erste + anzahl), QStringLiteral("--"), pfad,
+                          QStringLiteral("-")});
+    prozess.setStandardInputFile(QProcess::nullDevice());
+    prozess.start();
+    if (!prozess.waitForStarted(int(std::min<qint64>(frist, 60000)))) return seiten;
+    QByteArray ausgabe;
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto aufgeben = [&] {
+        prozess.kill();
+        prozess.waitForFinished(1000);
+        return QList<QList<SkriptWort>>(anzahl);
+    };
+    while (prozess.state() != QProcess::NotRunning) {
+        const qint64 rest = frist - uhr.elapsed();
+        if (rest <= 0) return aufgeben();
+        prozess.waitForReadyRead(int(std::min<qint64>(rest, 1000)));
+        ausgabe += prozess.readAllStandardOutput();
+        if (ausgabe.size() > grenze) return aufgeben();
+    }
+    ausgabe += prozess.readAllStandardOutput();
+    if (ausgabe.size() > grenze || prozess.exitStatus() != QProcess::NormalExit || prozess.exitCode() != 0)
+        return seiten;
+    // The tool writes one <page> per page asked for, in order.
+    QXmlStreamReader xml(ausgabe);
+    int seite = -1;
+    double breite = 0, hoehe = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            ++seite;
+            breite = a.value(QLatin1String("width")).toDouble();
+            hoehe = a.value(QLatin1String("height")).toDouble();
+        } else if (xml.name() == QLatin1String("word") && seite >= 0 && seite < anzahl && breite > 0 && hoehe > 0) {
+            const double x1 = a.value(QLatin1String("xMin")).toDouble(), y1 = a.value(QLatin1String("yMin")).toDouble();
+            const double x2 = a.value(QLatin1String("xMax")).toDouble(), y2 = a.value(QLatin1String("yMax")).toDouble();
+            const QString text = xml.readElementText();
+            if (!text.isEmpty() && x2 > x1 && y2 > y1)
+                seiten[seite] << SkriptWort{text, QRectF(x1 / breite, y1 / hoehe, (x2 - x1) / breite, (y2 - y1) / hoehe)};
+        }
+    }
+    return seiten;
+}
+
+QList<SkriptWort> skriptWoerter(const QString& pfad, int seite) {
+    const QList<QList<SkriptWort>> seiten = skriptWoerter(pfad, seite, 1);
+    return seiten.isEmpty() ? QList<SkriptWort>{} : seiten.first();
+}
+
 RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seitenZahl,
                                            const std::function<QByteArray(int)>& seiteSicher, const QString& ziel,
                                            const std::function<void(int, int)>& fortschritt) {
     RegiebuchPdfErgebnis erg;
     QList<QByteArray> seiten;
+    QList<QList<SkriptWort>> woerter;  // per page written, the script's words
+    QList<QSizeF> skriptSeiten;         // per page written, the script page in composed pixels
     QSize letzte;
+    // The script's words of every page in one run of the tool: a run per page cost most
+    // of the export on a long script.
+    const QList<QList<SkriptWort>> skriptText = skriptWoerter(d.skriptPfad, 0, seitenZahl);
     for (int i = 0; i < seitenZahl; ++i) {
         if (fortschritt) fortschritt(i + 1, seitenZahl);
         const QByteArray png = seiteSicher ? seiteSicher(i) : QByteArray();
@@ -349,6 +460,7 @@ RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seite
             continue;
         }
         QImage fertig = regiebuchSeite(d, i, bild);
+        const QSizeF skriptSeite(bild.size());
         bild = QImage();
         QByteArray kodiert;
         QBuffer puffer(&kodiert);
@@ -359,6 +471,8 @@ RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seite
         }
         letzte = fertig.size();
         seiten.append(std::move(kodiert));
+        woerter.append(i < skriptText.size() ? skriptText[i] : QList<SkriptWort>{});
+        skriptSeiten.append(skriptSeite);
     }
 
     if (seiten.isEmpty()) {
@@ -394,6 +508,12 @@ RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seite
             if (bild.isNull()) continue;
             const QSizeF passt = QSizeF(bild.size()).scaled(seite.size(), Qt::KeepAspectRatio);
             const QRectF r(seite.center() - QPointF(passt.width() / 2, passt.height() / 2), passt);
+            // The script's words first, the picture over them: the page looks as composed
+            // and its text can be found and copied.
+            const double massstab = r.width() / bild.width();
+            woerterLegen(p, QRectF(r.left() + markenSpalte(d) * massstab, r.top(), skriptSeiten[k].width() * massstab,
+                                   skriptSeiten[k].height() * massstab),
+                         woerter[k]);
             p.drawImage(r, bild);
         }
         p.end();

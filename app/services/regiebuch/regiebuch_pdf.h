@@ -32,6 +32,9 @@ struct RegiebuchPdfDaten {
     QString layout = QStringLiteral("aussen");  // "aussen" or "frei"
     double notizSchrift = 12.0;
     QSet<QString> mitAnker;  // cues whose plate shows the anchor
+    // The script PDF, whose words the export lays under each page's picture so that the
+    // document can be searched and its text copied; empty: pictures only.
+    QString skriptPfad;
     // The texts of the export in the interface language, chosen when the copy is taken.
     struct Texte {
         QString rolle = QStringLiteral("Rolle");
@@ -40,6 +43,11 @@ struct RegiebuchPdfDaten {
         QString titel = QStringLiteral("Regiebuch");
     } texte;
 };
+
+class AppLocalizations;
+
+// The export's texts in the language of `l`.
+RegiebuchPdfDaten::Texte regiebuchPdfTexte(const AppLocalizations& l);
 
 // A label as the export draws it (sizes in pixels of the composed picture).
 struct BadgeMeta {
@@ -59,6 +67,19 @@ void paintBadge(QPainter& p, const QRectF& r, const BadgeMeta& b);
 double markenSpalte(const RegiebuchPdfDaten& d);
 // The composed picture of page i over its page picture (W x H pixels).
 QImage regiebuchSeite(const RegiebuchPdfDaten& d, int seite, const QImage& bild);
+
+// A word of a script page and its box, in fractions of the page (0 … 1 from the top left).
+struct SkriptWort {
+    QString text;
+    QRectF kasten;
+};
+// The words of the `anzahl` pages from page `erste` (from 0) of the PDF at `pfad`, one
+// list per page, read by poppler's pdftotext in one run (its own process, bounded in time
+// and in what it may print, both by the number of pages); every list empty when the tool
+// is missing or fails, a page's list empty when it has no text.
+QList<QList<SkriptWort>> skriptWoerter(const QString& pfad, int erste, int anzahl);
+// The words of page `seite` alone.
+QList<SkriptWort> skriptWoerter(const QString& pfad, int seite);
 
 struct RegiebuchPdfErgebnis {
     int seiten = 0;           // pages in the document

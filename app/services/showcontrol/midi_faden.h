@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kulisso {
@@ -58,6 +59,16 @@ RtMidiZeiger<T> rtMidiNeu(RtMidi::Api api, const std::string& client) {
     midiServerTodUeberleben();
     std::lock_guard sperre(rtMidiKlientSperre());
     return RtMidiZeiger<T>(new T(api, client));
+}
+
+// An RtMidi JACK object made while no server ran connects later, in the first call that
+// needs the server (listing, naming, opening a port): such calls open a client too and go
+// under the same lock. Nothing that takes the lock itself (making or destroying an RtMidi
+// object, `jackWacheSichern`) may run inside `f`.
+template <class F>
+decltype(auto) rtMidiGesperrt(F&& f) {
+    std::lock_guard sperre(rtMidiKlientSperre());
+    return std::forward<F>(f)();
 }
 
 }  // namespace kulisso

@@ -33,11 +33,13 @@ void MidiGeraeteListe::laden() {
     m_laedt = true;
     const quint64 gen = ++m_generation;
     midiAuftrag([this, gen] {
-        bool ok = false;
-        QList<MidiGeraet> l = m_lesen(ok);
-        midiAufHauptschleife([this, gen, l, ok] {
+        QStringList befragt;
+        QList<MidiGeraet> l = m_lesen(befragt);
+        midiAufHauptschleife([this, gen, l, befragt] {
             if (gen != m_generation) return;  // a newer reading answers the waiting ones
             m_laedt = false;
+            const bool ok = !befragt.isEmpty();
+            if (m_nachLesung) m_nachLesung(l, befragt);
             if (ok)
                 m_liste = l;
             else

@@ -22,10 +22,15 @@ struct MidiGeraet {
 class MidiGeraeteListe {
 public:
     using Antwort = std::function<void(QList<MidiGeraet>)>;
-    // Runs on the MIDI thread; `ok` is false when no interface could be asked.
-    using Lesen = std::function<QList<MidiGeraet>(bool& ok)>;
+    // Runs on the MIDI thread; `befragt` gets the id prefix of every interface that
+    // answered. A reading none answered is not kept.
+    using Lesen = std::function<QList<MidiGeraet>(QStringList& befragt)>;
+    // Runs on the main loop after every reading, before its answers: what the interfaces
+    // that answered list now.
+    using NachLesung = std::function<void(const QList<MidiGeraet>& geraete, const QStringList& befragt)>;
 
-    explicit MidiGeraeteListe(Lesen lesen) : m_lesen(std::move(lesen)) {}
+    explicit MidiGeraeteListe(Lesen lesen, NachLesung nachLesung = {})
+        : m_lesen(std::move(lesen)), m_nachLesung(std::move(nachLesung)) {}
 
     void liste(Antwort antwort);
     void namen(std::function<void(QStringList)> antwort);
@@ -35,6 +40,7 @@ private:
     void laden();
 
     Lesen m_lesen;
+    NachLesung m_nachLesung;
     std::optional<QList<MidiGeraet>> m_liste;
     std::vector<Antwort> m_wartende;
     bool m_laedt = false;

@@ -1,6 +1,7 @@
 #include "services/showcontrol/midi_in.h"
 
 #include "l10n/app_localizations.h"
+#include "services/showcontrol/jack_wache.h"
 #include "services/showcontrol/midi_faden.h"
 #include "services/showcontrol/midi_geraete_liste.h"
 #include "services/showcontrol/tcp_kurz.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -71,21 +73,25 @@ void eingangsRuf(double, std::vector<unsigned char>* m, void* daten) {
     });
 }
 
-QList<MidiGeraet> eingaengeLesen(bool& ok) {
+QList<MidiGeraet> eingaengeLesen(QStringList& befragt) {
     QList<MidiGeraet> r;
-    ok = false;
     for (RtMidi::Api api : midiSchnittstellen()) {
         try {
             const auto liste = rtMidiNeu<RtMidiIn>(api, kEingangsClient);
             s_eingangsFehler.clear();
             liste->setErrorCallback(&eingangsFehlerRuf, nullptr);
-            const unsigned n = liste->getPortCount();
-            if (!s_eingangsFehler.empty()) continue;  // no server of this interface
-            ok = true;
-            for (unsigned i = 0; i < n; ++i) {
-                const QString name = QString::fromStdString(liste->getPortName(i));
+            QStringList namen;
+            const bool antwortet = rtMidiGesperrt([&] {
+                const unsigned n = liste->getPortCount();
+                if (!s_eingangsFehler.empty()) return false;  // no server of this interface
+                for (unsigned i = 0; i < n; ++i) namen << QString::fromStdString(liste->getPortName(i));
+                return true;
+            });
+            if (!antwortet) continue;
+            befragt << midiIdPraefix(api);
+            if (api == RtMidi::UNIX_JACK) jackWacheSichern();
+            for (const QString& name : namen)
                 if (!name.isEmpty()) r.append({name, midiIdPraefix(api) + name});
-            }
         } catch (const RtMidiError&) {
             // An interface that cannot be opened offers no devices.
         }
@@ -104,14 +110,20 @@ SendeErgebnis eingangOeffnen(quint64 id, const MidiGeraet& g, MidiEingang::Arten
         try {
             auto in = rtMidiNeu<RtMidiIn>(api, kEingangsClient);
             in->setErrorCallback(&eingangsFehlerRuf, nullptr);
-            const unsigned n = in->getPortCount();
-            for (unsigned i = 0; i < n; ++i) {
-                if (QString::fromStdString(in->getPortName(i)) != g.name) continue;
-                in->ignoreTypes(!arten.sysex, !arten.zeitcode, true);
-                in->setCallback(&eingangsRuf, zustellung.get());
-                in->openPort(i, "Kulisso in");
-                if (!in->isPortOpen()) break;
+            const bool offen = rtMidiGesperrt([&] {
+                const unsigned n = in->getPortCount();
+                for (unsigned i = 0; i < n; ++i) {
+                    if (QString::fromStdString(in->getPortName(i)) != g.name) continue;
+                    in->ignoreTypes(!arten.sysex, !arten.zeitcode, true);
+                    in->setCallback(&eingangsRuf, zustellung.get());
+                    in->openPort(i, "Kulisso in");
+                    return in->isPortOpen();
+                }
+                return false;
+            });
+            if (offen) {
                 offeneEingaenge()[id] = {std::move(in), std::move(zustellung)};
+                if (api == RtMidi::UNIX_JACK) jackWacheSichern();
                 return std::nullopt;
             }
         } catch (const RtMidiError& e) {
@@ -137,8 +149,25 @@ void eingangSchliessen(quint64 id) {
 
 // ---- Device list cache (main loop only) ----------------------------------------------
 
+QString nichtGefundenText(const QString& name) {
+    return tr2(u"MIDI-Gerät „"_s + name + u"“ nicht gefunden"_s, u"MIDI device “"_s + name + u"” not found"_s);
+}
+
 MidiGeraeteListe& eingaenge() {
-    static MidiGeraeteListe l([](bool& ok) { return eingaengeLesen(ok); });
+    static MidiGeraeteListe l([](QStringList& befragt) { return eingaengeLesen(befragt); },
+                              [](const QList<MidiGeraet>& l, const QStringList& befragt) { MidiEingang::_geraeteGelesen(l, befragt); });
+    static const bool beobachtet = [] {
+        jackBeobachten(
+            QCoreApplication::instance(),
+            [](const QString& server) {
+                MidiEingang::_jackServerWeg(server);
+                // A server that is back already (restarted at once) connects them again.
+                MidiEingaenge::neuLaden({});
+            },
+            [] { MidiEingaenge::neuLaden({}); });
+        return true;
+    }();
+    (void)beobachtet;
     return l;
 }
 
@@ -197,13 +226,49 @@ struct MidiEingang::Senke {
     quint64 portId = 0;
 };
 
-MidiEingang::MidiEingang(Arten arten, QObject* parent) : QObject(parent), m_arten(arten) {}
+namespace {
 
-MidiEingang::~MidiEingang() { schliessen(); }
+// Every reader there is, for the checks after a reading and a server's end.
+std::vector<MidiEingang*>& lebendeEingaenge() {
+    static std::vector<MidiEingang*> l;
+    return l;
+}
+
+}  // namespace
+
+MidiEingang::MidiEingang(Arten arten, QObject* parent) : QObject(parent), m_arten(arten) {
+    lebendeEingaenge().push_back(this);
+}
+
+MidiEingang::~MidiEingang() {
+    std::erase(lebendeEingaenge(), this);
+    schliessen();
+}
+
+void MidiEingang::_geraeteGelesen(const QList<MidiGeraet>& l, const QStringList& befragt) {
+    for (MidiEingang* e : std::vector<MidiEingang*>(lebendeEingaenge())) {
+        if (!e->m_offen || !std::any_of(befragt.begin(), befragt.end(), [e](const QString& p) { return e->m_offen->id.startsWith(p); }))
+            continue;
+        if (!l.contains(*e->m_offen)) e->verlieren();
+    }
+}
+
+void MidiEingang::_jackServerWeg(const QString& server) {
+    const QString jack = midiIdPraefix(RtMidi::UNIX_JACK);
+    for (MidiEingang* e : std::vector<MidiEingang*>(lebendeEingaenge()))
+        if (e->m_offen && e->m_offen->id.startsWith(jack) && e->m_server == server) e->verlieren();
+}
+
+void MidiEingang::verlieren() {
+    const QString name = m_offen->name;
+    schliessen();
+    emit verloren(nichtGefundenText(name));
+}
 
 void MidiEingang::schliessen() {
     ++m_stand;
     m_geraet.clear();
+    m_offen.reset();
     if (!m_senke) return;
     const quint64 id = m_senke->portId;
     m_senke.reset();  // messages still in flight are dropped
@@ -235,17 +300,24 @@ void MidiEingang::oeffnen(const QString& name, SendeFertig fertig) {
         const MidiEingang::Arten arten = selbst->m_arten;
         std::weak_ptr<Senke> schwach = senke;
         midiAuftrag([id, g, arten, z = zustellung.release(), fertig, schwach]() mutable {
+            // The server a JACK input reaches is the one its client opens on now.
+            const QString server = jackServerName();
             SendeErgebnis r = eingangOeffnen(id, g, arten, std::unique_ptr<Zustellung>(z));
-            midiAufHauptschleife([r, fertig, schwach, id] {
+            midiAufHauptschleife([r, fertig, schwach, id, g, server] {
+                auto s = schwach.lock();
+                const bool seins = s && s->eingang && s->eingang->m_senke == s;
                 if (r) {
                     // The port did not open: forget it, so the reader shows none.
-                    if (auto s = schwach.lock(); s && s->eingang && s->eingang->m_senke == s) {
+                    if (seins) {
                         s->eingang->m_senke.reset();
                         s->eingang->m_geraet.clear();
                     }
-                } else if (schwach.expired()) {
+                } else if (!s) {
                     // Closed while it was opening.
                     midiAuftrag([id] { eingangSchliessen(id); });
+                } else if (seins) {
+                    s->eingang->m_offen = g;
+                    s->eingang->m_server = server;
                 }
                 fertig(r);
             });
@@ -256,7 +328,7 @@ void MidiEingang::oeffnen(const QString& name, SendeFertig fertig) {
         MidiEingaenge::neuLaden([mitGeraet, name, fertig, selbst, stand](const QList<MidiGeraet>& neu) {
             if (std::optional<MidiGeraet> g = eingangSuchen(neu, name)) return mitGeraet(*g);
             if (selbst && selbst->m_stand == stand) selbst->m_geraet.clear();
-            fertig(tr2(u"MIDI-Gerät „"_s + name + u"“ nicht gefunden"_s, u"MIDI device “"_s + name + u"” not found"_s));
+            fertig(nichtGefundenText(name));
         });
     });
 }
@@ -289,6 +361,10 @@ std::optional<QString> midiAktionFuer(const MidiInEvent& e, const OrdMap<QString
 MidiIn::MidiIn(QObject* parent) : QObject(parent), m_eingang(MidiEingang::Arten{}, this) {
     connect(&m_eingang, &MidiEingang::nachricht, this, [this](const QByteArray& b) {
         if (std::optional<MidiInEvent> e = midiInEventAus(b)) emit events(*e);
+    });
+    connect(&m_eingang, &MidiEingang::verloren, this, [this](const QString& fehler) {
+        m_hoert = false;
+        emit verloren(fehler);
     });
 }
 

@@ -6,7 +6,9 @@
 // so the remote hears only the device chosen for it and the time-code chase only its
 // own: a keyboard or another program's port never fires a GO. Ports are opened and
 // closed on the MIDI thread; RtMidi's callback hands a copy of each message to the
-// main loop at once (no polling).
+// main loop at once (no polling). A reader whose device goes away closes its port and
+// says so: when its JACK server ends, and when a reading of the inputs no longer lists
+// the device.
 
 #include "models/json_lesen.h"
 #include "services/showcontrol/midi_out.h"
@@ -57,15 +59,28 @@ public:
     // The device open or being opened; empty when none.
     QString geraet() const { return m_geraet; }
 
+    // After a reading of the inputs: a reader whose device is no longer listed by an
+    // interface that answered has lost it.
+    static void _geraeteGelesen(const QList<MidiGeraet>& geraete, const QStringList& befragt);
+    // That JACK server has gone: every reader on one of its devices has lost it.
+    static void _jackServerWeg(const QString& server);
+
 signals:
     void nachricht(const QByteArray& bytes);
+    // The open device went away (unplugged, its JACK server stopped): the port is
+    // closed, `geraet()` is empty, and `fehler` says so as an open that did not find
+    // it would. A later `oeffnen` connects again.
+    void verloren(const QString& fehler);
 
 private:
     struct Senke;
+    void verlieren();
     Arten m_arten;
     QString m_geraet;
     quint64 m_stand = 0;  // raised by every open and close
     std::shared_ptr<Senke> m_senke;
+    std::optional<MidiGeraet> m_offen;  // the device once its port is open
+    QString m_server;                   // the JACK server it was opened on
 };
 
 // One remote event: a note-on (velocity above 0) or a control change.
@@ -97,11 +112,15 @@ public:
     void listen(const QString& name, SendeFertig fertig);
     void stop();
     QString geraet() const { return m_hoert ? m_name : QString(); }
-    // The device listening or being connected; empty after a failure.
+    // The device listening or being connected; empty after a failure and after the
+    // device went away.
     QString angefragt() const { return m_eingang.geraet(); }
 
 signals:
     void events(const MidiInEvent& e);
+    // The device it listened on went away; `fehler` says so. It listens again after the
+    // next `listen`.
+    void verloren(const QString& fehler);
 
 private:
     MidiEingang m_eingang;

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "services/showcontrol/midi_faden.h"
+#include "services/showcontrol/jack_wache.h"
 #include "services/showcontrol/midi_geraete_liste.h"
 #include "services/showcontrol/tcp_kurz.h"
 #include "utils/showcontrol/sc_text.h"
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,26 +33,42 @@ const char* const kPortName = "Kulisso GO";
 class MidiArbeiter {
 public:
     ~MidiArbeiter() {
-        for (auto& [id, out] : m_offen) {
+        for (auto& [id, o] : m_offen) {
             try {
-                out->closePort();
+                o.out->closePort();
             } catch (...) {
             }
         }
     }
 
-    // The outputs of every interface that opens; `ok` is false when none does.
-    QList<MidiGeraet> lesen(bool& ok) {
+    // That JACK server has gone: its lister and the outputs connected through it are
+    // dead (they would take bytes and deliver none). The next reading and the next send
+    // connect anew.
+    void jackServerWeg(const QString& server) {
+        const QString jack = midiIdPraefix(RtMidi::UNIX_JACK);
+        std::erase_if(m_schnitt, [&](const Schnittstelle& s) { return s.api == RtMidi::UNIX_JACK && s.server == server; });
+        std::erase_if(m_offen, [&](const auto& e) { return e.first.startsWith(jack) && e.second.server == server; });
+    }
+
+    // The outputs of every interface that answers.
+    QList<MidiGeraet> lesen(QStringList& befragt) {
         einrichten();
-        ok = !m_schnitt.empty();
         QList<MidiGeraet> r;
         for (Schnittstelle& s : m_schnitt) {
+            m_fehler.clear();
             try {
-                const unsigned n = s.liste->getPortCount();
-                for (unsigned i = 0; i < n; ++i) {
-                    const QString name = QString::fromStdString(s.liste->getPortName(i));
+                QStringList namen;
+                const bool antwortet = rtMidiGesperrt([&] {
+                    const unsigned n = s.liste->getPortCount();
+                    if (!m_fehler.empty()) return false;  // no server of this interface
+                    for (unsigned i = 0; i < n; ++i) namen << QString::fromStdString(s.liste->getPortName(i));
+                    return true;
+                });
+                if (!antwortet) continue;
+                befragt << s.praefix;
+                if (s.api == RtMidi::UNIX_JACK) jackWacheSichern();
+                for (const QString& name : namen)
                     if (!name.isEmpty()) r.append({name, s.praefix + name});
-                }
             } catch (const RtMidiError&) {
                 // An interface that fails to list offers no devices this time.
             }
@@ -60,15 +78,23 @@ public:
 
     SendeErgebnis senden(const MidiGeraet& g, const QByteArray& bytes) {
         auto it = m_offen.find(g.id);
+        // A JACK output whose server ended takes bytes that never leave, and once JACK's
+        // buffer is full its send waits for good: it connects anew instead (and fails
+        // while the server is away). The watcher sees the end before the main loop does.
+        if (it != m_offen.end() && g.id.startsWith(midiIdPraefix(RtMidi::UNIX_JACK)) && !jackWacheSichern(it->second.server)) {
+            m_offen.erase(it);
+            it = m_offen.end();
+        }
         if (it == m_offen.end()) {
             RtMidiZeiger<RtMidiOut> out;
+            const QString server = jackServerName();
             auto fehler = verbinden(g, out);
             if (fehler) return fehler;
-            it = m_offen.emplace(g.id, std::move(out)).first;
+            it = m_offen.emplace(g.id, Offen{std::move(out), server}).first;
         }
         m_fehler.clear();
         try {
-            it->second->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+            it->second.out->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
         } catch (const RtMidiError& e) {
             return QString::fromStdString(e.getMessage());
         }
@@ -81,6 +107,11 @@ private:
         RtMidi::Api api;
         QString praefix;
         RtMidiZeiger<RtMidiOut> liste;
+        QString server;  // JACK's: the server the lister reaches
+    };
+    struct Offen {
+        RtMidiZeiger<RtMidiOut> out;
+        QString server;  // JACK's: the server the output was connected through
     };
 
     static void fehlerRuf(RtMidiError::Type, const std::string& text, void* selbst) {
@@ -94,12 +125,17 @@ private:
         return out;
     }
 
+    // A lister for every interface that has none (yet, or again after its JACK server
+    // went away). JACK's lists the server a client opens on now, as the outputs it
+    // connects do.
     void einrichten() {
-        if (m_eingerichtet) return;
-        m_eingerichtet = true;
+        const QString server = jackServerName();
+        std::erase_if(m_schnitt, [&](const Schnittstelle& s) { return s.api == RtMidi::UNIX_JACK && s.server != server; });
         for (RtMidi::Api api : midiSchnittstellen()) {
+            if (std::any_of(m_schnitt.begin(), m_schnitt.end(), [api](const Schnittstelle& s) { return s.api == api; }))
+                continue;
             try {
-                m_schnitt.push_back({api, midiIdPraefix(api), neuerAusgang(api)});
+                m_schnitt.push_back({api, midiIdPraefix(api), neuerAusgang(api), api == RtMidi::UNIX_JACK ? server : QString()});
             } catch (const RtMidiError&) {
                 // No ALSA sequencer (or no JACK library) on this machine: skip it.
             }
@@ -115,14 +151,20 @@ private:
             m_fehler.clear();
             try {
                 out = neuerAusgang(s.api);
-                const unsigned n = out->getPortCount();
-                for (unsigned i = 0; i < n; ++i) {
-                    if (QString::fromStdString(out->getPortName(i)) != g.name) continue;
-                    out->openPort(i, kPortName);
-                    // openPort returns once the subscription or connection is made;
-                    // a port that is not open gets no bytes.
-                    if (out->isPortOpen()) return std::nullopt;
-                    break;
+                const bool offen = rtMidiGesperrt([&] {
+                    const unsigned n = out->getPortCount();
+                    for (unsigned i = 0; i < n; ++i) {
+                        if (QString::fromStdString(out->getPortName(i)) != g.name) continue;
+                        out->openPort(i, kPortName);
+                        // openPort returns once the subscription or connection is made;
+                        // a port that is not open gets no bytes.
+                        return out->isPortOpen();
+                    }
+                    return false;
+                });
+                if (offen) {
+                    if (s.api == RtMidi::UNIX_JACK) jackWacheSichern();
+                    return std::nullopt;
                 }
             } catch (const RtMidiError& e) {
                 m_fehler = e.getMessage();
@@ -137,8 +179,7 @@ private:
     }
 
     std::vector<Schnittstelle> m_schnitt;
-    bool m_eingerichtet = false;
-    std::map<QString, RtMidiZeiger<RtMidiOut>> m_offen;  // device id -> connected output
+    std::map<QString, Offen> m_offen;  // device id -> connected output
     std::string m_fehler;                                    // last report of RtMidi
 };
 
@@ -163,7 +204,14 @@ void aufHauptschleife(std::function<void()> f) { midiAufHauptschleife(std::move(
 // ---- Device list cache (main loop only) -------------------------------------------------
 
 MidiGeraeteListe& ausgaenge() {
-    static MidiGeraeteListe l([](bool& ok) { return arbeiter().lesen(ok); });
+    static MidiGeraeteListe l([](QStringList& befragt) { return arbeiter().lesen(befragt); });
+    static const bool beobachtet = [] {
+        jackBeobachten(QCoreApplication::instance(),
+                       [](const QString& server) { auftragAnArbeiter([server](MidiArbeiter& a) { a.jackServerWeg(server); }); },
+                       {});
+        return true;
+    }();
+    (void)beobachtet;
     return l;
 }
 

@@ -5,7 +5,8 @@
 // The platform calls (listing, connecting, sending) can block, so they run on one
 // MIDI thread of their own; requests and answers pass through the caller's event
 // loop, in order, and each request is answered exactly once. A device once connected
-// stays connected for the whole run.
+// stays connected, unless its JACK server goes away (jack_wache.h): the next send then
+// connects anew, or says why it cannot.
 
 #include "services/showcontrol/midi_geraete_liste.h"
 #include "services/showcontrol/sende_ergebnis.h"

@@ -393,8 +393,28 @@ void SyncService::_hostPing() {
 
 bool SyncService::_sendeAn(QWebSocket* v, const Json& m) {
     if (!v || v->state() != QAbstractSocket::ConnectedState) return false;
+    if (isHost && _clients.contains(v)) return _anGast(v, alsText(m));
     v->sendTextMessage(alsText(m));
     return true;
+}
+
+bool SyncService::_anGast(QWebSocket* v, const QString& text) {
+    v->sendTextMessage(text);
+    // What the socket could not pass on yet stays in this process: a guest that stopped
+    // reading (a stalled network, a sleeping laptop) would hold every later message here.
+    const qint64 wartet = v->bytesToWrite();
+    if (wartet <= kMaxRueckstau) return true;
+    const QString id = _clientIds.value(v);
+    QString name = id;
+    for (const SyncUser& u : _users)
+        if (u.id == id) name = u.name;
+    qDebug().noquote() << "Sitzung:" << name << "(" + _clientAdressen.value(v) + ")"
+                       << "liest nicht mit," << wartet / (1024 * 1024)
+                       << "MiB warten auf ihn - aus der Sitzung genommen; tritt er wieder bei, bekommt er den neuesten Stand";
+    v->disconnect(this);
+    v->abort();
+    _removeClient(v);
+    return false;
 }
 
 void SyncService::_broadcastText(QWebSocket* ausser, const QString& text) {
@@ -404,7 +424,7 @@ void SyncService::_broadcastText(QWebSocket* ausser, const QString& text) {
         // A closing connection is not dropped here: it leaves through its close, queued
         // behind what it sent before; removed now, its last messages would be lost.
         if (v->state() != QAbstractSocket::ConnectedState) continue;
-        v->sendTextMessage(text);
+        _anGast(v, text);
     }
 }
 
@@ -432,6 +452,7 @@ void SyncService::_sende(const Json& m) {
 
 void SyncService::_removeClient(QWebSocket* v) {
     _halloGebremst.remove(v);
+    _claimTore.remove(v);
     _lastSeen.remove(v);
     _clientAdressen.remove(v);
     _medienSendet.remove(v);
@@ -463,6 +484,7 @@ void SyncService::_abweisen(QWebSocket* v, const char* grund) {
     _clientIds.remove(v);
     _halloFrist.remove(v);
     _halloGebremst.remove(v);
+    _claimTore.remove(v);
     v->disconnect(this);
     connect(v, &QWebSocket::disconnected, v, &QObject::deleteLater);
     _lastSeen.remove(v);
@@ -543,11 +565,7 @@ void SyncService::_handleServerMessage(QWebSocket* v, const QString& text, const
         }
         if (!_clientIds.contains(v)) return;
         const QString absender = _clientIds.value(v);
-        if (*typ != u"caller_claim" && _fahrerVonAbsender(m, absender, false) && _nimmFahrerStand(m)) {
-            Json s = _fahrerStand();
-            s["type"] = "caller_state";
-            _broadcastExcept(v, s);
-        }
+        if (*typ != u"caller_claim" && _fahrerVonAbsender(m, absender, false)) _claimVonGast(v, m, false);
         if (*typ == u"note_add" || *typ == u"note_edit") {
             const auto it = m.find("note");
             if (it == m.end() || !it->is_object()) throw std::runtime_error("note fehlt");
@@ -596,23 +614,25 @@ void SyncService::_handleServerMessage(QWebSocket* v, const QString& text, const
             const auto it = m.find("prod");
             if (it != m.end() && it->is_object()) {
                 _produktionsGast = v;
-                if (onProduction) onProduction(*it);
+                QString von;
+                for (const SyncUser& u : _users)
+                    if (u.id == absender) von = u.name;
+                if (onProduction) onProduction(*it, von);
             }
         } else if (*typ == u"active_cue") {
+            // Its sender's claim that is still waiting for its turn came first.
+            _claimWartendNehmen(v);
             if (absender != fahrerId) return;
             _nimmCueStand(m);
             _broadcastText(v, text);
         } else if (*typ == u"clock") {
+            _claimWartendNehmen(v);
             if (absender != fahrerId) return;
             _uhrAnnehmen(m);
             _broadcastText(v, text);
         } else if (*typ == u"caller_claim") {
             if (!_fahrerVonAbsender(m, absender, true)) return;
-            if (_nimmUebernahme(m)) {
-                Json s = _fahrerStand();
-                s["type"] = "caller_claim";
-                _broadcastExcept(v, s);
-            }
+            _claimVonGast(v, m, true);
         } else if (*typ == u"checklist_toggle") {
             const QString liste = sitzung_feld::text(m, "checklistId").value_or(QString());
             const QString punkt = sitzung_feld::text(m, "itemId").value_or(QString());
@@ -786,6 +806,62 @@ bool SyncService::_nimmUebernahme(const Json& m) {
     return _nimmFahrerStand(k);
 }
 
+void SyncService::_claimVonGast(QWebSocket* v, const Json& m, bool alsClaim) {
+    // Only the fields of a claim are kept (the message may be a large note).
+    Json felder = Json::object();
+    for (const char* k : {"fn", "fz", "fi", "userId"})
+        if (const auto it = m.find(k); it != m.end()) felder[k] = *it;
+    // A claim that is not newer changes nothing and costs nothing: it takes no turn, so
+    // the guest's next real claim is not held back by it.
+    if (felder.contains("fn") && felder["fn"].is_number()) {
+        const int64_t fn = *zahl(felder, "fn");
+        const int64_t fz = zahl(felder, "fz").value_or(0);
+        const QString fi = sitzung_feld::text(felder, "fi").value_or(QString());
+        if (!_istNeuer(fn, fz, fi, fahrerNummer, fahrerZeit, fahrerId)) return;
+    } else if (!alsClaim) {
+        return;
+    }
+    ClaimTor& tor = _claimTore[v];
+    const int64_t jetzt = _jetzt();
+    // A clock set back counts as time passed: a claim is never held longer than one turn.
+    const int64_t seit = jetzt - tor.zuletzt;
+    if (!tor.wartet && (!tor.hat || seit >= kClaimAbstandMs || seit < 0)) {
+        tor.hat = true;
+        tor.zuletzt = jetzt;
+        _claimNehmen(v, felder, alsClaim);
+        return;
+    }
+    // Faster than a hand: the newest claim waits for the guest's next turn, once.
+    tor.alsClaim = tor.wartet ? (tor.alsClaim || alsClaim) : alsClaim;
+    const bool neu = !tor.wartet;
+    tor.wartet = std::move(felder);
+    if (!neu) return;
+    if (!tor.wecker) {
+        tor.wecker = m_zeit->wecker();
+        tor.wecker->wenn = [this, v] { _claimWartendNehmen(v); };
+    }
+    tor.wecker->starte(int(std::clamp<int64_t>(kClaimAbstandMs - seit, 1, kClaimAbstandMs)), false);
+}
+
+void SyncService::_claimWartendNehmen(QWebSocket* v) {
+    const auto it = _claimTore.find(v);
+    if (it == _claimTore.end() || !it->wartet) return;
+    const Json felder = std::move(*it->wartet);
+    const bool alsClaim = it->alsClaim;
+    it->wartet.reset();
+    if (it->wecker) it->wecker->halte();
+    it->hat = true;
+    it->zuletzt = _jetzt();
+    if (_clientIds.contains(v)) _claimNehmen(v, felder, alsClaim);
+}
+
+void SyncService::_claimNehmen(QWebSocket* v, const Json& felder, bool alsClaim) {
+    if (!(alsClaim ? _nimmUebernahme(felder) : _nimmFahrerStand(felder))) return;
+    Json s = _fahrerStand();
+    s["type"] = alsClaim ? "caller_claim" : "caller_state";
+    _broadcastExcept(v, s);
+}
+
 void SyncService::_nimmCueStand(const Json& m) {
     activeSceneId = sitzung_feld::text(m, "sceneId").value_or(QString());
     activeCueId = sitzung_feld::text(m, "cueId").value_or(QString());
@@ -910,6 +986,7 @@ void SyncService::stop() {
     _medienSendet.clear();
     _halloFrist.clear();
     _halloGebremst.clear();
+    _claimTore.clear();
     _codeFehlerAlle.clear();
     if (_hinweisTimer) _hinweisTimer->halte();
     codeHinweis.clear();
@@ -954,15 +1031,29 @@ void SyncService::stop() {
 }
 
 void SyncService::verlassen(std::function<void()> fertig) {
-    const auto danach = [this, fertig] {
-        stop();
-        if (fertig) fertig();
+    const int gen = _generation;
+    const auto gehen = [this, fertig, gen] {
+        // A stop or a new session came while the unsent went out: nothing left to leave.
+        if (gen != _generation) {
+            if (fertig) fertig();
+            return;
+        }
+        const auto danach = [this, fertig] {
+            stop();
+            if (fertig) fertig();
+        };
+        if (isHost && _server) {
+            _uebergeben(danach);
+        } else {
+            danach();
+        }
     };
-    if (isHost && _server) {
-        _uebergeben(danach);
-    } else {
-        danach();
-    }
+    // What this computer has not sent yet goes first: a host's last edit before its
+    // successor takes over (one connection keeps the order), a guest's before its line ends.
+    if (vorDemVerlassen && (isHost || zielAdresse))
+        vorDemVerlassen(gehen);
+    else
+        gehen();
 }
 
 // ---- Own addresses ---------------------------------------------------------------------

@@ -14,6 +14,10 @@
 // The code is compared in constant time and never logged nor shown. A guest's claim
 // of the GO, its typing flag and its cue count only for the guest itself.
 //
+// What one guest can cost the host is bounded too: what waits unsent for it (a guest
+// that stopped reading is taken out of the session past `kMaxRueckstau`), and its claims
+// of the GO (taken at a hand's pace at most; a flood is folded into its newest claim).
+//
 // The application makes one service per run (kulisso_main); it is an ordinary object
 // so a test runs a host and ten guests in one process, on a clock of its own
 // (SyncZeit). Operations never throw: failures end in `statusText` with `hasError`.
@@ -80,6 +84,19 @@ struct WiederAufgenommen {
     QString name;
 };
 
+struct NichtWiederAufgenommen {
+    bool gastgeber = false;  // the remembered session was this computer's own
+};
+
+// What a new join or hosting can start with (the dialogs fill their fields with it).
+struct BeitrittVorlage {
+    QString adresse;  // the host's address; empty for a session this computer hosted
+    int port = 8765;
+    QString name;
+    QString rolle;
+    bool gastgeber = false;
+};
+
 // The discovery answer of a host ("GET /sitzung").
 struct SitzungsAuskunft {
     int gaeste = 0;
@@ -116,6 +133,16 @@ public:
     static constexpr qint64 kMaxSprung = 1000;  // largest claim counter jump a guest may make
     static constexpr qint64 kMaxMedien = 2LL * 1024 * 1024 * 1024;
     static constexpr int kStueck = 196608;
+    // What may wait unsent for one guest: the largest production in flight and the next
+    // one. A guest that does not read past this is taken out of the session (it comes
+    // back up to date when it joins again); the host's memory stays bounded.
+    static constexpr qint64 kMaxRueckstau = 2 * kMaxProduktion;
+    // A media file goes on to a guest only while less than this waits for it, so a slow
+    // reader gets its file at its own pace instead of reaching the bound above.
+    static constexpr qint64 kMedienVorlauf = 4LL * kStueck * 4 / 3;
+    // One guest's claims of the GO taken at most this often: a hand presses no faster,
+    // a flood beyond it is folded into its newest claim, taken when the time is up.
+    static constexpr int kClaimAbstandMs = 50;
 
     explicit SyncService(std::shared_ptr<SyncZeit> zeit = echteSyncZeit(), QObject* parent = nullptr);
 
@@ -157,12 +184,19 @@ public:
 
     std::optional<GastgeberWechsel> gastgeberWechsel;
     std::optional<WiederAufgenommen> wiederAufgenommen;
+    // A remembered session that was not taken up because its code was kept nowhere
+    // (one-shot, read by the shell like the notices above).
+    std::optional<NichtWiederAufgenommen> nichtWiederAufgenommen;
+    // What the join and host dialogs start with: what was kept of a session not taken
+    // up (never its code); cleared once a session stands.
+    std::optional<BeitrittVorlage> beitrittVorlage;
 
     QList<SyncUser> users() const { return _users; }
     std::optional<QString> gastgeberName() const;
     bool mitCode() const;
     void gastgeberWechselGelesen() { gastgeberWechsel.reset(); }
     void wiederAufgenommenGelesen() { wiederAufgenommen.reset(); }
+    void nichtWiederAufgenommenGelesen() { nichtWiederAufgenommen.reset(); }
     // The participant list a guest last received (survives the loss of its host).
     QList<SyncUser> letzteNutzer() const { return _letzteNutzer; }
     // The known peers of the chain, in order.
@@ -177,7 +211,9 @@ public:
                       const QList<std::pair<QString, SyncBekannter>>& bekannte = {},
                       std::optional<QString> kette = std::nullopt, bool sucht = false);
     // A host hands the session over first (at most 1.5 s per candidate); then `stop`.
-    // `fertig` runs once the service has stopped.
+    // Before either, `vorDemVerlassen` (when set) sends what this computer has not sent
+    // yet. `fertig` runs once the service has stopped; a start or stop in between ends
+    // the leaving, and `fertig` runs then.
     void verlassen(std::function<void()> fertig = {});
     void stop();
     void dispose();
@@ -199,7 +235,9 @@ public:
 
     // ---- Callbacks into the application -----------------------------------------------
 
-    std::function<void(const Json&)> onProduction;
+    // A production arrived, with the participant name of the one who sent it (a guest's
+    // at the host, the host's at a guest; empty when the session does not know it).
+    std::function<void(const Json& prod, const QString& von)> onProduction;
     std::function<void()> onGuestJoined;
     std::function<std::optional<QList<RehearsalNote>>()> getNotes;
     std::function<void(const QString& sceneId, const QString& cueId, const QString& label)> onActiveCue;
@@ -214,6 +252,10 @@ public:
     std::function<void(const QString& noteId)> onNoteDeleted;
     std::function<void(int64_t ms, bool running, int64_t ziel)> onClock;
     std::function<void(const std::optional<Json>&)> onMerken;
+    // Runs when this computer is about to leave its session (the disconnect button, the
+    // rehearsal screen, the quit): it sends what is unsent and calls `weiter` once that
+    // is through, from the event loop and never from inside a notification.
+    std::function<void(std::function<void()> weiter)> vorDemVerlassen;
 
     // ---- Own addresses ------------------------------------------------------------------
 
@@ -267,6 +309,9 @@ private:
     void _hostPing();
     void _sende(const Json& m);
     bool _sendeAn(QWebSocket* v, const Json& m);
+    // Writes to a guest of this host; a guest that has more than `kMaxRueckstau` waiting
+    // is taken out of the session. False when nothing was written or it was taken out.
+    bool _anGast(QWebSocket* v, const QString& text);
     QByteArray _auskunft() const;
     bool _codeGesperrt(const QString& adresse);
     void _codeFalsch(const QString& adresse);
@@ -279,6 +324,14 @@ private:
     bool _nimmFahrerStand(const Json& m);
     bool _nimmUebernahme(const Json& m);
     bool _fahrerVonAbsender(const Json& m, const QString& absender, bool kurzform) const;
+    // A guest's claim at the host: taken at once, or folded into the guest's next turn
+    // when it claimed less than `kClaimAbstandMs` ago. `alsClaim`: a "caller_claim"
+    // (relayed as one), else claim fields of another message (relayed as "caller_state").
+    void _claimVonGast(QWebSocket* v, const Json& m, bool alsClaim);
+    void _claimNehmen(QWebSocket* v, const Json& felder, bool alsClaim);
+    // Takes a guest's claim still waiting for its turn now (before its later messages
+    // that need it).
+    void _claimWartendNehmen(QWebSocket* v);
     void _nimmCueStand(const Json& m);
     void _uhrAnnehmen(const Json& m);
 
@@ -349,6 +402,16 @@ private:
     QHash<QString, int64_t> _codeSperreBis;      // address -> end of its lock-out
     QList<int64_t> _codeFehlerAlle;              // times of wrong codes from any address
     QHash<QWebSocket*, std::shared_ptr<SyncWecker>> _halloGebremst;  // hellos waiting out the brake
+    // Each guest's claims of the GO: when its last one was taken, and the newest one that
+    // waits for its turn (only its fields), with the timer that takes it.
+    struct ClaimTor {
+        int64_t zuletzt = 0;
+        bool hat = false;
+        std::optional<Json> wartet;
+        bool alsClaim = false;
+        std::shared_ptr<SyncWecker> wecker;
+    };
+    QHash<QWebSocket*, ClaimTor> _claimTore;
     std::unique_ptr<SyncWecker> _hinweisTimer;   // clears the notice once the brake is over
 
     std::unique_ptr<SyncWecker> _pingTimer;

@@ -1,7 +1,8 @@
 // Media files over the session's own connections: a guest asks its host, the host asks
 // its guests one after another (the last production sender first). Files go in Base64
-// pieces of 196,608 bytes with a 5 ms pause after each, and are held in memory until
-// "media_end". Nobody forwards a request.
+// pieces of 196,608 bytes with a 5 ms pause after each, and a longer one while the
+// receiver has not read what went before; they are held in memory until "media_end".
+// Nobody forwards a request.
 //
 // Input from the other side is bounded: a "media_begin" must announce a size of at most
 // 2 GiB, pieces past that size end the transfer, and a file above 2 GiB is answered
@@ -131,21 +132,30 @@ void SyncService::_medienStueck(QWebSocket* an, const QString& name, QByteArray 
         austragen();
         return;
     }
-    Json c = Json::object();
-    c["type"] = "media_chunk";
-    c["name"] = jText(name);
-    c["data"] = daten.mid(ab, kStueck).toBase64().toStdString();
-    _sendeAn(an, c);
+    // The next piece only once the other side has read most of what went before: a slow
+    // reader gets the file at its pace, and what waits for it stays small.
+    const bool weiter = an->bytesToWrite() <= kMedienVorlauf;
+    if (weiter) {
+        Json c = Json::object();
+        c["type"] = "media_chunk";
+        c["name"] = jText(name);
+        c["data"] = daten.mid(ab, kStueck).toBase64().toStdString();
+        if (!_sendeAn(an, c)) {
+            austragen();
+            return;
+        }
+    }
     QPointer<SyncService> selbst(this);
     QPointer<QWebSocket> ziel(an);
     const int gen = _generation;
-    QTimer::singleShot(5, this, [selbst, ziel, name, daten, ab, gen, an] {
+    const qsizetype naechstes = weiter ? ab + kStueck : ab;
+    QTimer::singleShot(5, this, [selbst, ziel, name, daten, naechstes, gen, an] {
         if (!selbst || gen != selbst->_generation) return;
         if (!ziel) {
             selbst->_medienSendet.remove(an);
             return;
         }
-        selbst->_medienStueck(ziel, name, daten, ab + kStueck);
+        selbst->_medienStueck(ziel, name, daten, naechstes);
     });
 }
 

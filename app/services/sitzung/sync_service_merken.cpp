@@ -10,6 +10,8 @@ namespace kulisso {
 using namespace sitzung_feld;
 
 void SyncService::_merken() {
+    // A session stands: what was kept of one not taken up is done with.
+    beitrittVorlage.reset();
     if (!onMerken || !me || !kette || (!isHost && !zielAdresse)) return;
     Json r = Json::object();
     r["kette"] = jText(*kette);
@@ -112,8 +114,30 @@ void SyncService::wiederAufnehmen(const Json& record) {
     const std::optional<MerkSatz> satz = merkSatzLesen(record);
     if (!satz) return;
     // A session with a code that no store could keep is never taken up without it:
-    // hosting would open it to anyone, joining would only be refused.
-    if (satz->mitCode && satz->pin.isEmpty()) return;
+    // hosting would open it to anyone, joining would only be refused. The user is told
+    // why, and what can be kept without the code waits for the next join by hand.
+    if (satz->mitCode && satz->pin.isEmpty()) {
+        BeitrittVorlage v;
+        v.adresse = satz->gastgeber ? QString() : satz->zielAdresse.value_or(QString());
+        v.port = satz->gastgeber ? satz->port : satz->zielPort;
+        v.name = satz->name;
+        v.rolle = satz->rolle;
+        v.gastgeber = satz->gastgeber;
+        beitrittVorlage = v;
+        nichtWiederAufgenommen = NichtWiederAufgenommen{satz->gastgeber};
+        statusText = satz->gastgeber
+                         ? _t("Live-Session nicht wieder aufgenommen: der Code der Session ließ sich hier nicht sicher aufbewahren "
+                              "(kein Schlüsselbund). Zum Weitermachen neu hosten und den Code eingeben.",
+                              "Live session not resumed: its code could not be kept safely here (no keyring). To go "
+                              "on, host again and enter the code.")
+                         : _t("Live-Session nicht wieder aufgenommen: der Code der Session ließ sich hier nicht sicher aufbewahren "
+                              "(kein Schlüsselbund). Zum Weitermachen neu beitreten und den Code eingeben.",
+                              "Live session not resumed: its code could not be kept safely here (no keyring). To go "
+                              "on, join again and enter the code.");
+        hasError = true;
+        _melde();
+        return;
+    }
     QList<std::pair<QString, int>> kandidaten;
     if (satz->zielAdresse) kandidaten.append({*satz->zielAdresse, satz->zielPort});
     for (const auto& [id, b] : satz->bekannte)

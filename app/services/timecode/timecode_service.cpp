@@ -1,5 +1,6 @@
 #include "services/timecode/timecode_service.h"
 
+#include "services/showcontrol/jack_wache.h"
 #include "services/showcontrol/midi_faden.h"
 #include "services/showcontrol/midi_in.h"
 #include "services/showcontrol/midi_out.h"
@@ -50,7 +51,9 @@ std::unique_ptr<QSettings> tcEinstellungen(const QString& datei) {
 // thread when it ends.
 class TimecodeService::Sender {
 public:
-    Sender(TimecodeService::Uhr uhr, RtMidi::Api api, QString name) : m_uhr(std::move(uhr)), m_api(api), m_name(std::move(name)) {}
+    Sender(TimecodeService::Uhr uhr, RtMidi::Api api, QString name)
+        : m_uhr(std::move(uhr)), m_api(api), m_name(std::move(name)),
+          m_jackServer(api == RtMidi::UNIX_JACK ? jackServerName() : QString()) {}
     ~Sender() {
         anhalten();
         if (m_thread.joinable()) m_thread.join();
@@ -58,6 +61,8 @@ public:
 
     const QString& geraet() const { return m_name; }
     bool offen() const { return m_offen; }
+    // The JACK server the port is on; empty for another interface.
+    const QString& jackServer() const { return m_jackServer; }
 
     // `bereit(ok)` and `neueZeit()` are called on the thread; they post to the main loop.
     void starten(qint64 startFrame, SmpteRate rate, std::function<void(bool)> bereit, std::function<void()> neueZeit) {
@@ -119,12 +124,14 @@ private:
         try {
             out = rtMidiNeu<RtMidiOut>(m_api, "Kulisso MTC");
             out->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {}, nullptr);
-            const unsigned n = out->getPortCount();
-            for (unsigned i = 0; i < n; ++i) {
-                if (QString::fromStdString(out->getPortName(i)) != m_name) continue;
-                out->openPort(i, "Kulisso MTC");
-                break;
-            }
+            rtMidiGesperrt([&] {
+                const unsigned n = out->getPortCount();
+                for (unsigned i = 0; i < n; ++i) {
+                    if (QString::fromStdString(out->getPortName(i)) != m_name) continue;
+                    out->openPort(i, "Kulisso MTC");
+                    break;
+                }
+            });
         } catch (const RtMidiError&) {
         }
         if (!out || !out->isPortOpen()) {
@@ -132,6 +139,9 @@ private:
             return;
         }
         m_offen = true;
+        // Its server's end must be noticed like that of the others (asked for from the
+        // main loop, where the MIDI thread takes its requests).
+        if (m_api == RtMidi::UNIX_JACK) midiAufHauptschleife([] { midiAuftrag([] { jackWacheSichern(); }); });
         bereit(true);
         std::unique_lock l(m_mutex);
         while (!m_halt) {
@@ -168,6 +178,7 @@ private:
     TimecodeService::Uhr m_uhr;
     RtMidi::Api m_api;
     QString m_name;
+    QString m_jackServer;
     std::atomic<bool> m_offen{false};
     mutable std::mutex m_mutex;
     std::condition_variable m_wecker;
@@ -192,6 +203,16 @@ TimecodeService::TimecodeService(QObject* parent, QString einstellungen, Uhr uhr
         receiving = false;
         emit changed();
     });
+    // A master whose JACK server went away sends into nothing: it stops, and the next
+    // start connects anew.
+    jackBeobachten(
+        this,
+        [this](const QString& server) {
+            if (!m_sender || m_sender->jackServer() != server) return;
+            stopMaster();
+            _senderAbgeben();
+        },
+        {});
     // A chase input that was missing is connected once a reload lists it.
     MidiEingaenge::beobachten(this, [this](const QList<MidiGeraet>& l) {
         if (mode != TcMode::chase || inDevice.isEmpty() || (m_eingang && m_eingang->geraet() == inDevice)) return;
@@ -366,6 +387,12 @@ void TimecodeService::startChase() {
     m_assembler.reset();
     m_eingang = new MidiEingang(MidiEingang::Arten{.sysex = true, .zeitcode = true}, this);
     connect(m_eingang, &MidiEingang::nachricht, this, &TimecodeService::_onRaw);
+    // The device went away: the chase says why it hears nothing, and connects again once
+    // a reading lists the device (the observer in the constructor).
+    connect(m_eingang, &MidiEingang::verloren, this, [this](const QString& fehler) {
+        chaseFehler = fehler;
+        emit changed();
+    });
     QPointer<TimecodeService> selbst(this);
     QPointer<MidiEingang> eingang(m_eingang);
     m_eingang->oeffnen(inDevice, [selbst, eingang](std::optional<QString> fehler) {

@@ -49,6 +49,8 @@ SignalText g_signale[] = {
     {SIGFPE, "SIGFPE", "Rechenfehler", {}, 0, {}, 0},
     {SIGILL, "SIGILL", "Ungültiger Maschinenbefehl", {}, 0, {}, 0},
     {SIGABRT, "SIGABRT", "Programm abgebrochen", {}, 0, {}, 0},
+    // A library that finds its own state broken traps on purpose (PDFium, glib).
+    {SIGTRAP, "SIGTRAP", "Absichtlicher Halt nach einer gescheiterten Prüfung", {}, 0, {}, 0},
 };
 
 Vorrat g_vorrat[2];
@@ -274,7 +276,9 @@ void installiereSignale(const std::function<QString(const QString& fehler)>& kop
     void* probe[4];
     backtrace(probe, 4);
 
-    // Its own stack, so that a stack overflow can still be reported.
+    // Its own stack, so that a stack overflow can still be reported. The alternate stack
+    // is the installing thread's only; on the others the handler runs on the thread's
+    // own stack, which serves every fault but an overflow of that stack.
     static char altStapel[64 * 1024];
     stack_t ss{};
     ss.ss_sp = altStapel;

@@ -27,7 +27,9 @@ inline constexpr int kSpurPlaetze = 40;
 void setzeDatei(const QByteArray& pfad);
 // The state line ("" for none) and the trail: (milliseconds since the epoch, text).
 void setzeZustandUndSpur(const QByteArray& zustand, const QList<std::pair<qint64, QByteArray>>& spur);
-// Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT (once).
+// Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT and SIGTRAP (once),
+// for every thread of the process: the first fatal signal on any of them writes the
+// entry.
 // `kopfFuer` gives, for a signal's error text ("Absturz durch Signal SIGSEGV (…)"), the
 // head of its entry after the time: from " ⚠ " up to and with the line break that ends
 // it, an explanation line included. It is asked here, once per signal, never in a

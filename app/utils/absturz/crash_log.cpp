@@ -3,6 +3,7 @@
 
 #include "utils/absturz/absturz_signal.h"
 #include "utils/dateien/datei_sicher.h"
+#include "l10n/app_localizations.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,8 +160,8 @@ QString CrashLog::umgangssprachlich(qint64 sekunden) {
     if (sekunden < 3600) return QStringLiteral("vor %1 min").arg(sekunden / 60);
     if (sekunden < 86'400) return QStringLiteral("vor %1 h").arg(sekunden / 3600);
     const qint64 tage = sekunden / 86'400;
-    if (tage < 30) return QStringLiteral("vor %1 Tagen").arg(tage);
-    return QStringLiteral("vor %1 Monaten").arg(std::lround(tage / 30.0));
+    if (tage < 30) return AppLocalizations::anzahlIn(tage, QStringLiteral("vor %1 Tag"), QStringLiteral("vor %1 Tagen"));
+    return AppLocalizations::anzahlIn(std::lround(tage / 30.0), QStringLiteral("vor %1 Monat"), QStringLiteral("vor %1 Monaten"));
 }
 
 QString CrashLog::fehlerText(const std::exception_ptr& fehler) {
@@ -426,14 +427,16 @@ QString CrashLog::zusammenfassung() {
         for (const QString& zeile : zeilen) {
             if (altesFormat.match(zeile).hasMatch()) ++alt;
         }
-        if (alt > 0) return QStringLiteral("%1 Einträge aus einer früheren Fassung, ohne Zuordnung.").arg(alt);
+        if (alt > 0)
+            return AppLocalizations::anzahlIn(alt, QStringLiteral("%1 Eintrag aus einer früheren Fassung, ohne Zuordnung."),
+                                              QStringLiteral("%1 Einträge aus einer früheren Fassung, ohne Zuordnung."));
         return QStringLiteral("Keine Fehler vermerkt, nur Startzeilen.");
     }
     std::stable_sort(proBereich.begin(), proBereich.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     QStringList oben;
     for (qsizetype i = 0; i < proBereich.size() && i < 3; ++i)
         oben.append(proBereich[i].first + QLatin1Char(' ') + QString::number(proBereich[i].second) + QStringLiteral("×"));
-    QString s = QString::number(gesamt) + QStringLiteral(" Fehler");
+    QString s = AppLocalizations::anzahlIn(gesamt, QStringLiteral("%1 Fehler"), QStringLiteral("%1 Fehler"));
     if (zuletzt) s += QStringLiteral(", zuletzt ") + umgangssprachlich(zuletzt->secsTo(QDateTime::currentDateTime()));
     return s + QStringLiteral(".  ") + oben.join(QStringLiteral(" · "));
 }

@@ -7,9 +7,9 @@
 //    Qt issues them for harmless things (fonts, platform plugins) all the time.
 //  - std::terminate: the uncaught exception's text and the stack trace are recorded
 //    (tag `CrashLog::tagUnbehandelt()`), then the process aborts.
-//  - fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): an async-signal-safe
-//    handler appends a full entry with the stack trace, then the signal ends the
-//    process as it would have.
+//  - fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP) on any thread: an
+//    async-signal-safe handler appends a full entry with the stack trace, then the
+//    signal ends the process as it would have.
 
 #include <QString>
 

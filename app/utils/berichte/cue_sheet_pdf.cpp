@@ -146,7 +146,7 @@ struct Gebaut {
     QList<Spalte> spalten;
 };
 
-Gebaut sammeln(const Production& pr, const CueSheetOptionen& o, bool en) {
+Gebaut sammeln(const Production& pr, const CueSheetOptionen& o) {
     Gebaut g;
     const QString tagSchluessel = o.tag.value_or(QString()).trimmed().toLower();
     QHash<QString, QString> nummern;
@@ -172,9 +172,10 @@ Gebaut sammeln(const Production& pr, const CueSheetOptionen& o, bool en) {
             z.szene = pdfSafe(s.title);
             z.nummer = pdfSafe(c.displayNum());
             z.titel = pdfSafe(c.title);
-            z.fadeIn = CueSheetPdf::_fmtFade(c.fadeIn, en);
-            z.fadeOut = CueSheetPdf::_fmtFade(c.fadeOut, en);
-            z.delay = CueSheetPdf::_fmtFade(c.fadeDelay, en);
+            // The sheet is German whatever the language, its figures with it.
+            z.fadeIn = CueSheetPdf::_fmtFade(c.fadeIn, false);
+            z.fadeOut = CueSheetPdf::_fmtFade(c.fadeOut, false);
+            z.delay = CueSheetPdf::_fmtFade(c.fadeDelay, false);
             z.notizen = pdfSafe(c.notes);
             z.status = c.status;
             const auto seite = seiten.find(c.id);
@@ -213,12 +214,13 @@ Gebaut sammeln(const Production& pr, const CueSheetOptionen& o, bool en) {
     const auto text = [](QString CueZeile::*feld, bool fett = false) {
         return [feld, fett](const CueZeile& z) { return _cell(z.*feld, fett); };
     };
-    const auto w = [en](const char* de, const char* eng) { return en ? QString::fromUtf8(eng) : QString::fromUtf8(de); };
+    // The sheet's heads and labels are German in both languages; so that a page speaks one
+    // language, so are the few heads that have an English form elsewhere.
     QList<Spalte>& sp = g.spalten;
     sp << Spalte{QStringLiteral("Szene"), 1.6, text(&CueZeile::szene, true)}
        << Spalte{QStringLiteral("Cue #"), 0.7, text(&CueZeile::nummer, true)}
        << Spalte{QStringLiteral("Titel"), 1.8, text(&CueZeile::titel)};
-    if (irgendein(&CueZeile::stelle)) sp << Spalte{w("Stelle", "Cue point"), 0.9, text(&CueZeile::stelle)};
+    if (irgendein(&CueZeile::stelle)) sp << Spalte{QStringLiteral("Stelle"), 0.9, text(&CueZeile::stelle)};
     const QString gw = o.gewerk.value_or(QString());
     if (!o.gewerk || gw == QLatin1String("licht")) {
         sp << Spalte{QStringLiteral("Fade In"), 0.6, text(&CueZeile::fadeIn)}
@@ -226,7 +228,7 @@ Gebaut sammeln(const Production& pr, const CueSheetOptionen& o, bool en) {
            << Spalte{QStringLiteral("Delay"), 0.6, text(&CueZeile::delay)};
         if (irgendein(&CueZeile::filter)) sp << Spalte{QStringLiteral("Filter"), 1.2, text(&CueZeile::filter)};
     } else if (gw == QLatin1String("audio") || gw == QLatin1String("video")) {
-        sp << Spalte{w("Länge", "Length"), 0.9, text(&CueZeile::laenge)};
+        sp << Spalte{QString::fromUtf8("Länge"), 0.9, text(&CueZeile::laenge)};
     } else if (gw == QLatin1String("technik")) {
         sp << Spalte{QStringLiteral("Dauer"), 0.8, text(&CueZeile::dauer)};
         if (irgendein(&CueZeile::speed)) sp << Spalte{QStringLiteral("Speed"), 0.8, text(&CueZeile::speed)};
@@ -236,11 +238,11 @@ Gebaut sammeln(const Production& pr, const CueSheetOptionen& o, bool en) {
            << Spalte{QStringLiteral("Abgang"), 1.0, text(&CueZeile::abgang)};
     }
     if (irgendein(&CueZeile::verknuepft))
-        sp << Spalte{w("Verknüpft", "Linked"), 1.0, [](const CueZeile& z) { return _cell(z.verknuepft, false, kBogenGrau); }};
+        sp << Spalte{QString::fromUtf8("Verknüpft"), 1.0, [](const CueZeile& z) { return _cell(z.verknuepft, false, kBogenGrau); }};
     sp << Spalte{QStringLiteral("Go-Notizen"), 2.4, [](const CueZeile& z) { return _cell(z.notizen, false, Qt::black, 3); }}
        << Spalte{QStringLiteral("Status"), 0.6, [](const CueZeile& z) { return _statusBadge(z.status); }}
        << Spalte{QStringLiteral("Seite"), 0.5, text(&CueZeile::seite)};
-    if (irgendein(&CueZeile::plan)) sp << Spalte{w("Grundbühne", "Stage layout"), 1.4, text(&CueZeile::plan)};
+    if (irgendein(&CueZeile::plan)) sp << Spalte{QString::fromUtf8("Grundbühne"), 1.4, text(&CueZeile::plan)};
     return g;
 }
 
@@ -259,7 +261,9 @@ pdf::BlockPtr ersterKopf(const Production& pr, const QString& tagLabel, int gedr
     pdf::TextStil rechts = bogenStil(7, false, kBogenGrau);
     rechts.ausrichtung = pdf::Ausrichtung::Rechts;
     const pdf::BlockPtr rechtsBlock = pdf::spalte(
-        {pdf::text(QStringLiteral("%1 Cues · %2 Szenen").arg(gedruckt).arg(pr.scenes.size()), rechts),
+        {pdf::text(AppLocalizations::anzahlIn(gedruckt, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues")) + QStringLiteral(" · ") +
+                       AppLocalizations::anzahlIn(pr.scenes.size(), QStringLiteral("%1 Szene"), QStringLiteral("%1 Szenen")),
+                   rechts),
          pdf::text(QStringLiteral("Datum: ") + datum(heute), rechts)},
         2);
     QList<pdf::BlockPtr> chips;
@@ -308,7 +312,9 @@ QList<pdf::BlockPtr> planSeite(const Production& pr, const Grundbuehne& gb, cons
     QList<pdf::BlockPtr> oben{
         pdf::zeile({pdf::box(pdf::luecke(14, 14), quadrat), pdf::luecke(0, 6),
                     pdf::mitFlex(pdf::text(QStringLiteral("GRUNDBÜHNE: ") + gb.name.toUpper(), name), 1),
-                    pdf::text(QStringLiteral("%1 Objekte · %2 Ebenen").arg(gb.elems.size()).arg(gb.layers.size()),
+                    pdf::text(AppLocalizations::anzahlIn(gb.elems.size(), QStringLiteral("%1 Objekt"), QStringLiteral("%1 Objekte")) +
+                                  QStringLiteral(" · ") +
+                                  AppLocalizations::anzahlIn(gb.layers.size(), QStringLiteral("%1 Ebene"), QStringLiteral("%1 Ebenen")),
                               bogenStil(7, false, kBogenGrau))},
                    0, pdf::Senkrecht::Mitte),
         pdf::linie(1.5, kRot)};
@@ -392,15 +398,15 @@ QString CueSheetPdf::dateiname(const Production& pr) {
                               QStringLiteral(".pdf"));
 }
 
-QStringList CueSheetPdf::spaltenKoepfe(const Production& pr, const CueSheetOptionen& o, bool en) {
+QStringList CueSheetPdf::spaltenKoepfe(const Production& pr, const CueSheetOptionen& o) {
     QStringList aus;
-    for (const Spalte& s : sammeln(pr, o, en).spalten) aus << s.h;
+    for (const Spalte& s : sammeln(pr, o).spalten) aus << s.h;
     return aus;
 }
 
 QByteArray CueSheetPdf::bauen(const Production& pr, const QMap<QString, QByteArray>& bilder, const CueSheetOptionen& o,
-                              bool en, const QDate& heute) {
-    const Gebaut g = sammeln(pr, o, en);
+                              const QDate& heute) {
+    const Gebaut g = sammeln(pr, o);
     // The label shows the tag as the user meant it, without the blanks around it.
     const QString tag = o.tag.value_or(QString()).trimmed();
     const QString tagLabel = tag.isEmpty() ? QString() : tagAnzeige(tag);
@@ -460,9 +466,8 @@ QByteArray CueSheetPdf::bauen(const Production& pr, const QMap<QString, QByteArr
 QFuture<QByteArray> CueSheetPdf::generate(const Production& production, const QMap<QString, QByteArray>& bilder,
                                           const CueSheetOptionen& optionen) {
     // Copied here: the document is built from the production as it was when asked for.
-    const bool en = texte().istEnglisch();
-    return QtConcurrent::run([p = production, bilder, optionen, en, heute = QDate::currentDate()] {
-        return bauen(p, bilder, optionen, en, heute);
+    return QtConcurrent::run([p = production, bilder, optionen, heute = QDate::currentDate()] {
+        return bauen(p, bilder, optionen, heute);
     });
 }
 

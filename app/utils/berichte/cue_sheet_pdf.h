@@ -30,7 +30,7 @@ public:
                                         const CueSheetOptionen& optionen = {});
     // The same on the calling thread, from the given copy; throws what the layout throws.
     static QByteArray bauen(const Production& production, const QMap<QString, QByteArray>& bilder,
-                            const CueSheetOptionen& optionen, bool englisch, const QDate& heute);
+                            const CueSheetOptionen& optionen, const QDate& heute);
 
     // The document title in the file's metadata.
     static QString titel(const Production& production, const CueSheetOptionen& optionen);
@@ -42,7 +42,7 @@ public:
     // "" below 1 ms, else minutes and seconds with two digits each ("01:35", "60:00").
     static QString _fmtLen(int64_t ms);
     // The header texts of the columns chosen for these rows (in the document's order).
-    static QStringList spaltenKoepfe(const Production& production, const CueSheetOptionen& optionen, bool englisch);
+    static QStringList spaltenKoepfe(const Production& production, const CueSheetOptionen& optionen);
 };
 
 }  // namespace kulisso

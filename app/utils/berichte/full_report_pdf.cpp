@@ -45,10 +45,11 @@ int _cueCount(const Production& p) {
 pdf::BlockPtr _sectionHeader(const QString& titel) {
     pdf::BoxStil balken;
     balken.fuellung = kMappeBlau;
-    return pdf::spalte({pdf::zeile({pdf::box(pdf::luecke(16, 4), balken), pdf::luecke(0, 8),
+    // Never alone at a page's foot: it goes over with its table's first rows.
+    return pdf::mitNaechstem(pdf::spalte({pdf::zeile({pdf::box(pdf::luecke(16, 4), balken), pdf::luecke(0, 8),
                                     pdf::mitFlex(pdf::text(titel.toUpper(), mappeStil(13, true, Qt::black, 1)), 1)},
                                    0, pdf::Senkrecht::Mitte),
-                        pdf::luecke(8)});
+                        pdf::luecke(8)}));
 }
 
 pdf::BlockPtr _empty(const QString& zeile) { return pdf::text(zeile, mappeStil(9, false, kMappeHell)); }
@@ -136,12 +137,17 @@ QString FullReportPdf::premiereZeile(const Production& p, const QDate& heute, bo
     if (!erste) return {};
     QString z = QStringLiteral("Premiere: ") + _weekday(*erste, englisch) + QStringLiteral(", ") + mappeTag(*erste);
     const qint64 tage = heute.daysTo(*erste);
-    if (tage >= 0) z += (englisch ? (tage == 1 ? QStringLiteral("  (in %1 day)") : QStringLiteral("  (in %1 days)")) : QStringLiteral("  (in %1 Tagen)")).arg(tage);
+    if (tage >= 0)
+        z += englisch ? AppLocalizations::anzahlIn(tage, QStringLiteral("  (in %1 day)"), QStringLiteral("  (in %1 days)"))
+                      : AppLocalizations::anzahlIn(tage, QStringLiteral("  (in %1 Tag)"), QStringLiteral("  (in %1 Tagen)"));
     return z;
 }
 
 QByteArray FullReportPdf::bauen(const Production& p, const QDate& heute, bool en) {
     const auto w = [en](const char* de, const char* eng) { return QString::fromUtf8(en ? eng : de); };
+    const auto zahl = [en](qsizetype n, const char* deEins, const char* deMehr, const char* enEins, const char* enMehr) {
+        return AppLocalizations::anzahlIn(n, QString::fromUtf8(en ? enEins : deEins), QString::fromUtf8(en ? enMehr : deMehr));
+    };
     pdf::Dokument d;
     d.titel = w("Regiebuch komplett · ", "Production binder · ") + p.name;
     d.autor = QStringLiteral("Kulisso");
@@ -155,7 +161,9 @@ QByteArray FullReportPdf::bauen(const Production& p, const QDate& heute, bool en
                                    pdf::luecke(14), pdf::text(p.name, mappeStil(22, true))};
     if (!premiere.isEmpty()) deckblatt << pdf::luecke(8) << pdf::text(premiere, mappeStil(13, false, kMappeGrau));
     deckblatt << pdf::luecke(8)
-              << pdf::text(w("%1 Szenen  ·  %2 Cues  ·  %3 Rollen", "%1 scenes  ·  %2 cues  ·  %3 roles").arg(p.scenes.size()).arg(_cueCount(p)).arg(p.roles.size()),
+              << pdf::text(zahl(p.scenes.size(), "%1 Szene", "%1 Szenen", "%1 scene", "%1 scenes") + QStringLiteral("  ·  ") +
+                               zahl(_cueCount(p), "%1 Cue", "%1 Cues", "%1 cue", "%1 cues") + QStringLiteral("  ·  ") +
+                               zahl(p.roles.size(), "%1 Rolle", "%1 Rollen", "%1 role", "%1 roles"),
                            mappeStil(12, false, kMappeGrau));
     const QString erstellt = w("Erstellt mit Kulisso  ·  %1.%2.%3", "Created with Kulisso  ·  %1.%2.%3")
                                  .arg(heute.day(), 2, 10, QLatin1Char('0'))

@@ -8,6 +8,8 @@
 #include "utils/pdf/pdf_stil.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QImageReader>
 #include <QMap>
 #include <QRegularExpression>
@@ -283,11 +285,22 @@ QByteArray ShowReportPdf::bauen(const ShowReport& b, const std::optional<QString
                 reihe << v.category;
                 labels.insert(v.category, {v.category, QColor(0x9A, 0xA0, 0xAA)});
             }
+        // The time column is as wide as the widest time (a note's "19:35:10" too), never
+        // narrower than 50 points, so a time is never cut and the texts stay in line.
+        qreal zeitBreite = 50;
+        {
+            QImage punkte(1, 1, QImage::Format_ARGB32);
+            punkte.setDotsPerMeterX(2835);  // 72 dots per inch: one unit per point, as on the page
+            punkte.setDotsPerMeterY(2835);
+            const QFontMetricsF fm(pdf::schrift(10, true), &punkte);
+            for (const ReportIncident& v : b.incidents)
+                zeitBreite = std::max(zeitBreite, std::ceil(fm.horizontalAdvance(pdfSafe(v.time))) + 8);
+        }
         for (const QString& kat : reihe) {
             QList<pdf::BlockPtr> zeilen;
             for (const ReportIncident& v : b.incidents) {
                 if (v.category != kat) continue;
-                zeilen << pdf::zeile({pdf::festeBreite(_txt(v.time, 10, true, kLila), 50), pdf::mitFlex(_txt(v.text, 11), 1)});
+                zeilen << pdf::zeile({pdf::festeBreite(_txt(v.time, 10, true, kLila), zeitBreite), pdf::mitFlex(_txt(v.text, 11), 1)});
             }
             if (zeilen.isEmpty()) continue;
             const auto& [label, farbe] = labels.value(kat);

@@ -333,8 +333,7 @@ QList<CheckZeile> propZeilen(const Production& p, const AppLocalizations& l) {
 }
 
 QList<CheckZeile> umzugZeilen(const Production& p, const AppLocalizations& l) {
-    QList<UmzugEintrag> eintraege = umzugsListe(p);
-    eintraege.removeIf([](const UmzugEintrag& e) { return e.erstes; });
+    const QList<UmzugEintrag> eintraege = umzugsListenZeilen(p);
     QStringList orte;
     for (const UmzugEintrag& e : std::as_const(eintraege)) {
         const QString o = e.umzug->ort.trimmed();
@@ -471,7 +470,8 @@ int geraeteAnzahl(const Production& p, const QString& gewerk) {
     if (gewerk == u"video") return int(p.videoOutputs.size());
     if (gewerk == u"technik") return int(p.rigPlan.size());
     if (gewerk == u"requisiten") return int(p.propPlan.size());
-    if (gewerk == u"sonstige") return int(p.umzuege.size());
+    // What the change list shows, first costumes left to their own section.
+    if (gewerk == u"sonstige") return int(umzugsListenZeilen(p).size());
     return 0;
 }
 

@@ -432,6 +432,15 @@ bool benenneOhneUeberschreiben(const QString& von, const QString& nach) {
     return true;
 }
 
+bool tauscheAtomar(const QString& a, const QString& b) {
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, nativ(a).constData(), AT_FDCWD, nativ(b).constData(), RENAME_EXCHANGE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        wirfSystemFehler(a + QStringLiteral(" <-> ") + b, errno);
+#endif
+    return false;
+}
+
 bool gleicherInhalt(const QString& a, const QString& b) {
     if (!istRegulaereDatei(a) || !istRegulaereDatei(b)) return false;
     QFile fa(a), fb(b);

@@ -83,6 +83,11 @@ void verschiebe(const QString& von, const QString& nach);
 // does (then `von` is untouched). Throws on other failures.
 bool benenneOhneUeberschreiben(const QString& von, const QString& nach);
 
+// Exchanges what lies at `a` and at `b` (both there, on one volume) in one step, so that
+// neither name is ever free: renameat2(2) with RENAME_EXCHANGE. False, both untouched,
+// where the system or the file system does not offer it; throws on other failures.
+bool tauscheAtomar(const QString& a, const QString& b);
+
 // fsync of a written file or of a folder (to make a rename in it durable).
 void synchronisiere(const QString& pfad);
 

@@ -21,4 +21,18 @@ QString erlaubterDateiname(const QString& name) {
     return geraet ? QStringLiteral("_") + r : r;
 }
 
+QString dateinamenTeil(const QString& name) {
+    static const QString verboten = QStringLiteral("<>:\"/\\|?*");
+    QString r;
+    r.reserve(name.size());
+    bool imLauf = false;
+    for (const QChar c : name) {
+        const bool weg = c.unicode() < 0x20 || c.isSpace() || verboten.contains(c);
+        if (!weg) r.append(c);
+        else if (!imLauf) r.append(u'_');
+        imLauf = weg;
+    }
+    return r;
+}
+
 }  // namespace kulisso

@@ -11,4 +11,9 @@ namespace kulisso {
 // AUX, NUL, COM1-9, LPT1-9, with or without extension) gets a leading "_".
 QString erlaubterDateiname(const QString& name);
 
+// A name (a production's, say) as a part of a proposed file name: letters of every
+// script, digits and signs as typed ("Łódź", "€", "–"); every run of blanks and of the
+// characters that `erlaubterDateiname` replaces becomes one "_".
+QString dateinamenTeil(const QString& name);
+
 }  // namespace kulisso

@@ -149,21 +149,23 @@ pdf::BlockPtr _bodyFor(const std::optional<Production>& p, const QString& key, c
         for (const VideoOutput& v : q.videoOutputs) zeilen.append({v.device, v.surface, v.resolution, v.signal, v.note});
         return _table({l.waehle(QStringLiteral("Gerät"), QStringLiteral("Device")),
                        l.waehle(QStringLiteral("Fläche / Ort"), QStringLiteral("Surface / place")),
-                       l.waehle(QStringLiteral("Auflösung"), QStringLiteral("Resolution")), QStringLiteral("Signal / Quelle"),
-                       QStringLiteral("Notiz")},
-                      {2, 3, 2, 3, 2}, zeilen, stil, QStringLiteral("Keine Ausgaben erfasst."));
+                       l.waehle(QStringLiteral("Auflösung"), QStringLiteral("Resolution")),
+                       l.waehle(QStringLiteral("Signal / Quelle"), QStringLiteral("Signal / source")),
+                       l.waehle(QStringLiteral("Notiz"), QStringLiteral("Note"))},
+                      {2, 3, 2, 3, 2}, zeilen, stil,
+                      l.waehle(QStringLiteral("Keine Ausgaben erfasst."), QStringLiteral("No outputs recorded.")));
     }
     if (key == u"technik") return _buehnenbild(q, stil, l);
     return pdf::luecke(0);
 }
 
-QString gpGewerkDeutsch(const QString& key) {
-    if (key == u"licht") return QStringLiteral("Licht");
-    if (key == u"audio") return QStringLiteral("Audio");
-    if (key == u"video") return QStringLiteral("Video");
-    if (key == u"technik") return QStringLiteral("Technik");
-    if (key == u"requisiten") return QStringLiteral("Requisiten");
-    return key;
+// The props, microphone and fixture lists keep their German titles and column heads in
+// both languages; so that each page speaks one language, the rest of theirs (a head given
+// in both languages, the page foot) is German too. The scenery and video plans speak the
+// program's language throughout.
+const AppLocalizations& gpSprache(const QString& key, const AppLocalizations& l) {
+    if (key == u"requisiten" || key == u"audio" || key == u"licht") return texteFuer(QStringLiteral("de"), QString());
+    return l;
 }
 
 }  // namespace
@@ -193,7 +195,8 @@ std::optional<Production> auszug(const Production* p) {
     return a;
 }
 
-QByteArray erzeugen(const std::optional<Production>& p, const QString& key, const AppLocalizations& l, QDate heute) {
+QByteArray erzeugen(const std::optional<Production>& p, const QString& key, const AppLocalizations& programm, QDate heute) {
+    const AppLocalizations& l = gpSprache(key, programm);
     const QString name = p ? p->name : QString();
     const PdfStil stil = PdfStil::fuer(key);
     const QString titel = titleFor(key, l);
@@ -202,8 +205,9 @@ QByteArray erzeugen(const std::optional<Production>& p, const QString& key, cons
     doc.raender = QMarginsF(28, 28, 28, 24);
     doc.titel = pdfSafe(titel + QStringLiteral(" · ") + name);
     doc.autor = QStringLiteral("Kulisso");
-    doc.fuss = [stil, titel, name](const pdf::SeitenKontext& k) { return stil.fuss(k, pdfSafe(titel), pdfSafe(name)); };
-    const QString stand = gpGewerkDeutsch(key) + QStringLiteral(" · Stand ") + heute.toString(QStringLiteral("dd.MM.yyyy"));
+    doc.fuss = [stil, titel, name, &l](const pdf::SeitenKontext& k) { return stil.fuss(k, pdfSafe(titel), pdfSafe(name), {}, &l); };
+    const QString stand = gewerkLabel(l, key) + l.waehle(QStringLiteral(" · Stand "), QStringLiteral(" · As of ")) +
+                          heute.toString(QStringLiteral("dd.MM.yyyy"));
     doc.inhalt << stil.kopf(pdfSafe(titel), pdfSafe(name), pdfSafe(stand)) << pdf::luecke(4) << _bodyFor(p, key, stil, l);
     return doc.alsPdf();
 }

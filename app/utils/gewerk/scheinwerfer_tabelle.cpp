@@ -19,7 +19,13 @@ ScheinwerferTabelle scheinwerferAusTabelle(const QList<QStringList>& zeilen, con
     const int kanal = spalteFinden(koepfe, {"channel", "kanal", "kreis", "ch", "dimmer"}, ohne);
     const int name = spalteFinden(koepfe, {"name", "bezeichnung", "fixture", "geraet", "scheinwerfer", "lamp"}, ohne);
     const int typ = spalteFinden(koepfe, {"type", "typ", "geraetetyp", "fixture type", "art"}, ohne);
-    const QSet<int> belegt{adresse, kanal, name, typ};
+    // Where it hangs: the list's own column (and the bar it names), not an extra that the
+    // list shows nowhere. Never one of the columns above.
+    QSet<int> ohnePosition = ohne;
+    for (int k : {kanal, name, typ})
+        if (k >= 0) ohnePosition.insert(k);
+    const int position = spalteFinden(koepfe, {"position", "haengung", "hängung"}, ohnePosition);
+    const QSet<int> belegt{adresse, kanal, name, typ, position};
 
     // The extras' headings once for all rows: for each further column the slot of its
     // heading, slots in the order the headings first appear. A row then fills its
@@ -53,6 +59,7 @@ ScheinwerferTabelle scheinwerferAusTabelle(const QList<QStringList>& zeilen, con
         f.name = zelle(z, name);
         f.type = zelle(z, typ);
         f.adresse = zelle(z, adresse);
+        f.position = zelle(z, position);
         reihenfolge.clear();
         const qsizetype n = std::min(koepfe.size(), z.size());
         for (qsizetype k = 0; k < n; ++k) {

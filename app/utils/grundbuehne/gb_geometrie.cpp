@@ -167,8 +167,8 @@ QString gbToolHinweis(const AppLocalizations& l, GBTool t, bool snapToGrid, int 
                              QStringLiteral("Click = add point · click the start point / double-click / Enter = "
                                             "finish · Esc = cancel"));
         if (polyPunkte > 0)
-            h += QStringLiteral(" · ") + QString::number(polyPunkte) +
-                 l.waehle(QStringLiteral(" Punkte"), QStringLiteral(" points"));
+            h += QStringLiteral(" · ") + l.anzahl(polyPunkte, QStringLiteral("%1 Punkt"), QStringLiteral("%1 Punkte"),
+                                                  QStringLiteral("%1 point"), QStringLiteral("%1 points"));
         return h;
     }
     case GBTool::text:

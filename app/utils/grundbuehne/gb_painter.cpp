@@ -194,7 +194,9 @@ void drawShape(QPainter& p, const StageElem& e, const QBrush& fill, const QPen& 
     case StageElemType::rect: {
         const auto b = grenzen();
         if (!b) return;
-        if (editor && e.preset && drawTheaterShape(p, *b, *e.preset, fill, stroke)) return;
+        // A library shape is the same object in the editor, the library's cards and the
+        // exports: a door drawn there as a filled square would read as a block.
+        if (e.preset && drawTheaterShape(p, *b, *e.preset, fill, stroke)) return;
         p.setPen(Qt::NoPen);
         if (!e.noFill) {
             p.setBrush(fill);

@@ -18,8 +18,8 @@ const QColor kVfText(0x1F, 0x1F, 0x1D);
 const QColor kVfGrau(0x77, 0x75, 0x6F);
 
 QString einsaetzeText(const AppLocalizations& l, int n) {
-    if (n == 1) return l.waehle(QStringLiteral("1 Einsatz"), QStringLiteral("1 pick-up"));
-    return QString::number(n) + l.waehle(QStringLiteral(" Einsätze"), QStringLiteral(" pick-ups"));
+    return l.anzahl(n, QStringLiteral("%1 Einsatz"), QStringLiteral("%1 Einsätze"), QStringLiteral("%1 pick-up"),
+                    QStringLiteral("%1 pick-ups"));
 }
 
 // A cell with 5 points left and right and 6 above and below.
@@ -46,9 +46,8 @@ QColor verfolgerHell(const QColor& farbe, double w) {
 }
 
 QString verfolgerZahlen(const AppLocalizations& l, int spots, int einsaetze) {
-    const QString s = l.istEnglisch() ? (spots == 1 ? QStringLiteral("1 follow spot")
-                                                     : QString::number(spots) + QStringLiteral(" follow spots"))
-                                       : QString::number(spots) + QStringLiteral(" Verfolger");
+    const QString s = l.anzahl(spots, QStringLiteral("%1 Verfolger"), QStringLiteral("%1 Verfolger"), QStringLiteral("%1 follow spot"),
+                               QStringLiteral("%1 follow spots"));
     return s + QStringLiteral(" · ") + einsaetzeText(l, einsaetze);
 }
 

@@ -146,6 +146,16 @@ QList<const Fixture*> teileAmZug(const Production& p, const Zug& zug) {
     return teile;
 }
 
+std::optional<double> meterImPlan(const Production& p, const Fixture& f) {
+    const Zug* zug = zugZumOrt(p, f.position);
+    if (!zug || !abstandFehlt(f)) return meterAbM(f);
+    const QList<const Fixture*> teile = teileAmZug(p, *zug);
+    const QList<std::optional<double>> meter = teileImPlan(teile, p.zugplanBreite);
+    for (qsizetype i = 0; i < teile.size(); ++i)
+        if (teile[i]->id == f.id) return meter[i];
+    return meterAbM(f);
+}
+
 int64_t zugFarbe(const Production& p, const Zug& zug) {
     if (!zug.gasse || (zug.farbe != kZugFarben()[0] && zug.farbe != kZugFarben()[1])) return zug.farbe;
     int k = 0;
@@ -223,9 +233,9 @@ QString _teilUnterzeile(const Fixture& f, const AppLocalizations& l, bool gasse)
                                                 : l.waehle(QStringLiteral("rechts"), QStringLiteral("right")));
     else if (abstandFehlt(f)) teile << _seiteOhneAbstand(f, l);
     else if (*m == 0) teile << l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"));
-    else if (*m > 0) teile << zugplan::meterText(*m) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
-    else teile << zugplan::meterText(-*m) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
-    if (f.seil) teile << l.waehle(QStringLiteral("Seil "), QStringLiteral("Cable ")) + zugplan::meterText(f.seil) + QStringLiteral(" m");
+    else if (*m > 0) teile << zugplan::meterText(*m, l) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
+    else teile << zugplan::meterText(-*m, l) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
+    if (f.seil) teile << l.waehle(QStringLiteral("Seil "), QStringLiteral("Cable ")) + zugplan::meterText(f.seil, l) + QStringLiteral(" m");
     if (!f.zusatz.isEmpty()) teile << f.zusatz;
     return teile.join(QStringLiteral(" \u00B7 "));
 }

@@ -90,6 +90,10 @@ bool abstandFehlt(const Fixture& f);
 QList<std::optional<double>> teileImPlan(const QList<const Fixture*>& teile, double buehneM);
 // The fixtures whose place names the bar, in list order.
 QList<const Fixture*> teileAmZug(const Production& p, const Zug& zug);
+// Where the plan draws a part on its bar (`teileImPlan` among the bar's parts, on the
+// production's plan width): a part set left or right without a distance stands on its
+// half, not on the centre line. `meterAbM` for a part on no bar.
+std::optional<double> meterImPlan(const Production& p, const Fixture& f);
 // A real bar and a wing with a colour of its own show it; a wing in one of the two
 // first bar colours takes the wing palette by its place among the wings.
 int64_t zugFarbe(const Production& p, const Zug& zug);

@@ -436,6 +436,16 @@ private:
     BlockPtr b_;
 };
 
+class MitNaechstem : public Block {
+public:
+    explicit MitNaechstem(BlockPtr b) : b(std::move(b)) {}
+    qreal hoehe(qreal w, QPaintDevice* g) const override { return b->hoehe(w, g); }
+    qreal natuerlicheBreite(QPaintDevice* g) const override { return b->natuerlicheBreite(g); }
+    void malen(QPainter& p, const QRectF& r, QPaintDevice* g) const override { b->malen(p, r, g); }
+
+    BlockPtr b;
+};
+
 class FesteBreite : public Block {
 public:
     FesteBreite(BlockPtr b, qreal w) : b_(std::move(b)), w_(w) {}
@@ -580,9 +590,16 @@ struct Atom {
     bool istKopf = false;
     qreal zusammen = 0;        // height to keep together from here (a header with its first row)
     const QList<qreal>* schnitte = nullptr;  // line edges, for splitting
+    bool mitNaechstem = false;  // keeps to one page with the atom after it
 };
 
 void atomeVon(const BlockPtr& b, qreal breite, QPaintDevice* geraet, QList<Atom>& raus) {
+    if (auto* m = dynamic_cast<const MitNaechstem*>(b.get())) {
+        const qsizetype vorher = raus.size();
+        atomeVon(m->b, breite, geraet, raus);
+        for (qsizetype i = vorher; i < raus.size(); ++i) raus[i].mitNaechstem = true;
+        return;
+    }
     if (auto* s = dynamic_cast<const SpalteBlock*>(b.get())) {
         for (qsizetype i = 0; i < s->kinder.size(); ++i) {
             if (i > 0 && s->abstand > 0) raus.append(Atom{nullptr, {}, s->abstand, 0, s->abstand});
@@ -672,6 +689,7 @@ BlockPtr leinwand(QSizeF groesse, std::function<void(QPainter&, QSizeF)> malen) 
 }
 BlockPtr mitFlex(BlockPtr b, qreal flex) { return std::make_shared<FlexHuelle>(std::move(b), flex); }
 BlockPtr festeBreite(BlockPtr b, qreal breite) { return std::make_shared<FesteBreite>(std::move(b), breite); }
+BlockPtr mitNaechstem(BlockPtr b) { return std::make_shared<MitNaechstem>(std::move(b)); }
 BlockPtr tabelle(Tabelle t) { return std::make_shared<TabelleBlock>(std::move(t)); }
 
 namespace {
@@ -791,6 +809,10 @@ QByteArray Dokument::alsPdf(int* seitenZahl) const {
         QList<Atom> atome;
         for (const BlockPtr& b : abschnitte[abschnitt])
             if (b) atomeVon(b, breite, geraet, atome);
+        // What keeps with its next needs the room of both (and of what that keeps with).
+        for (qsizetype i = atome.size() - 2; i >= 0; --i)
+            if (atome[i].mitNaechstem)
+                atome[i].zusammen = std::max(atome[i].zusammen, atome[i].h + std::max(atome[i + 1].h, atome[i + 1].zusammen));
         for (qsizetype i = 0; i < atome.size(); ++i) {
             Atom a = atome[i];
             const qreal platz = unten - y;

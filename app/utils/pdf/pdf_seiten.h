@@ -124,6 +124,10 @@ BlockPtr leinwand(QSizeF groesse, std::function<void(QPainter&, QSizeF)> malen);
 BlockPtr mitFlex(BlockPtr b, qreal flex);
 // The block laid out at exactly `breite` points, whatever its content wants.
 BlockPtr festeBreite(BlockPtr b, qreal breite);
+// A block that goes to the next page rather than stand alone at a page's foot: it keeps
+// to one page with the start of the block after it (a heading with its table's header
+// and first row, or with its first line).
+BlockPtr mitNaechstem(BlockPtr b);
 
 // ---- Tables -----------------------------------------------------------------------------
 

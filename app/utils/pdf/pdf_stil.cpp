@@ -93,7 +93,7 @@ pdf::TabellenZeile PdfStil::kopfZeile(const QStringList& zellen) const {
 }
 
 pdf::BlockPtr PdfStil::fuss(const pdf::SeitenKontext& k, const QString& erstes, const QString& zweites,
-                            const QString& links) const {
+                            const QString& links, const AppLocalizations* sprache) const {
     QString l = links;
     if (l.isEmpty()) {
         QStringList teile;
@@ -101,7 +101,7 @@ pdf::BlockPtr PdfStil::fuss(const pdf::SeitenKontext& k, const QString& erstes, 
         if (!zweites.isEmpty()) teile << zweites;
         l = teile.join(QStringLiteral(" · "));
     }
-    const AppLocalizations& t = texte();
+    const AppLocalizations& t = sprache ? *sprache : texte();
     const QString rechts = t.waehle(QStringLiteral("Seite "), QStringLiteral("Page ")) + QString::number(k.seite) +
                            t.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + QString::number(k.seitenZahl) +
                            QStringLiteral(" · Kulisso");

@@ -14,6 +14,8 @@
 
 namespace kulisso {
 
+class AppLocalizations;
+
 class PdfStil {
 public:
     QColor kopfFarbe;  // head box and table header rows
@@ -39,9 +41,9 @@ public:
     // A table header row (repeats on every page the table continues on).
     pdf::TabellenZeile kopfZeile(const QStringList& zellen) const;
     // The footer of a page: `links`, or `erstes` · `zweites`, at the left; "Seite k
-    // von N · Kulisso" at the right, in the process-wide language.
+    // von N · Kulisso" at the right, in the process-wide language or in `sprache`.
     pdf::BlockPtr fuss(const pdf::SeitenKontext& kontext, const QString& erstes, const QString& zweites,
-                       const QString& links = {}) const;
+                       const QString& links = {}, const AppLocalizations* sprache = nullptr) const;
 
     // A department plan on landscape A4 (margins 30, 26, 30, 22): titled "`titel` ·
     // `name`", author Kulisso, this style's head (title, name, `notiz`) and foot (title ·

@@ -411,7 +411,12 @@ QImage seitenBild(const QByteArray& png, double breite, double pixelRatio) {
     QBuffer puffer;
     puffer.setData(png);
     if (!puffer.open(QIODevice::ReadOnly)) return {};
-    QImageReader leser(&puffer);
+    // As the format the page pictures are written in and nothing else: a file in the page
+    // cache may have come with a move file, and a format guessed from its bytes (an SVG
+    // naming a picture on this computer) would draw what it names.
+    QImageReader leser(&puffer, "png");
+    leser.setAutoDetectImageFormat(false);
+    leser.setDecideFormatFromContent(false);
     const QSize gross = leser.size();
     if (!gross.isValid() || gross.width() <= 0) return {};
     const int w = seitenBildBreite(breite, pixelRatio);

@@ -13,8 +13,9 @@ namespace kulisso {
 int seitenBildBreite(double breite, double pixelRatio);
 
 // The page PNG decoded at `seitenBildBreite`, the height following its proportions;
-// a null image when the bytes cannot be decoded. Decodes scaled where the format
-// allows it, so a large page never needs its full size in memory.
+// a null image when the bytes are no PNG or cannot be decoded (the cache is read as the
+// format it is written in, never by a format guessed from the bytes). Decodes scaled
+// where the format allows it, so a large page never needs its full size in memory.
 QImage seitenBild(const QByteArray& png, double breite, double pixelRatio);
 
 // A page picture as PNG, made for speed: over white, grey when the page has no colour,

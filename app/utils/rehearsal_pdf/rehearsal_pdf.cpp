@@ -4,6 +4,7 @@
 #include "utils/pdf/pdf_seiten.h"
 #include "utils/pdf/pdf_stil.h"
 #include "utils/rollen/darsteller_notizen.h"
+#include "l10n/app_localizations.h"
 
 #include <QDate>
 #include <QHash>
@@ -305,7 +306,7 @@ QByteArray RehearsalPdf::generate(const Production& p, const RehearsalPdfOptione
                           chipStil),
                      BoxStil{mitDeckkraft(bereichFarbe(c), 0.2), std::nullopt, 10, QMarginsF(8, 3, 8, 3), {}});
     dok.inhalt << zeile({mitFlex(spalte(links), 1),
-                         mitFlex(spalte({text(QString::number(notizen.size()) + QStringLiteral(" Notizen"), rechts),
+                         mitFlex(spalte({text(AppLocalizations::anzahlIn(notizen.size(), QStringLiteral("%1 Notiz"), QStringLiteral("%1 Notizen")), rechts),
                                          text(QStringLiteral("Datum: ") + datum, rechts)}),
                                  1)})
                << luecke(8) << std::make_shared<const BerichtChipFluss>(chips, 6, 4) << luecke(8)
@@ -331,7 +332,7 @@ QByteArray RehearsalPdf::generate(const Production& p, const RehearsalPdfOptione
         gross.sperrung = 1;
         return spalte({zeile({box(luecke(14, 14), BoxStil{bereichFarbe(c), std::nullopt, 3, {}, {}}), luecke(0, 8),
                               text(pdfSafe(bereichLabel(c)).toUpper(), gross), luecke(0, 8),
-                              text(QString::number(gruppen.value(c).size()) + QStringLiteral(" Notizen"),
+                              text(AppLocalizations::anzahlIn(gruppen.value(c).size(), QStringLiteral("%1 Notiz"), QStringLiteral("%1 Notizen")),
                                    stilVon(7, false, kGrauText)),
                               luecke(0, 0, 1)},
                              0, Senkrecht::Mitte),

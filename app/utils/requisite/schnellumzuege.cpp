@@ -211,6 +211,19 @@ UmzugZustand UmzugEintrag::zustand() const {
     return umzugZustand(umzug, platz ? platz->autoZeit : std::nullopt);
 }
 
+bool umzugNurErstesKostuem(const UmzugEintrag& e) {
+    if (!e.erstes) return false;
+    const Umzug& u = *e.umzug;
+    return u.von.trimmed().isEmpty() && u.helfer.trimmed().isEmpty() && !u.noetig && !u.zeit && u.cueId.isEmpty() &&
+           u.art != u"offen";
+}
+
+QList<UmzugEintrag> umzugsListenZeilen(const Production& p) {
+    QList<UmzugEintrag> r = umzugsListe(p);
+    r.removeIf(umzugNurErstesKostuem);
+    return r;
+}
+
 QList<UmzugEintrag> umzugsListe(const Production& p) {
     QHash<QString, UmzugPlatz> plaetze;
     QSet<QString> erste;

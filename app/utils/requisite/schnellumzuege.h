@@ -127,6 +127,16 @@ struct UmzugEintrag {
 // Every quick change exactly once, in the show order of `umzuegeInShowFolge`.
 QList<UmzugEintrag> umzugsListe(const Production& p);
 
+// Whether the entry is only its role's first costume, which the change list, its PDF
+// and the checks leave to the first-costume section: that section holds the costume,
+// the place and the note. A change whose role comes on stage only later, once its
+// entrances are painted, is the first block's change too; while it carries what only a
+// change has (the costume taken off, a dresser, times, a cue, an open change) it stays a
+// row of the list, so nothing the user entered disappears from view.
+bool umzugNurErstesKostuem(const UmzugEintrag& e);
+// `umzugsListe` without the entries that are only first costumes: the rows of the list.
+QList<UmzugEintrag> umzugsListenZeilen(const Production& p);
+
 // ---- Costume table by cue ---------------------------------------------------------------
 
 struct KostuemFeld {

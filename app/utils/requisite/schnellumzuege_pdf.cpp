@@ -96,8 +96,7 @@ QByteArray schnellumzuegePdfBytes(const Production& p, const AppLocalizations& l
     doc.kopf = [stil, titel, name = p.name, stand](const SeitenKontext&) { return stil.kopf(titel, name, stand); };
     doc.fuss = [stil, fussText](const SeitenKontext& k) { return stil.fuss(k, {}, {}, pdfSafe(fussText)); };
 
-    QList<UmzugEintrag> eintraege = umzugsListe(p);
-    eintraege.removeIf([](const UmzugEintrag& e) { return e.erstes; });
+    const QList<UmzugEintrag> eintraege = umzugsListenZeilen(p);
     if (eintraege.isEmpty()) {
         doc.inhalt << suZelle(l.waehle(QStringLiteral("Noch keine Umzüge."), QStringLiteral("No changes yet.")));
         return doc.alsPdf();

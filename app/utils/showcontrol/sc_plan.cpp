@@ -179,9 +179,23 @@ std::optional<QString> ScStoppRegel::pruefen(const QString& protocol, const std:
             m_wechselBeimLetztenStopp = eos->prozentWechsel;
             return std::nullopt;
         }
+        // Only the console's own 100 % says that no fade runs. A report that has gone
+        // quiet, or the one the last stop was sent on, says nothing of now.
+        if (*eos->prozent >= 100)
+            return tr.waehle(
+                u"Kein Stopp: An der EOS läuft keine Überblendung. Ihre Taste Stop/Back würde sonst einen Cue zurückfahren."_s,
+                u"No stop: no fade is running on the EOS. Its Stop/Back key would otherwise go back one cue."_s);
+        if (jetztUs - *eos->prozentSeitUs > 5'000'000)
+            return tr.waehle(
+                u"Kein Stopp: Die letzte Meldung der EOS zu einer Überblendung ist älter als 5 s; ob dort noch eine läuft, "
+                u"ist hier unbekannt. Ihre Taste Stop/Back würde ohne Überblendung einen Cue zurückfahren."_s,
+                u"No stop: the EOS's last fade report is more than 5 s old, so whether a fade is still running there is "
+                u"unknown here. Without a fade its Stop/Back key would go back one cue."_s);
         return tr.waehle(
-            u"Kein Stopp: An der EOS läuft keine Überblendung. Ihre Taste Stop/Back würde sonst einen Cue zurückfahren."_s,
-            u"No stop: no fade is running on the EOS. Its Stop/Back key would otherwise go back one cue."_s);
+            u"Kein Stopp: Seit dem letzten Stopp hat die EOS keinen neuen Stand der Überblendung gemeldet; ob dort noch eine "
+            u"läuft, ist hier unbekannt. Ihre Taste Stop/Back würde ohne Überblendung einen Cue zurückfahren."_s,
+            u"No stop: the EOS has reported no new fade progress since the last stop, so whether a fade is still running "
+            u"there is unknown here. Without a fade its Stop/Back key would go back one cue."_s);
     }
     if (protocol == u"ma3" || protocol == u"ma2")
         return tr.waehle(u"Kein Stopp: Die grandMA meldet nicht, ob eine Überblendung läuft."_s,

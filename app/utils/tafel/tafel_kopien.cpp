@@ -1,4 +1,5 @@
 #include "utils/tafel/tafel_kopien.h"
+#include "l10n/app_localizations.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -56,11 +57,10 @@ QString tafelKopieText(const QList<TafelElement>& elemente, bool englisch) {
         if ((e.art == u"notiz" || e.art == u"text") && !e.text.trimmed().isEmpty()) texte << e.text.trimmed();
     if (!texte.isEmpty()) return texte.join(QStringLiteral("\n\n"));
     const qsizetype n = elemente.size();
-    if (n == 1)
-        return englisch ? QStringLiteral("One item from the Kulisso whiteboard")
-                        : QStringLiteral("Ein Element vom Kulisso-Whiteboard");
-    return QString::number(n) + (englisch ? QStringLiteral(" items from the Kulisso whiteboard")
-                                          : QStringLiteral(" Elemente vom Kulisso-Whiteboard"));
+    return englisch ? AppLocalizations::anzahlIn(n, QStringLiteral("One item from the Kulisso whiteboard"),
+                                                 QStringLiteral("%1 items from the Kulisso whiteboard"))
+                    : AppLocalizations::anzahlIn(n, QStringLiteral("Ein Element vom Kulisso-Whiteboard"),
+                                                 QStringLiteral("%1 Elemente vom Kulisso-Whiteboard"));
 }
 
 double tafelTextHoehe(const QString& text) {

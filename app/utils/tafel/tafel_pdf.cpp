@@ -38,9 +38,10 @@ QByteArray tafelPdf(const QByteArray& bild, const QDateTime& zeit, const QString
     return d.alsPdf();
 }
 
-QString tafelPdfName(const QString& produktion, const QString& gewerk, bool auswahl) {
+QString tafelPdfName(const QString& produktion, const QString& gewerk, bool auswahl, bool englisch) {
+    const QString teil = englisch ? QStringLiteral("_Selection") : QStringLiteral("_Auswahl");
     QString name = QStringLiteral("Whiteboard_") + QString(produktion).replace(u' ', u'_') + u'_' + gewerk +
-                   (auswahl ? QStringLiteral("_Auswahl") : QString()) + QStringLiteral(".pdf");
+                   (auswahl ? teil : QString()) + QStringLiteral(".pdf");
     return erlaubterDateiname(name);
 }
 

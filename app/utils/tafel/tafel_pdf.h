@@ -13,8 +13,9 @@ namespace kulisso {
 // name. Throws when the picture cannot be read.
 QByteArray tafelPdf(const QByteArray& bild, const QDateTime& zeit, const QString& gewerk, const QString& produktion);
 // The suggested file name: "Whiteboard_", the production with blanks as "_", "_", the
-// department key, "_Auswahl" for a selection, ".pdf"; one file-name component.
-QString tafelPdfName(const QString& produktion, const QString& gewerk, bool auswahl);
+// department key, "_Auswahl" (English "_Selection") for a selection, ".pdf"; one
+// file-name component.
+QString tafelPdfName(const QString& produktion, const QString& gewerk, bool auswahl, bool englisch);
 // The largest picture a capture makes: about 40 megapixels.
 inline constexpr double kTafelBildHoechstPixel = 40e6;
 // The pixel ratio a capture of `breite` × `hoehe` points takes: 2, or less so the

@@ -125,4 +125,22 @@ QString _zbHoehe(const AppLocalizations& l, const ZugbuchFeld& feld) {
     return h;
 }
 
+const Zug* zugDerAufgabe(const Production& p, const QString& was) {
+    const QString name = was.section(QStringLiteral(" \u00B7 "), 0, 0).trimmed();
+    if (name.isEmpty()) return nullptr;
+    for (const Zug& z : p.zuege)
+        if (!z.gasse && z.name.trimmed() == name) return &z;
+    return nullptr;
+}
+
+std::optional<ZugbuchAbweichung> zugbuchAbweichung(const Production& p, const QString& cueId, const Zug& zug,
+                                                   int richtung) {
+    for (const ZugbuchFahrt& f : zugbuchFahrtenAm(p, cueId)) {
+        if (f.zug->id != zug.id) continue;
+        if (richtung == 0 || f.feld.richtung == richtung) return std::nullopt;
+        return ZugbuchAbweichung{&zug, f.feld};
+    }
+    return ZugbuchAbweichung{&zug, std::nullopt};
+}
+
 }  // namespace kulisso

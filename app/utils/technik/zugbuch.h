@@ -71,4 +71,19 @@ QList<ZugbuchFahrt> zugbuchFahrtenAm(const Production& p, const QString& cueId);
 // The text of a cell: "auf 9 m" / "out 9 m", "ab, Höhe?" / "in, height?", "8 m", "".
 QString _zbHoehe(const AppLocalizations& l, const ZugbuchFeld& feld);
 
+// ---- A set change's bar move against the fly plot ------------------------------------
+
+// The bar a task of a set change moves: the bar its `was` names ("1. Zug", or "1. Zug ·
+// Wald" as the fly-bar menu writes it); none for a task that names no bar.
+const Zug* zugDerAufgabe(const Production& p, const QString& was);
+// Where a task that moves `zug` at the cue `cueId` (direction 1 out, -1 in, 0 not known)
+// and the fly plot part: the fly plot moves the bar at that cue the other way (its
+// cell), or not at all (none). Nothing when they agree.
+struct ZugbuchAbweichung {
+    const Zug* zug = nullptr;
+    std::optional<ZugbuchFeld> fahrt;  // the fly plot's move at the cue; none: it has none
+};
+std::optional<ZugbuchAbweichung> zugbuchAbweichung(const Production& p, const QString& cueId, const Zug& zug,
+                                                   int richtung);
+
 }  // namespace kulisso

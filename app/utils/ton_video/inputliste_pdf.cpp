@@ -57,10 +57,11 @@ BlockPtr gitter(int anzahl, double hoehe, const std::function<GitterZelle(int)>&
 
 BlockPtr boxBlock(const BoxBelegung& b, const AppLocalizations& l) {
     const TextStil grau{.groesse = 7, .farbe = kTvGrau, .umbrechen = false};
-    QString zahlen = QString::number(b.buchsen) + l.waehle(QStringLiteral(" Buchsen"), QStringLiteral(" sockets"));
+    QString zahlen = l.anzahl(b.buchsen, QStringLiteral("%1 Buchse"), QStringLiteral("%1 Buchsen"), QStringLiteral("%1 socket"),
+                              QStringLiteral("%1 sockets"));
     if (b.ausgaenge >= 1)
-        zahlen += QStringLiteral(" \u00B7 ") + QString::number(b.ausgaenge) +
-                  l.waehle(QStringLiteral(" Ausgänge"), QStringLiteral(" outputs"));
+        zahlen += QStringLiteral(" \u00B7 ") + l.anzahl(b.ausgaenge, QStringLiteral("%1 Ausgang"), QStringLiteral("%1 Ausgänge"),
+                                                         QStringLiteral("%1 output"), QStringLiteral("%1 outputs"));
     QList<BlockPtr> kopf{tvText(b.name, TextStil{.groesse = 10, .fett = true, .farbe = kTvDunkel, .umbrechen = false})};
     if (!b.ort().isEmpty()) kopf << luecke(0, 8) << tvText(b.ort(), grau);
     kopf << luecke(0, 0, 1) << tvText(zahlen, grau);
@@ -133,7 +134,8 @@ QByteArray inputlistePdfBytes(const Production& p) {
     const QSet<QString> kanal = doppelterKanal(p);
     const QList<BoxBelegung> boxen = stageboxBelegung(p);
 
-    const QString notiz = QString::number(p.inputliste.size()) + l.waehle(QStringLiteral(" Eingänge"), QStringLiteral(" inputs")) +
+    const QString notiz = l.anzahl(p.inputliste.size(), QStringLiteral("%1 Eingang"), QStringLiteral("%1 Eingänge"),
+                                   QStringLiteral("%1 input"), QStringLiteral("%1 inputs")) +
                           QStringLiteral(" \u00B7 ") + l.waehle(QStringLiteral("Stand "), QStringLiteral("As of ")) + tvDatum();
     Dokument doc = tvDokument(stil, TvSeiten{.titel = l.waehle(QStringLiteral("Inputliste"), QStringLiteral("Input list")),
                                              .produktion = p.name,

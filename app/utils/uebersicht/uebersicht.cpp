@@ -6,6 +6,7 @@
 #include "utils/cues/reihenfolge.h"
 #include "utils/dateien/dateiname.h"
 #include "utils/termine/termine.h"
+#include "l10n/app_localizations.h"
 
 #include <QFile>
 #include <QHash>
@@ -236,8 +237,8 @@ TerminVorschau terminVorschau(const Production& p, const QDate& heute) {
 QString premiereText(qint64 tage, bool englisch) {
     if (tage < 0) return englisch ? QStringLiteral("Premiere over") : QStringLiteral("Premiere vorbei");
     if (tage == 0) return englisch ? QStringLiteral("Premiere TODAY") : QStringLiteral("Premiere HEUTE");
-    if (tage == 1) return englisch ? QStringLiteral("Premiere in 1 day") : QStringLiteral("Premiere in 1 Tag");
-    return QStringLiteral("Premiere in ") + QString::number(tage) + (englisch ? QStringLiteral(" days") : QStringLiteral(" Tagen"));
+    return englisch ? AppLocalizations::anzahlIn(tage, QStringLiteral("Premiere in %1 day"), QStringLiteral("Premiere in %1 days"))
+                    : AppLocalizations::anzahlIn(tage, QStringLiteral("Premiere in %1 Tag"), QStringLiteral("Premiere in %1 Tagen"));
 }
 
 QString terminTag(const QDate& tag, const QDate& heute) {
@@ -378,7 +379,7 @@ std::pair<QList<FilterChipDaten>, int> filterChips(const Cue& c) {
 }
 
 QString anzahlText(int n, const QString& eins, const QString& viele) {
-    return n == 1 ? eins : QString::number(n) + viele;
+    return AppLocalizations::anzahlIn(n, eins, QStringLiteral("%1") + viele);
 }
 
 }  // namespace kulisso

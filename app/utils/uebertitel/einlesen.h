@@ -141,6 +141,7 @@ private:
     bool _rolleAus(const QString& zeile);
     std::optional<QStringList> _namen(const QString& text, bool allein) const;
     bool _gemischterName(const QString& name, int schwelle) const;
+    bool _setztSatzFort(const QString& name) const;
     QString _rolleFuer(const QString& name) const;
     std::optional<QString> _bekannt(const QString& name) const;
     void _rolleSetzen(const QStringList& namen, const QString& zeile);

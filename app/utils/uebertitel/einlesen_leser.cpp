@@ -307,12 +307,12 @@ bool _Einleser::_rolleAus(const QString& zeile) {
         }
     }
     const auto gemischt = lrNameGemischt().match(zeile);
-    if (gemischt.hasMatch() && _gemischterName(gemischt.captured(1), 2)) {
+    if (gemischt.hasMatch() && !_setztSatzFort(gemischt.captured(1)) && _gemischterName(gemischt.captured(1), 2)) {
         _rolleSetzen({_rolleFuer(gemischt.captured(1))}, zeile);
         return true;
     }
     const auto vorn = _nameVornMitText().match(zeile);
-    if (vorn.hasMatch() && _gemischterName(vorn.captured(1), 3)) {
+    if (vorn.hasMatch() && !_setztSatzFort(vorn.captured(1)) && _gemischterName(vorn.captured(1), 3)) {
         _rolleSetzen({_rolleFuer(vorn.captured(1))}, zeile);
         _text(utTrim(vorn.captured(2)));
         return true;
@@ -369,6 +369,21 @@ bool _Einleser::_gemischterName(const QString& name, int schwelle) const {
     const int gesamt = m_vorlauf.wiederkehr(name) + m_vorlauf.anfang(name);
     const int noetig = buchstaben <= 3 ? std::max(schwelle, 6) : schwelle;
     return gesamt >= noetig;
+}
+
+// A name in mixed case is only a guess from how often it stands alone. A word processor
+// that wraps a speech puts its last word ("Stunden.") on a line of its own, often more
+// than once in a libretto; while the speech before it is unfinished and neither the list
+// of persons nor the speakers found so far name the word, the line goes on with the speech.
+bool _Einleser::_setztSatzFort(const QString& name) const {
+    if (m_passage.isEmpty() || m_vorlauf.person(name)) return false;
+    const QString rolle = _rolleFuer(name);
+    if (std::any_of(m_rollen.begin(), m_rollen.end(), [&](const QString& x) { return lrNamenGleich(x, rolle); }))
+        return false;
+    QStringView letztes = m_passage.last().text;
+    while (!letztes.isEmpty() && QStringLiteral("\"'\u00BB\u00AB\u201C\u201D\u201E\u2019)]").contains(letztes.back()))
+        letztes.chop(1);
+    return !letztes.isEmpty() && !QStringLiteral(".!?:;\u2026").contains(letztes.back());
 }
 
 void _Einleser::_rolleSetzen(const QStringList& namen, const QString& zeile) {

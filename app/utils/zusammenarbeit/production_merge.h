@@ -30,30 +30,59 @@ const std::vector<std::string>& unionKeys();
 // The keys covered by the shared mark "_geteilt".
 const std::vector<std::string>& markedKeys();
 
-// One field that both sides changed since the base, to different values: mine's value
-// won, theirs' is gone from the result unless the caller keeps it somewhere.
+// The rows of the merge: how two copies of one value (a field, a record, a whole value,
+// a key of the production itself) stand against the last state both shared. Every
+// decision of the merges below is one of these rows; a missing value is one too.
+enum class MergeZeile {
+    gleich,            // both hold the same (neither changed it, or both alike): either
+    nurHier,           // only mine changed it since the base (added, changed, removed): mine's
+    nurDort,           // only theirs changed it: theirs'
+    beideVerschieden,  // both changed it, to different values: a conflict
+    ohneBezug,         // there is no base, and the two differ: a conflict
+};
+// The row of one value; a null pointer is a missing value. Without a base (`mitBasis`
+// false) no change can be told apart: a value one side lacks is an addition.
+MergeZeile mergeZeile(const Json* theirs, const Json* mine, const Json* base, bool mitBasis = true);
+
+// The ids of the merge's own notes (the conflict notes of abgleich_konflikt) begin with
+// this; two copies of such a note never make a conflict of their own.
+inline constexpr char kKonfliktNotizVorsilbe[] = "abgleich-konflikt-";
+
+// A value that did not win: what gave way, and what stands instead. The caller keeps
+// `verliert` where the user can take it back (a conflict note) and tells the user.
 struct MergeKonflikt {
-    std::string liste;   // "scenes", "cues", "checklists.items", another list key or a whole-value key
+    enum class Art {
+        beide,          // both changed the field differently: mine's holds
+        dortGeloescht,  // theirs deleted the record that mine changed: it is gone
+        hierGeloescht,  // mine deleted the record that theirs changed: it is gone
+        ohneBezug,      // no shared state to tell changes apart: theirs' holds
+    };
+    std::string liste;   // "scenes", "cues", "checklists.items", a list key, a whole-value or map key
     std::string eltern;  // the record holding it: a cue's scene, an item's checklist
-    std::string id;      // the record's id ("" for a whole value)
+    std::string id;      // the record's id, or a map key ("" for a whole value)
     std::string feld;    // the field, nested ones joined by "." ("" for a whole record or value)
-    Json gewinnt;        // mine's value (null when mine removed the field)
-    Json verliert;       // theirs' value
+    Json gewinnt;        // the value now in force (null when the field or record is gone)
+    Json verliert;       // the value that gave way (a whole record for a deletion)
+    Art art = Art::beide;
+    Json basis;          // the value both last shared (null when none)
+    // This computer's value (mine) is the one that gave way.
+    bool meinesGabNach() const { return art == Art::dortGeloescht || art == Art::ohneBezug; }
 };
 using MergeKonflikte = std::vector<MergeKonflikt>;
 
 // The three-way merge; `base` is the last state both sides shared (a non-map counts as
-// an empty map). The result is marked. `konflikte`, when given, receives every field
-// where theirs' change gave way to mine's.
+// an empty map). The result is marked. `konflikte`, when given, receives every value
+// that gave way: a field both changed differently, a record deleted on one side and
+// changed on the other.
 Json mergeMaster(const Json& theirs, const Json& mine, const Json& base, MergeKonflikte* konflikte = nullptr);
 // The merge the role may make: a writing role merges three-way with a baseline and
 // without reference otherwise; "readonly" takes theirs and keeps only mine's own PDF
-// name. `baseline` may be null (no baseline). Without a baseline nothing can be told
-// apart as a change, so no conflict is reported.
+// name. `baseline` may be null (no baseline).
 Json mergeForRole(const Json& theirs, const Json& mine, const QString& role, const Json* baseline = nullptr,
                   MergeKonflikte* konflikte = nullptr);
-// Nothing deleted, theirs wins every conflict, mine only adds. The result is marked.
-Json _vereinigeOhneReferenz(const Json& theirs, const Json& mine);
+// Without a shared state: nothing deleted, mine only adds, theirs holds where the two
+// differ, and every such difference is a conflict. The result is marked.
+Json _vereinigeOhneReferenz(const Json& theirs, const Json& mine, MergeKonflikte* konflikte = nullptr);
 
 // Stores the fingerprint under "_geteilt" and returns the same map.
 Json& markiereGeteilt(Json& map);

@@ -101,7 +101,7 @@ QString AbgleichGast::_senderVon(const std::optional<Json>& block) {
     return v && sitzung ? *sitzung : QStringLiteral("(alt)");
 }
 
-Json AbgleichGast::empfangen(const Json& empfangen, const Json& eigen) {
+Json AbgleichGast::empfangen(const Json& empfangen, const Json& eigen, MergeKonflikte* konflikte) {
     const auto [block, rest] = _trenne(empfangen);
     const Json eigenRest = _trenne(eigen).second;
     const QString sender = _senderVon(block);
@@ -110,7 +110,8 @@ Json AbgleichGast::empfangen(const Json& empfangen, const Json& eigen) {
         const auto vorher = block ? abgleichText(*block, "vorher", false) : std::nullopt;
         passt = sender == *_basisSitzung || (vorher && *vorher == *_basisSitzung);
     }
-    Json ergebnis = passt ? mergeMaster(rest, eigenRest, *_basis) : mergeForRole(rest, eigenRest, QStringLiteral("master"));
+    Json ergebnis = passt ? mergeMaster(rest, eigenRest, *_basis, konflikte)
+                          : mergeForRole(rest, eigenRest, QStringLiteral("master"), nullptr, konflikte);
     _merke(rest, block);
     return ergebnis;
 }
@@ -177,13 +178,15 @@ Json AbgleichGastgeber::ausgeben(const Json& production) {
     return r;
 }
 
-std::optional<Json> AbgleichGastgeber::zusammenfuehren(const Json& empfangen, const Json& eigen) {
+std::optional<Json> AbgleichGastgeber::zusammenfuehren(const Json& empfangen, const Json& eigen, MergeKonflikte* konflikte,
+                                                       bool* gastIstMine) {
     const auto [block, rest] = _trenne(empfangen);
     const Json eigenRest = _trenne(eigen).second;
+    if (gastIstMine) *gastIstMine = bool(block);
     if (!block) {
         const auto it = _staende.find(_version);
-        if (it != _staende.end()) return mergeMaster(rest, eigenRest, liesJsonBegrenzt(it->second));
-        return mergeForRole(rest, eigenRest, QStringLiteral("master"));
+        if (it != _staende.end()) return mergeMaster(rest, eigenRest, liesJsonBegrenzt(it->second), konflikte);
+        return mergeForRole(rest, eigenRest, QStringLiteral("master"), nullptr, konflikte);
     }
     const std::optional<QString> von = abgleichText(*block, "von", true);
     const std::optional<int64_t> nr = abgleichZahl(*block, "nr", true);
@@ -204,8 +207,8 @@ std::optional<Json> AbgleichGastgeber::zusammenfuehren(const Json& empfangen, co
                basis && _vorherBasis && _vorherBasis->first == *basis) {
         basisText = _vorherBasis->second;
     }
-    Json ergebnis = basisText ? mergeMaster(eigenRest, rest, liesJsonBegrenzt(*basisText))
-                              : mergeForRole(eigenRest, rest, QStringLiteral("master"));
+    Json ergebnis = basisText ? mergeMaster(eigenRest, rest, liesJsonBegrenzt(*basisText), konflikte)
+                              : mergeForRole(eigenRest, rest, QStringLiteral("master"), nullptr, konflikte);
     if (eigenRest.is_object() && eigenRest.contains("textbookPdfFile"))
         ergebnis["textbookPdfFile"] = eigenRest["textbookPdfFile"];
     else

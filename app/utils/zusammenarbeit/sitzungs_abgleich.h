@@ -18,6 +18,7 @@
 // the wrong kind throws std::runtime_error: the caller applies nothing.
 
 #include "models/json_lesen.h"
+#include "utils/zusammenarbeit/production_merge.h"
 
 #include <QString>
 
@@ -42,7 +43,9 @@ public:
     explicit AbgleichGast(QString absender) : _absender(std::move(absender)) {}
 
     Json ausgeben(const Json& production);
-    Json empfangen(const Json& empfangen, const Json& eigen);
+    // `konflikte`, when given, receives what gave way in the merge (the host's copy
+    // plays theirs, the own copy mine).
+    Json empfangen(const Json& empfangen, const Json& eigen, MergeKonflikte* konflikte = nullptr);
     void uebernommen(const Json& production);
     bool nochOffen(const Json& eigen) const;
     std::optional<QString> sitzungFuerNachfolger() const;
@@ -77,8 +80,11 @@ public:
         : _kennung(std::move(kennung)), _vorherKennung(std::move(vorherKennung)) {}
 
     Json ausgeben(const Json& production);
-    // Nothing for a repeated or outdated guest message.
-    std::optional<Json> zusammenfuehren(const Json& empfangen, const Json& eigen);
+    // Nothing for a repeated or outdated guest message. `konflikte`, when given, receives
+    // what gave way; with a block the guest's copy plays mine (its edits win), without
+    // one the host's own does.
+    std::optional<Json> zusammenfuehren(const Json& empfangen, const Json& eigen, MergeKonflikte* konflikte = nullptr,
+                                        bool* gastIstMine = nullptr);
     // A successor's base from the host it followed (that host's version and production):
     // a message of that host's guests that names this version as its base merges
     // against it, as it would have there, and not without reference, where this host's

@@ -317,6 +317,7 @@ void CueDetailFields::bauen(Abschnitt ab) {
             if (setzt_) return;
             CueAenderung a;
             a.notes = _notesCtrl->toPlainText();
+            a.beginn.notes = _notesCtrl->beginn();
             _update(a);
         });
     }

@@ -283,8 +283,9 @@ CueImportDialog::CueImportDialog(QWidget* parent, AppState& appState, const QStr
                 AppLocalizations::of(parent).waehle(QStringLiteral("Cues aus Pult/Tabelle"),
                                                     QStringLiteral("Import cues")),
                 quellenLabel(result.source, dateiName, AppLocalizations::of(parent)) + QStringLiteral("  ·  ") +
-                    QString::number(result.cues.size()) +
-                    AppLocalizations::of(parent).waehle(QStringLiteral(" Cues erkannt"), QStringLiteral(" cues found")) +
+                    AppLocalizations::of(parent).anzahl(result.cues.size(), QStringLiteral("%1 Cue erkannt"),
+                                                        QStringLiteral("%1 Cues erkannt"), QStringLiteral("%1 cue found"),
+                                                        QStringLiteral("%1 cues found")) +
                     QStringLiteral("  ·  ") + _wasUebernommenWird(result.source, parent),
                 ic::file_download,
                 gewerkQFarbe((result.source == ImportSource::ableton || result.source == ImportSource::qlab)
@@ -402,7 +403,10 @@ CueImportDialog::CueImportDialog(QWidget* parent, AppState& appState, const QStr
         listenWahl_->setObjectName(QStringLiteral("cue-import-liste"));
         for (const QString& liste : listen_) {
             const auto n = std::count_if(alle_.begin(), alle_.end(), [&](const ImportedCue& c) { return cueListeVon(c) == liste; });
-            listenWahl_->addItem(l.waehle(QStringLiteral("Cueliste %1 · %2 Cues"), QStringLiteral("Cue list %1 · %2 cues")).arg(liste).arg(n), liste);
+            listenWahl_->addItem(l.waehle(QStringLiteral("Cueliste %1 · "), QStringLiteral("Cue list %1 · ")).arg(liste) +
+                                     l.anzahl(n, QStringLiteral("%1 Cue"), QStringLiteral("%1 Cues"), QStringLiteral("%1 cue"),
+                                              QStringLiteral("%1 cues")),
+                                 liste);
         }
         connect(listenWahl_, &QComboBox::activated, this, [this](int i) { setListe(listenWahl_->itemData(i).toString()); });
         listenHinweis_ = new QLabel(body);
@@ -564,7 +568,8 @@ void CueImportDialog::_import() {
     if (anzahl < 1) {
         text = l.waehle(QStringLiteral("Nichts eingelesen."), QStringLiteral("Nothing imported."));
     } else {
-        text = QString::number(anzahl) + l.waehle(QStringLiteral(" Cues eingelesen."), QStringLiteral(" cues imported."));
+        text = l.anzahl(anzahl, QStringLiteral("%1 Cue eingelesen."), QStringLiteral("%1 Cues eingelesen."),
+                        QStringLiteral("%1 cue imported."), QStringLiteral("%1 cues imported."));
         if (anzahl == plan.size()) {
             const QString mehr = nummernHinweisText(l, plan, true);
             if (!mehr.isEmpty()) text += QLatin1Char(' ') + mehr;

@@ -1,5 +1,7 @@
 #include "views/dialoge/app_dialog.h"
 
+#include "views/knoepfe/knoepfe.h"
+
 #include "l10n/app_localizations.h"
 #include "views/programm/fenster_durchsicht.h"
 #include "views/stil/icon_kachel.h"
@@ -326,12 +328,11 @@ private:
                                                  " font-weight: 600; padding: 0px 12px; }"
                                                  " QPushButton:hover { background: %2; }")
                                       .arg(t.akzent.name(), mitDeckkraft(t.akzent, 0.08).name(QColor::HexArgb)));
-        loeschen_->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; color: white;"
-                                                " font-weight: 600; padding: 0px 16px; }"
-                                                " QPushButton:hover { background: %2; }"
-                                                " QPushButton:focus { border: 1px solid %3; }")
-                                     .arg(t.gefahr.name(), t.gefahr.darker(115).name(),
-                                          mitDeckkraft(Qt::white, 0.6).name(QColor::HexArgb)));
+        loeschen_->setStyleSheet(gefuelltStil(t.gefahr, QStringLiteral("font-weight: 600; padding: 0px 16px;"),
+                                              QStringLiteral("QPushButton:hover { background: %1; }"
+                                                             " QPushButton:focus { border: 1px solid %2; }")
+                                                  .arg(t.gefahr.darker(115).name(),
+                                                       mitDeckkraft(Qt::white, 0.6).name(QColor::HexArgb))));
     }
 
     std::optional<QString> deleteLabel_;

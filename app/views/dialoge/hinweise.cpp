@@ -180,6 +180,11 @@ bool HinweisHost::eventFilter(QObject* o, QEvent* e) {
 
 // ---------------------------------------------------------------- showUndoSnack
 
+QString rueckgaengigSatz(const AppLocalizations& l) {
+    return l.waehle(QStringLiteral(" Gleich danach nimmst du es mit „Rückgängig“ zurück."),
+                    QStringLiteral(" Right after, “Undo” takes it back."));
+}
+
 bool showUndoSnack(QWidget* kontext, const QString& label, UndoZiel ziel) {
     HinweisHost* host = HinweisHost::von(kontext);
     if (!host) return false;

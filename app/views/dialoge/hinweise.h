@@ -24,6 +24,8 @@ class QToolButton;
 
 namespace kulisso {
 
+class AppLocalizations;
+
 struct HinweisAktion {
     QString text;
     std::optional<Icon> icon;
@@ -131,6 +133,10 @@ struct UndoZiel {
 // `ziel.zuruecknehmen()`. Call it only after a deletion that changed something.
 // Returns false (and shows nothing) when no notice host is above `kontext`.
 bool showUndoSnack(QWidget* kontext, const QString& label, UndoZiel ziel);
+// What the question before such a deletion says of it, after its first sentence: that
+// the notice's "Rückgängig" takes it back right after (a deletion offered with the undo
+// notice is not for ever).
+QString rueckgaengigSatz(const AppLocalizations& l);
 
 // Shows `text` at once under the key `schluessel` (red when `fehler`) on the notice host
 // above `kontext`; nothing when there is none. The outcome of an export, for instance.

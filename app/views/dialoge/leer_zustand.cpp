@@ -2,6 +2,7 @@
 
 #include "views/stil/icon_kachel.h"
 #include "views/stil/theme.h"
+#include "views/text/zweisprachig.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -46,6 +47,16 @@ EmptyState::EmptyState(Icon icon, const QString& titel, const QString& text, QWi
     setWidget(flaeche);
     flaeche->setAutoFillBackground(false);  // setWidget turned it on
     farbenSetzen();
+}
+
+EmptyState* EmptyState::zweisprachig(Icon icon, const QString& titelDe, const QString& titelEn, const QString& textDe,
+                                     const QString& textEn, QWidget* aktion, QWidget* parent) {
+    // Made with the German texts, so that the text has its label; the bindings write the
+    // language of the view tree once the state hangs in it, and again on every change.
+    auto* e = new EmptyState(icon, titelDe, textDe, aktion, parent);
+    zweisprachigText(e->titel_, titelDe, titelEn);
+    if (e->text_) zweisprachigText(e->text_, textDe, textEn);
+    return e;
 }
 
 void EmptyState::farbenSetzen() {

@@ -20,6 +20,10 @@ class EmptyState : public QScrollArea {
 public:
     EmptyState(Icon icon, const QString& titel, const QString& text = {}, QWidget* aktion = nullptr,
                QWidget* parent = nullptr);
+    // The title and text as German/English pairs that follow the view's language: an
+    // empty state made once keeps the language it was made in otherwise.
+    static EmptyState* zweisprachig(Icon icon, const QString& titelDe, const QString& titelEn, const QString& textDe,
+                                    const QString& textEn, QWidget* aktion = nullptr, QWidget* parent = nullptr);
     QLabel* titelLabel() const { return titel_; }
     QLabel* textLabel() const { return text_; }
 

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -99,7 +100,7 @@ SharedProductionCard::SharedProductionCard(AppState& state, QWidget* parent) : S
     neueRolleWahl_ = new QComboBox(ohneLink_);
     neueRolleWahl_->setObjectName(QStringLiteral("geteilt-neue-rolle"));
     connect(neueRolleWahl_, &QComboBox::activated, this, [this](int i) {
-        if (!fuelltGerade_ && i >= 0) neueRolle_ = neueRolleWahl_->itemData(i).toString();
+        if (!fuelltGerade_ && i >= 0) state_.sharedRolleGewaehlt = neueRolleWahl_->itemData(i).toString();
     });
     rolleReihe->addWidget(rolleTitel_);
     rolleReihe->addWidget(neueRolleWahl_, 1);
@@ -132,10 +133,9 @@ SharedProductionCard::SharedProductionCard(AppState& state, QWidget* parent) : S
         if (!p) return;
         const QString rolle = rolleChip_->itemData(i).toString();
         state_.setSharedRole(p->id, rolle);
+        state_.sharedRolleGewaehlt = rolle;
         const AppLocalizations& l = AppLocalizations::of(this);
-        meldung_ = l.waehle(QStringLiteral("Rolle gewechselt: "), QStringLiteral("Role changed: ")) + _roleLabel(l, rolle);
-        meldungOk_ = true;
-        neuAufbauen();
+        melden(l.waehle(QStringLiteral("Rolle gewechselt: "), QStringLiteral("Role changed: ")) + _roleLabel(l, rolle), true);
     });
     dateiReihe->addWidget(rolleChip_);
     mit->addLayout(dateiReihe);
@@ -250,17 +250,35 @@ void SharedProductionCard::_run(void (AppState::*aktion)(std::function<void(std:
         // A card that went away lets the action finish without showing its result.
         if (!selbst) return;
         selbst->arbeitet_ = false;
-        selbst->meldungOk_ = !fehler.has_value();
-        selbst->meldung_ = fehler ? *fehler : erfolg;
-        selbst->neuAufbauen();
+        selbst->melden(fehler ? *fehler : erfolg, !fehler.has_value());
     });
+}
+
+QString SharedProductionCard::neueRolle() const { return state_.sharedRolleGewaehlt.value_or(state_.activeGewerk); }
+
+void SharedProductionCard::melden(const QString& text, bool ok) {
+    meldung_ = text;
+    meldungOk_ = ok;
+    if (!erfolgUhr_) {
+        erfolgUhr_ = new QTimer(this);
+        erfolgUhr_->setSingleShot(true);
+        erfolgUhr_->setInterval(kErfolgMs);
+        connect(erfolgUhr_, &QTimer::timeout, this, [this] {
+            if (!meldungOk_ || arbeitet_) return;
+            meldung_.reset();
+            neuAufbauen();
+        });
+    }
+    if (ok) erfolgUhr_->start();
+    else erfolgUhr_->stop();
+    neuAufbauen();
 }
 
 void SharedProductionCard::ablegen() {
     const Production* p = state_.currentProduction();
     if (!p) return;
     const AppLocalizations& l = AppLocalizations::of(this);
-    const QString rolle = neueRolle_.value_or(state_.activeGewerk);
+    const QString rolle = neueRolle();
     const QString id = p->id;
     const std::optional<QString> pfad =
         speicherOrtWaehlen(this, l.waehle(QStringLiteral("Produktion im Server-Ordner ablegen"), QStringLiteral("Put production into the server folder")),
@@ -292,7 +310,7 @@ void SharedProductionCard::aufbauen() {
 
     if (p && !link) {
         rolleTitel_->setText(l.waehle(QStringLiteral("Meine Rolle:"), QStringLiteral("My role:")));
-        const QString gewaehlt = neueRolle_.value_or(state_.activeGewerk);
+        const QString gewaehlt = neueRolle();
         neueRolleWahl_->clear();
         for (const QString& r : rollen()) neueRolleWahl_->addItem(_roleLabel(l, r), r);
         neueRolleWahl_->setCurrentIndex(int(rollen().indexOf(gewaehlt)));
@@ -342,9 +360,9 @@ void SharedProductionCard::aufbauen() {
             const QString seit = abgleich.ausstehendSeit() ? _time(*abgleich.ausstehendSeit()) : QString();
             const int n = abgleich.ausstehendeAenderungen();
             // "3 Änderungen" / "3 changes", or "deine Änderungen" when a pull found them.
-            const QString was = n == 1   ? l.waehle(QStringLiteral("1 Änderung"), QStringLiteral("1 change"))
-                                : n > 1 ? l.waehle(QStringLiteral("%1 Änderungen"), QStringLiteral("%1 changes")).arg(n)
-                                        : l.waehle(QStringLiteral("deine Änderungen"), QStringLiteral("your changes"));
+            const QString was = n >= 1 ? l.anzahl(n, QStringLiteral("%1 Änderung"), QStringLiteral("%1 Änderungen"),
+                                                  QStringLiteral("%1 change"), QStringLiteral("%1 changes"))
+                                       : l.waehle(QStringLiteral("deine Änderungen"), QStringLiteral("your changes"));
             zeile += QStringLiteral("\n") +
                      (fehler && !state_.sharedFileMissing()
                           ? l.waehle(QStringLiteral("Nicht gespeichert: %1 seit %2 nur auf diesem Rechner. "),
@@ -364,7 +382,7 @@ void SharedProductionCard::aufbauen() {
         nurLesen_->setText(l.waehle(QStringLiteral("Rolle „Nur lesen“, du siehst alles, speicherst aber nichts."),
                                     QStringLiteral("Role “read only”, you see everything but save nothing.")));
         konflikt_->setVisible(state_.sharedRoleConflict.has_value());
-        konflikt_->setText(state_.sharedRoleConflict.value_or(QString()));
+        konflikt_->setText(state_.sharedRoleConflict ? rollenKonfliktText(l, *state_.sharedRoleConflict) : QString());
         abgleichKonflikt_->setVisible(!abgleich.konflikte().isEmpty());
         abgleichKonflikt_->setText(
             abgleich.konflikte().join(QLatin1Char('\n')) +

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QTimer;
 
 namespace kulisso {
 
@@ -34,6 +35,10 @@ public:
     // "hh:mm:ss".
     static QString _time(const QDateTime& zeit);
 
+    // How long a success stays in the result line: it tells of a moment, and after it
+    // the lines above say how the link stands. A failure stays until the next action.
+    static constexpr int kErfolgMs = 5000;
+
     // For the tests.
     bool arbeitet() const { return arbeitet_; }
     const std::optional<QString>& meldung() const { return meldung_; }
@@ -47,8 +52,12 @@ private:
     void _run(void (AppState::*aktion)(std::function<void(std::optional<QString>)>), const QString& erfolg);
     void ablegen();
 
+    // The role a new link takes: the one chosen last, else the active department.
+    QString neueRolle() const;
+    // Shows the result line; a success goes again after `kErfolgMs`.
+    void melden(const QString& text, bool ok);
+
     AppState& state_;
-    std::optional<QString> neueRolle_;
     std::optional<QString> meldung_;
     bool meldungOk_ = false;
     bool arbeitet_ = false;
@@ -82,6 +91,7 @@ private:
     QWidget* fussReihe_ = nullptr;
     QWidget* laeuft_ = nullptr;
     bool fuelltGerade_ = false;
+    QTimer* erfolgUhr_ = nullptr;
 };
 
 }  // namespace kulisso

@@ -119,9 +119,8 @@ private:
         titel->setFont(schrift(13, QFont::DemiBold));
         texte->addWidget(titel);
         const int n = state_.templateItemCount(art_, name);
-        auto* anzahl = new ThemaLabel(n == 1 ? l.waehle(QStringLiteral("1 Eintrag"), QStringLiteral("1 entry"))
-                                             : QString::number(n) + l.waehle(QStringLiteral(" Einträge"),
-                                                                              QStringLiteral(" entries")),
+        auto* anzahl = new ThemaLabel(l.anzahl(n, QStringLiteral("%1 Eintrag"), QStringLiteral("%1 Einträge"), QStringLiteral("%1 entry"),
+                                               QStringLiteral("%1 entries")),
                                       0xFF8E8D88, 0xFF5F5E5A, z);
         anzahl->setObjectName(QStringLiteral("vorlage-anzahl"));
         anzahl->setFont(schrift(11));

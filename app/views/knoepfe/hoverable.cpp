@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QGraphicsEffect>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,7 +114,7 @@ Hoverable::Hoverable(QWidget* parent) : QWidget(parent) {
 }
 
 bool Hoverable::ausloesen() {
-    if (!tap_) return false;
+    if (!tap_ || !isEnabled()) return false;
     // The action may rebuild or delete this widget; it runs last and on a copy.
     auto aktion = tap_;
     aktion();
@@ -280,15 +281,35 @@ void Hoverable::skalaNach(qreal ziel, int ms) {
 
 void Hoverable::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    if (!effekt_ && !qFuzzyCompare(skala_, 1.0)) {
-        const QPointF mitte = QRectF(rect()).center();
-        p.translate(mitte);
-        p.scale(skala_, skala_);
-        p.translate(-mitte);
+    const auto einrichten = [this](QPainter& q) {
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::TextAntialiasing);
+        if (!effekt_ && !qFuzzyCompare(skala_, 1.0)) {
+            const QPointF mitte = QRectF(rect()).center();
+            q.translate(mitte);
+            q.scale(skala_, skala_);
+            q.translate(-mitte);
+        }
+    };
+    if (gesperrtZeigen()) {
+        // Disabled: whatever the subclass paints is laid down at 40 % as one picture, so
+        // parts drawn over one another (a fill, its border, the label) fade alike.
+        const qreal dpr = devicePixelRatioF();
+        QImage bild((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        {
+            QPainter b(&bild);
+            einrichten(b);
+            malen(b);
+        }
+        p.setOpacity(0.4);
+        p.drawImage(QPointF(0, 0), bild);
+        p.setOpacity(1.0);
+    } else {
+        einrichten(p);
+        malen(p);
     }
-    malen(p);
     // Reached with Tab: a ring shows where Space and Enter act.
     if (hasFocus()) {
         p.resetTransform();
@@ -300,7 +321,8 @@ void Hoverable::paintEvent(QPaintEvent*) {
 }
 
 void Hoverable::enterEvent(QEnterEvent* e) {
-    setzeFlags(true, pressed_);
+    // A disabled control is not lit up by the pointer (the toolkit still tells it).
+    if (isEnabled()) setzeFlags(true, pressed_);
     QWidget::enterEvent(e);
 }
 
@@ -355,6 +377,16 @@ void Hoverable::mouseReleaseEvent(QMouseEvent* e) {
         auto aktion = tap_;
         aktion();
     }
+}
+
+void Hoverable::changeEvent(QEvent* e) {
+    // Disabled under the pointer: it lets go of its hover and press at once.
+    if (e->type() == QEvent::EnabledChange && !isEnabled()) {
+        if (langerDruckUhr_) langerDruckUhr_->stop();
+        if (!qFuzzyCompare(skala_, 1.0)) skalaNach(1.0, kZurueckMs);
+        setzeFlags(false, false);
+    }
+    QWidget::changeEvent(e);
 }
 
 void Hoverable::hideEvent(QHideEvent* e) {

@@ -78,8 +78,13 @@ signals:
     void zustandGeaendert(bool hovered, bool pressed);
 
 protected:
-    // Subclasses paint here; the painter is already scaled about the centre.
+    // Subclasses paint here; the painter is already scaled about the centre. While
+    // `gesperrtZeigen` holds (by default while the widget is disabled) what they paint is
+    // laid down at 40 % opacity as one picture. A control that does nothing for now is
+    // disabled, so its look, its hover, its cursor and its tap agree; it does not fade
+    // itself.
     virtual void malen(QPainter& p) { Q_UNUSED(p); }
+    virtual bool gesperrtZeigen() const { return !isEnabled(); }
 
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
@@ -87,6 +92,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;

@@ -87,18 +87,33 @@ QSize PillButton::sizeHint() const {
 
 void PillButton::malen(QPainter& p) {
     const Theme& t = AppTheme::aktuell();
-    const bool hervor = aktiviert_ && istHovered();
-    p.setOpacity(aktiviert_ ? 1.0 : 0.4);
-    const QColor fuellung = hervor ? mitDeckkraft(t.akzent, 0.14) : t.neutralFuellung;
-    const QColor rand = hervor ? mitDeckkraft(t.akzent, 0.5) : t.linie;
-    const QColor vorn = hervor ? t.akzent : t.textLeise;
+    // Switched off, the base lays it down faded. At rest an enabled pill is lettered in the
+    // text colour: grey at rest it read as disabled. The primary action of a dialog is
+    // filled with the accent and lettered in white, in both themes: the accent itself as
+    // lettering on the dark dialog read as the faded one of its row.
+    const bool an = aktiviert_ && isEnabled();
+    const bool hervor = an && istHovered();
+    QColor fuellung = t.neutralFuellung;
+    QColor rand = t.linie;
+    QColor vorn = an ? t.text : t.textLeise;
+    if (an && primaer_) {
+        fuellung = hervor ? t.akzent.lighter(115) : t.akzent;
+        rand = fuellung;
+        vorn = Qt::white;
+    } else if (hervor) {
+        fuellung = mitDeckkraft(t.akzent, 0.14);
+        rand = mitDeckkraft(t.akzent, 0.5);
+        vorn = t.akzent;
+    }
     rundesRechteck(p, rect(), 8, fuellung, rand);
     iconUndLabel(p, rect(), icon_, kPillIcon, label_, schrift(kPillText, QFont::DemiBold), vorn);
 }
 
 AppDialogPrimaryButton::AppDialogPrimaryButton(const QString& label, Icon icon, std::function<void()> aktion,
                                                QWidget* parent)
-    : PillButton(icon, label, std::move(aktion), true, parent) {}
+    : PillButton(icon, label, std::move(aktion), true, parent) {
+    primaer_ = true;
+}
 
 // ---------------------------------------------------------------- IoButton
 
@@ -217,6 +232,14 @@ void loeschKnopfMalen(QPainter& p, const QRect& r, bool hovered, int iconGroesse
     const Theme& t = AppTheme::aktuell();
     rundesRechteck(p, r, 6, hovered ? mitDeckkraft(t.gefahr, 0.14) : QColor(Qt::transparent), Qt::transparent);
     zeichneIcon(p, QRectF(r).adjusted(4, 4, -4, -4), ic::delete_outline, hovered ? t.gefahr : t.textLeise, iconGroesse);
+}
+
+QString gefuelltStil(const QColor& farbe, const QString& eigene, const QString& weitere, const QString& klasse) {
+    const Theme& t = AppTheme::aktuell();
+    // The disabled rule comes last, so no rule of the caller's (a hover) paints over it.
+    return QStringLiteral("%1 { background: %2; color: white; border: none; %3 } %4 %1:disabled { background: %5; color: %6; }")
+        .arg(klasse, farbe.name(QColor::HexArgb), eigene, weitere, t.neutralFuellung.name(QColor::HexArgb),
+             mitDeckkraft(t.knopfText, 0.4).name(QColor::HexArgb));
 }
 
 }  // namespace kulisso

@@ -16,8 +16,9 @@ class QVariantAnimation;
 
 namespace kulisso {
 
-// Icon and label side by side in a rounded box. A disabled pill shows at 40 %
-// opacity, has no hover highlight and ignores taps (the press shrink still shows).
+// Icon and label side by side in a rounded box. A disabled pill (by `setAktiviert` or
+// as a disabled widget) shows at 40 % opacity, has no hover highlight and ignores taps
+// (the press shrink still shows).
 class PillButton : public Hoverable {
     Q_OBJECT
 public:
@@ -38,6 +39,9 @@ public:
 
 protected:
     void malen(QPainter& p) override;
+    bool gesperrtZeigen() const override { return !aktiviert_ || !isEnabled(); }
+    // The primary action of its dialog: filled with the accent, lettered in white.
+    bool primaer_ = false;
 
 private:
     Icon icon_;
@@ -46,7 +50,8 @@ private:
     bool aktiviert_ = true;
 };
 
-// The primary action in the footer of an `AppDialog`: an always enabled pill.
+// The primary action in the footer of an `AppDialog`: an always enabled pill, filled with
+// the accent and lettered in white.
 class AppDialogPrimaryButton : public PillButton {
     Q_OBJECT
 public:
@@ -81,6 +86,14 @@ private:
     QString label_;
     bool export_ = false;
 };
+
+// The style sheet of a button filled with `farbe` and white text (a dialog's main action,
+// a confirming "Yes"): `eigene` adds declarations to its rule, `weitere` rules of its own
+// (hover, focus). While disabled it shows as every disabled button does, the neutral fill
+// and the muted text of the theme, never its colour: a button that does nothing does not
+// look like one that acts. `klasse` is the button's class in the sheet.
+QString gefuelltStil(const QColor& farbe, const QString& eigene = {}, const QString& weitere = {},
+                     const QString& klasse = QStringLiteral("QPushButton"));
 
 // What a delete button of `iconGroesse` paints into `r`, at rest or hovered (a row that
 // paints its delete button itself paints the same; the painter as `Hoverable` sets it).

@@ -655,7 +655,7 @@ std::optional<QString> vorlagenName(QWidget* kontext, const QString& titel) {
     abbrechen->setObjectName(QStringLiteral("vorlage-abbrechen"));
     auto* fertig = new QPushButton(tr2s("Fertig", "Done"));
     fertig->setObjectName(QStringLiteral("vorlage-fertig"));
-    fertig->setStyleSheet(QStringLiteral("QPushButton { background: #185FA5; color: white; border-radius: 6px; padding: 4px 12px; }"));
+    fertig->setStyleSheet(gefuelltStil(QColor(0x18, 0x5F, 0xA5), QStringLiteral("border-radius: 6px; padding: 4px 12px;")));
     QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
     QObject::connect(fertig, &QPushButton::clicked, &d, &QDialog::accept);
     QObject::connect(feld, &QLineEdit::returnPressed, &d, &QDialog::accept);
@@ -1293,8 +1293,9 @@ void CustomModulesBoard::dateienAblegen(const QStringList& alle, std::function<v
                 hinweisZeigen(selbst, tr2s("Datei konnte nicht kopiert werden: ", "Could not copy the file: ") + f, 4000);
             if (a->hinzugefuegt > 0 || a->fehler.isEmpty())
                 hinweisZeigen(selbst,
-                       a->hinzugefuegt == 1 ? tr2s("1 Datei abgelegt", "1 file added")
-                                            : QString::number(a->hinzugefuegt) + tr2s(" Dateien abgelegt", " files added"),
+                       AppLocalizations::of(selbst).anzahl(a->hinzugefuegt, QStringLiteral("%1 Datei abgelegt"),
+                                                           QStringLiteral("%1 Dateien abgelegt"), QStringLiteral("%1 file added"),
+                                                           QStringLiteral("%1 files added")),
                        2000);
         }
         Q_UNUSED(gesamt);

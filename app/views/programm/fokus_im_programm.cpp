@@ -81,9 +81,58 @@ void FokusImProgramm::feldLoslassen(QWidget* feld) {
 bool FokusImProgramm::eventFilter(QObject* o, QEvent* e) {
     switch (e->type()) {
     case QEvent::WindowActivate:
+        if (o != fensterBeobachtet_) break;
         // The window turns active again (a dialog closed): the focus it had may be gone.
-        if (o == fensterBeobachtet_) QTimer::singleShot(0, this, &FokusImProgramm::pruefen);
+        // The toolkit gives it back right after this event, and when the widget that had
+        // it is gone or hidden it hands it to the window's first field instead, a caret
+        // the user never put there: the keeper takes it first.
+        if (isVisible()) {
+            const QWidget* gemerkt = window()->focusWidget();
+            if (!gemerkt || !gemerkt->isVisible() || !gemerkt->isEnabled()) knoten_->setFocus(Qt::OtherFocusReason);
+        }
+        QTimer::singleShot(0, this, &FokusImProgramm::pruefen);
         break;
+    case QEvent::Hide: {
+        auto* weg = qobject_cast<QWidget*>(o);
+        if (!weg || !isVisible() || !kind_->isAncestorOf(weg)) break;
+        QWidget* f = QApplication::focusWidget();
+        const bool mitFokus = f && (f == weg || weg->isAncestorOf(f));
+        const bool losgelassen = !f && losgelassen_ && (weg == losgelassen_ || weg->isAncestorOf(losgelassen_));
+        if (!mitFokus && !losgelassen) break;
+        // A widget that holds the focus is hidden (a row is taken away, a page goes): the
+        // toolkit would hand the focus to the next widget in the tab chain, often a field
+        // of what comes up. The keeper takes it instead.
+        if (mitFokus && weg != knoten_ && !weg->isAncestorOf(knoten_)) knoten_->setFocus(Qt::OtherFocusReason);
+        // A stack switching pages then gives the focus to the first field of its new
+        // page: what comes up there in this turn is not taken either.
+        uebergabe_ = weg->parentWidget();
+        QTimer::singleShot(0, this, [this] { uebergabe_ = nullptr; });
+        break;
+    }
+    case QEvent::FocusOut:
+        // The focus let go of entirely (a clear, not a move): remembered for a hide that
+        // follows in the same turn.
+        if (!QApplication::focusWidget() && o->isWidgetType()) {
+            losgelassen_ = static_cast<QWidget*>(o);
+            QTimer::singleShot(0, this, [this] { losgelassen_ = nullptr; });
+        }
+        break;
+    case QEvent::FocusIn: {
+        // The toolkit moves the focus on its own: as if Tab had been pressed (a focused
+        // widget disabled) or to the first field of a stack's new page. A field of the
+        // content is not taken that way.
+        auto* feld = qobject_cast<QWidget*>(o);
+        if (!feld || !istTextFeld(feld) || !kind_->isAncestorOf(feld)) break;
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+        const bool ohneTab = (grund == Qt::TabFocusReason || grund == Qt::BacktabFocusReason) && !tabTaste_;
+        const bool weitergereicht = grund == Qt::OtherFocusReason && uebergabe_ && uebergabe_->isAncestorOf(feld);
+        if (!ohneTab && !weitergereicht) break;
+        QPointer<QWidget> f(feld);
+        QTimer::singleShot(0, this, [this, f] {
+            if (f && QApplication::focusWidget() == f && isVisible()) knoten_->setFocus(Qt::OtherFocusReason);
+        });
+        break;
+    }
     case QEvent::ShortcutOverride: {
         // A field claims Ctrl+Z even with nothing to undo; then the program's undo is meant.
         QWidget* feld = fokusFeld();
@@ -95,6 +144,12 @@ bool FokusImProgramm::eventFilter(QObject* o, QEvent* e) {
         break;
     }
     case QEvent::KeyPress: {
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        if ((taste == Qt::Key_Tab || taste == Qt::Key_Backtab) && !tabTaste_) {
+            // The focus moves by the user's Tab while this key is delivered.
+            tabTaste_ = true;
+            QTimer::singleShot(0, this, [this] { tabTaste_ = false; });
+        }
         QWidget* feld = fokusFeld();
         if (feld && o == feld && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) feldLoslassen(feld);
         break;

@@ -2,7 +2,9 @@
 // Keeps the keyboard focus inside the main window's content: when no widget of the
 // window holds the focus any more (a dialog closed, a text field let go), the keeper's
 // own node takes it, so the window's keyboard shortcuts keep working. Widgets that
-// hold the focus keep it.
+// hold the focus keep it. Where the toolkit would move the focus on its own (the widget
+// holding it is hidden, disabled or gone while a dialog was open), the node takes it
+// too: a caret comes into a field of the content only where the user put it.
 //
 // A text field of the content lets go of the focus when the edit ends: on Escape and
 // on a click anywhere outside it that does not give another control the focus (the
@@ -39,6 +41,11 @@ private:
     QWidget* kind_;
     QWidget* knoten_;
     bool erstesZeigen_ = true;
+    bool tabTaste_ = false;  // a Tab key is being delivered
+    // In the current turn of the event loop: the widget that let go of the focus, and
+    // the widget whose child page hid with it (a stack about to focus its new page).
+    QPointer<QWidget> losgelassen_;
+    QPointer<QWidget> uebergabe_;
 };
 
 }  // namespace kulisso

@@ -2,7 +2,9 @@
 
 #include "l10n/app_localizations.h"
 #include "views/dialoge/hinweise.h"
+#include "views/felder/feld_zurueck.h"
 #include "views/felder/rad_wache.h"
+#include "views/felder/vorschlag_wache.h"
 #include "views/stil/theme.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,8 @@ namespace kulisso {
 KulissoApp::KulissoApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("kulisso-app"));
     radWacheEinrichten();
+    feldZurueckEinrichten();
+    vorschlagWacheEinrichten();
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);

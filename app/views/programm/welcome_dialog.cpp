@@ -204,8 +204,9 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : RahmenDialog(parent, 16) {
     connect(spaeter, &QPushButton::clicked, this, [this] { _close(WelcomeChoice::dismiss); });
     knoepfe->addWidget(spaeter);
     knoepfe->addStretch(1);
-    auto* beispiel = new PillButton(ic::auto_awesome, l.waehle(QStringLiteral("Beispiel laden"), QStringLiteral("Load example")),
-                                    [this] { _close(WelcomeChoice::loadExample); }, true, this);
+    // The welcome's main action, drawn as one.
+    auto* beispiel = new AppDialogPrimaryButton(l.waehle(QStringLiteral("Beispiel laden"), QStringLiteral("Load example")),
+                                                ic::auto_awesome, [this] { _close(WelcomeChoice::loadExample); }, this);
     beispiel->setObjectName(QStringLiteral("willkommen-beispiel"));
     knoepfe->addWidget(beispiel);
     spalte->addLayout(knoepfe);

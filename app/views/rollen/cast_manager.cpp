@@ -11,6 +11,7 @@
 #include "views/knoepfe/knoepfe.h"
 #include "views/felder/stand_feld.h"
 #include "views/stil/theme.h"
+#include "l10n/app_localizations.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -480,10 +481,10 @@ public:
             auftritte_->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }")
                                           .arg(auftritte_->objectName(), castRgba(farbe, 0.15)));
             auftritte_->setToolTip(
-                auftritte == 1 ? state_.waehle(QStringLiteral("1 Auftritt, zum ersten springen"),
-                                               QStringLiteral("1 entrance, jump to the first"))
-                               : QString::number(auftritte) + state_.waehle(QStringLiteral(" Auftritte, zum ersten springen"),
-                                                                            QStringLiteral(" entrances, jump to the first")));
+                AppLocalizations::of(this).anzahl(auftritte, QStringLiteral("%1 Auftritt, zum ersten springen"),
+                                                  QStringLiteral("%1 Auftritte, zum ersten springen"),
+                                                  QStringLiteral("%1 entrance, jump to the first"),
+                                                  QStringLiteral("%1 entrances, jump to the first")));
         }
 
         const int anzahl = int(r->zweitbesetzung.size());
@@ -737,11 +738,11 @@ void CastManagerDialog::ensembleUebernehmen() {
     if (neu == 0)
         text = state_.waehle(QStringLiteral("Ensemble ist bereits vollständig in der Besetzung"),
                              QStringLiteral("The ensemble is already fully cast"));
-    else if (neu == 1)
-        text = state_.waehle(QStringLiteral("1 Person aus dem Ensemble übernommen"), QStringLiteral("Took 1 person from the ensemble"));
     else
-        text = state_.waehle(QString::number(neu) + QStringLiteral(" Personen aus dem Ensemble übernommen"),
-                             QStringLiteral("Took ") + QString::number(neu) + QStringLiteral(" people from the ensemble"));
+        text = AppLocalizations::of(this).anzahl(neu, QStringLiteral("%1 Person aus dem Ensemble übernommen"),
+                                                 QStringLiteral("%1 Personen aus dem Ensemble übernommen"),
+                                                 QStringLiteral("Took %1 person from the ensemble"),
+                                                 QStringLiteral("Took %1 people from the ensemble"));
     melden(text, QStringLiteral("besetzung-ensemble-hinweis"));
 }
 
@@ -750,11 +751,9 @@ void CastManagerDialog::alleAufBesetzung(int n) {
     QString text;
     if (geaendert == 0)
         text = state_.waehle(QStringLiteral("Keine Rolle hat so viele Besetzungen"), QStringLiteral("No role has that many casts"));
-    else if (geaendert == 1)
-        text = state_.waehle(QStringLiteral("1 Rolle umbesetzt"), QStringLiteral("Recast 1 role"));
     else
-        text = state_.waehle(QString::number(geaendert) + QStringLiteral(" Rollen umbesetzt"),
-                             QStringLiteral("Recast ") + QString::number(geaendert) + QStringLiteral(" roles"));
+        text = AppLocalizations::of(this).anzahl(geaendert, QStringLiteral("%1 Rolle umbesetzt"), QStringLiteral("%1 Rollen umbesetzt"),
+                                                 QStringLiteral("Recast %1 role"), QStringLiteral("Recast %1 roles"));
     melden(text, QStringLiteral("besetzung-alle-hinweis"));
 }
 
@@ -849,9 +848,8 @@ QDialog* showCastManagerDialog(QWidget* kontext, AppState& state, std::function<
     fertig->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     fertig->setCursor(Qt::PointingHandCursor);
     fertig->setFocusPolicy(Qt::StrongFocus);
-    fertig->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                         " padding: 6px 14px; font-weight: 600; }")
-                              .arg(kCastBlau.name()));
+    fertig->setStyleSheet(gefuelltStil(kCastBlau, QStringLiteral("border-radius: 8px; padding: 6px 14px; font-weight: 600;"), {},
+                                       QStringLiteral("QToolButton")));
     AppState* s = &state;
     QPointer<CastFenster> f(fenster);
     QObject::connect(fertig, &QToolButton::clicked, fenster, [s, f] {

@@ -308,8 +308,8 @@ private:
         if (sichtbar_.isEmpty()) return;
         QGuiApplication::clipboard()->setText(scMonitorKopie(sichtbar_));
         const AppLocalizations& tr = AppLocalizations::of(kontext_ ? static_cast<QObject*>(kontext_.data()) : static_cast<QObject*>(this));
-        const QString text =
-            QString::number(sichtbar_.size()) + tr.waehle(u" Zeilen kopiert."_s, u" lines copied."_s);
+        const QString text = tr.anzahl(sichtbar_.size(), u"%1 Zeile kopiert."_s, u"%1 Zeilen kopiert."_s,
+                                       u"%1 line copied."_s, u"%1 lines copied."_s);
         setProperty("letzteMeldung", text);  // read by tests run without a notice host
         if (HinweisHost* host = HinweisHost::von(kontext_ ? kontext_.data() : this)) host->zeigen({.text = text});
     }

@@ -461,6 +461,14 @@ void showSessionJoinDialog(QWidget* kontext, SyncService& dienst) {
                                   sitzungWaehle(kontext, "leer lassen, wenn keiner", "leave empty if none"),
                                   QStringLiteral("beitreten-code"));
     auto rolle = std::make_shared<QString>(QStringLiteral("regie"));
+    // What was kept of a session not taken up after a crash: all but its code.
+    if (const std::optional<BeitrittVorlage>& v = dienst.beitrittVorlage) {
+        if (!v->adresse.isEmpty())
+            adresse->setText(v->port == SyncService::kStandardPort ? v->adresse
+                                                                   : v->adresse + u':' + QString::number(v->port));
+        name->setText(v->name);
+        *rolle = v->rolle;
+    }
     spalte->addWidget(_rolePicker(rolle.get(), {}));
     auto* fehler = new QLabel;
     fehler->setObjectName(QStringLiteral("beitreten-fehler"));
@@ -492,7 +500,8 @@ void showSessionJoinDialog(QWidget* kontext, SyncService& dienst) {
                            QColor(0x378ADD), inhalt, {abbrechen, verbinden});
     dialog->setObjectName(QStringLiteral("session-beitreten-dialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    adresse->setFocus();
+    // With the rest filled in, only the code is missing.
+    (adresse->text().isEmpty() ? adresse : code)->setFocus();
     dialog->exec();
 }
 
@@ -504,6 +513,10 @@ void showSessionHostDialog(QWidget* kontext, SyncService& dienst, AppState& stat
     QLineEdit* name = sitzungFeld(spalte, sitzungWaehle(kontext, "Dein Name", "Your name"),
                                   sitzungWaehle(kontext, "Name eingeben…", "Enter name…"), QStringLiteral("hosten-name"));
     auto rolle = std::make_shared<QString>(QStringLiteral("licht"));
+    if (const std::optional<BeitrittVorlage>& v = dienst.beitrittVorlage) {
+        name->setText(v->name);
+        *rolle = v->rolle;
+    }
     auto* adresse = new QToolButton;
     adresse->setObjectName(QStringLiteral("hosten-adresse"));
     adresse->setAutoRaise(true);

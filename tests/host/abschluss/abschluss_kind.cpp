@@ -13,6 +13,8 @@
 #include "providers/regiebuch/app_state_textbook_ops.h"
 #include "screens/einstellungen/settings_screen.h"
 #include "screens/shell/main_shell.h"
+#include "screens/textbook/seiten_spalte.h"
+#include "screens/textbook/textbook_screen.h"
 #include "services/showcontrol/midi_in.h"
 #include "views/programm/tab_tabelle.h"
 #include "gemeinsam/warten.h"
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcut>
 #include <QTest>
@@ -57,10 +60,11 @@ MediaPlayerPtr g_player;
 PlayerAbo g_abo;
 
 // The state holds a change that only the quit's save writes, then the parent is told.
-void beschaeftigtMelden(AppState& state) {
+// `neueProduktion` false: the case has made the production of that name itself.
+void beschaeftigtMelden(AppState& state, bool neueProduktion = true) {
     static bool gemeldet = false;
     if (std::exchange(gemeldet, true)) return;
-    state.newProduction(QStringLiteral("Abschluss ") + g_fall);
+    if (neueProduktion) state.newProduction(QStringLiteral("Abschluss ") + g_fall);
     std::fputs("beschaeftigt\n", stdout);
     std::fflush(stdout);
 }
@@ -285,6 +289,42 @@ void allesOeffnen(AppState& state, MainWindow& fenster) {
     beschaeftigtMelden(state);
 }
 
+// A page note of the prompt book typed, and the program quit with its quit key at once,
+// within the pause after which a note is stored: the text must reach the box.
+void seitenNotiz(AppState& state, MainWindow& fenster, const QString& material) {
+    auto* shell = fenster.findChild<MainShell*>();
+    if (!shell) std::abort();
+    state.newProduction(QStringLiteral("Abschluss ") + g_fall);
+    const QString ordner = AppStateTextbookOps::_textbookDir(state);
+    QDir().mkpath(ordner);
+    if (!QFile::copy(QDir(material).filePath(QStringLiteral("regiebuch.pdf")), ordner + QStringLiteral("/buch.pdf"))) std::abort();
+    state.currentProduction()->textbookPdfFile = QStringLiteral("buch.pdf");
+    state.notifyListeners();
+    shell->_switchTab(tabs::textbuch);
+    TextbookScreen* buch = nullptr;
+    if (!kulisso::test::warteBis([&] {
+            buch = qobject_cast<TextbookScreen*>(shell->seite(tabs::textbuch));
+            return buch && buch->isVisible() && buch->inhalt() == QLatin1String("pdf");
+        }))
+        std::abort();
+    TextbookNote n;
+    n.page = 0;
+    n.y = 0.3;
+    n.arrowY = n.y;
+    AppStateTextbookOps::addTextbookNote(state, n);
+    buch->spalte()->notizBearbeiten(n.id);
+    QPlainTextEdit* feld = buch->spalte()->notizEditor();
+    if (!feld) std::abort();
+    QTest::keyClicks(feld, QStringLiteral("Licht frueher"));
+    beschaeftigtMelden(state, false);
+    for (QShortcut* k : fenster.findChildren<QShortcut*>())
+        if (k->key() == QKeySequence(Qt::CTRL | Qt::Key_Q)) {
+            emit k->activated();
+            return;
+        }
+    std::abort();
+}
+
 void beschaeftigen(MainWindow& fenster, const QString& material) {
     auto* state = fenster.findChild<AppState*>();
     if (!state) std::abort();
@@ -319,6 +359,7 @@ void beschaeftigen(MainWindow& fenster, const QString& material) {
     else if (g_fall == u"sitzung") sitzungHosten(*state, fenster);
     else if (g_fall == u"midi") midiHoeren(*state, material);
     else if (g_fall == u"fenster") allesOeffnen(*state, fenster);
+    else if (g_fall == u"seitennotiz") seitenNotiz(*state, fenster, material);
     else std::abort();
 }
 

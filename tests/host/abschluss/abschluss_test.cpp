@@ -36,9 +36,9 @@ const char* wegName(Weg w) { return w == Weg::signal ? "SIGTERM" : w == Weg::tas
 
 // What the case's child needs, made in `ordner`.
 void materialMachen(const std::string& fall, const QString& ordner) {
-    if (fall == "seiten") {
+    if (fall == "seiten" || fall == "seitennotiz") {
         QList<test::PdfMaler> seiten;
-        for (int i = 0; i < 200; ++i) seiten << test::librettoSeite;
+        for (int i = 0; i < (fall == "seiten" ? 200 : 2); ++i) seiten << test::librettoSeite;
         QFile f(QDir(ordner).filePath("regiebuch.pdf"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(test::librettoPdf(seiten));
@@ -62,23 +62,16 @@ void materialMachen(const std::string& fall, const QString& ordner) {
 // Starts the case's child, waits until it is busy, asks it to quit the given way and
 // checks the end, the clean-run mark and the box.
 void laufBeenden(QProcess& kind, const std::string& fall, Weg weg,
-                 const std::function<void(QProcessEnvironment&, const QString& material)>& vorbereiten = {}) {
+                 const std::function<void(QProcessEnvironment&, const QString& material)>& vorbereiten = {},
+                 const std::function<void(const Production&)>& pruefen = {}) {
     QTemporaryDir zuhause;
     ASSERT_TRUE(zuhause.isValid());
     const QString material = zuhause.filePath("material"), daten = zuhause.filePath("daten");
     QDir().mkpath(material);
     ASSERT_NO_FATAL_FAILURE(materialMachen(fall, material));
 
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment umgebung = test::programmUmgebung(zuhause.path());
     umgebung.insert("KULISSO_DATEN", daten);
-    umgebung.insert("HOME", zuhause.path());
-    umgebung.insert("XDG_CONFIG_HOME", zuhause.filePath("config"));
-    umgebung.insert("XDG_DATA_HOME", zuhause.filePath("data"));
-    umgebung.insert("XDG_CACHE_HOME", zuhause.filePath("cache"));
-    umgebung.insert("XDG_RUNTIME_DIR", zuhause.filePath("laufzeit"));
-    QDir().mkpath(zuhause.filePath("laufzeit"));
-    QFile::setPermissions(zuhause.filePath("laufzeit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (vorbereiten) vorbereiten(umgebung, material);
     kind.setProcessEnvironment(umgebung);
     kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -118,6 +111,9 @@ void laufBeenden(QProcess& kind, const std::string& fall, Weg weg,
         QStringList namen;
         for (const Production& p : s.productions) namen << p.name;
         EXPECT_TRUE(namen.contains(QString::fromStdString("Abschluss " + fall))) << namen.join(", ").toStdString();
+        if (pruefen)
+            for (const Production& p : s.productions)
+                if (p.name == QString::fromStdString("Abschluss " + fall)) pruefen(p);
         s.vorDemBeenden();
     }
     // An unpacking given up leaves no half-written file behind.
@@ -150,6 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) == Weg::signal ? "_SIGTERM" : "_Taste");
     });
+
+// A prompt-book page note typed and the program quit at once, within the pause after
+// which a note is stored: the note is in the box, with what was typed.
+TEST_F(AbschlussTest, SeitennotizKurzVorDemBeendenBleibt) {
+    bool gesehen = false;
+    laufBeenden(kind_, "seitennotiz", Weg::taste, {}, [&](const Production& p) {
+        gesehen = true;
+        QStringList texte;
+        for (const TextbookNote& n : p.textbookNotes) texte << n.text;
+        EXPECT_EQ(texte, QStringList{QStringLiteral("Licht frueher")});
+    });
+    EXPECT_TRUE(gesehen);
+}
 
 // Every window the shell can open, opened and closed again (dialogs, menus, file
 // choosers, tooltips, the tour, the legal texts, the manual with nothing to open it:

@@ -33,7 +33,8 @@ TEST_F(GewerkImport, ScheinwerferAusTabellenJedesTrennzeichens) {
         EXPECT_EQ(a.type, u"Fresnel 2kW");
         EXPECT_EQ(a.adresse, u"1/1");
         EXPECT_EQ(a.extras.value("Farbe"), u"L201");
-        EXPECT_EQ(a.extras.value("Position"), u"Boden");
+        EXPECT_EQ(a.position, u"Boden");
+        EXPECT_FALSE(a.extras.contains("Position"));
         EXPECT_EQ(p().fixtures[1].name, u"12\" Fresnel");
         EXPECT_EQ(p().fixtures[1].extras.value("Farbe"), u"L202 \"CT\"");
         EXPECT_EQ(p().fixtures[2].name, u"Gasse\nrechts");

@@ -3,7 +3,7 @@
 // media and the prompt book through the media folder, and the faults that cost local
 // work or let a file name a private path.
 
-#include "../hilfen.h"
+#include "geteilt_hilfe.h"
 
 #include "services/geteilt/shared_abgleich.h"
 #include "services/geteilt/shared_file.h"
@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QSysInfo>
 
 #include <atomic>
 
@@ -21,56 +22,6 @@ namespace kulisso::test {
 namespace {
 
 using Geteilt = StateTest;
-
-// Runs one of the state's reporting operations to its end.
-std::optional<QString> bisFertig(const std::function<void(std::function<void(std::optional<QString>)>)>& op) {
-    bool fertig = false;
-    std::optional<QString> ergebnis;
-    op([&](std::optional<QString> f) {
-        ergebnis = f;
-        fertig = true;
-    });
-    EXPECT_TRUE(warteBis([&] { return fertig; }, 90000));
-    return ergebnis;
-}
-
-std::optional<QString> speichern(AppState& s) {
-    return bisFertig([&](auto cb) { s.saveCurrentToShared(cb); });
-}
-std::optional<QString> laden(AppState& s) {
-    return bisFertig([&](auto cb) { s.pullCurrentFromShared(cb); });
-}
-std::optional<QString> oeffnen(AppState& s, const QString& pfad, const QString& rolle) {
-    return bisFertig([&](auto cb) { s.openSharedFile(pfad, rolle, cb); });
-}
-
-bool hatSzene(const Production* p, const QString& titel) {
-    if (!p) return false;
-    for (const Scene& s : p->scenes)
-        if (s.title == titel) return true;
-    return false;
-}
-
-bool hatCue(const Production* p, const QString& id) {
-    if (!p) return false;
-    for (const Scene& s : p->scenes)
-        for (const Cue& c : s.cues)
-            if (c.id == id) return true;
-    return false;
-}
-
-bool dateiHatSzene(const QString& pfad, const QString& titel) {
-    const std::optional<Json> d = SharedFile::read(pfad);
-    if (!d) return false;
-    for (const Json& s : d->value("scenes", Json::array()))
-        if (s.value("title", std::string()) == titel.toStdString()) return true;
-    return false;
-}
-
-void schreibeProduktion(const QString& pfad, Json karte) {
-    AppState::_fuerServer(karte);
-    SharedFile::writeAtomic(pfad, karte);
-}
 
 TEST_F(Geteilt, ZweiRechnerLaufenZusammenUndEinVerschwundenerOrdnerSperrtDasBearbeiten) {
     QTemporaryDir nas;
@@ -145,36 +96,6 @@ TEST_F(Geteilt, ZweiRechnerLaufenZusammenUndEinVerschwundenerOrdnerSperrtDasBear
     EXPECT_FALSE(hatNotiz(a->currentProduction(), verboten.id));
     EXPECT_FALSE(dateiHatNotiz(verboten.id));
     EXPECT_TRUE(hatSzene(a->currentProduction(), QStringLiteral("Von B")));
-}
-
-QString cueTitel(const Production* p, const QString& id) {
-    if (p)
-        for (const Scene& s : p->scenes)
-            for (const Cue& c : s.cues)
-                if (c.id == id) return c.title;
-    return {};
-}
-
-QString dateiCueTitel(const QString& pfad, const QString& id) {
-    if (const std::optional<Json> d = SharedFile::read(pfad))
-        for (const Json& s : d->value("scenes", Json::array()))
-            for (const Json& c : s.value("cues", Json::array()))
-                if (c.value("id", std::string()) == id.toStdString()) return QString::fromStdString(c.value("title", std::string()));
-    return {};
-}
-
-// The texts of the conflict notes of a production map.
-QStringList konfliktNotizen(const Json& karte) {
-    QStringList r;
-    for (const Json& n : karte.value("rehearsalNotes", Json::array()))
-        if (istKonfliktNotiz(QString::fromStdString(n.value("id", std::string()))))
-            r << QString::fromStdString(n.value("text", std::string()));
-    return r;
-}
-
-QStringList konfliktNotizen(const Production* p) {
-    Json j = p ? p->toJson() : Json::object();
-    return konfliktNotizen(j);
 }
 
 // Two computers with automatic sync change the same cue's title within a moment: one
@@ -536,27 +457,42 @@ TEST_F(Geteilt, RollenkonfliktBezugsstandUndMedienNamen) {
         const char* rolle;
         std::string mid;
         qint64 vorMin;
-        const char* host;
+        std::string host;
         std::optional<const char*> warnung;
+        const char* warning = "";
     };
     const std::string anderer = "anderer-rechner";
+    const std::string hier = QSysInfo::machineHostName().isEmpty() ? "Unbekannt" : QSysInfo::machineHostName().toStdString();
     const Fall faelle[] = {
-        {"licht", anderer, 10, "Pult-PC", "Achtung: Rolle „Licht“ wird auch von „Pult-PC“ verwendet (vor 10 Min)."},
-        {"licht", anderer, 10, "", "Achtung: Rolle „Licht“ wird auch von „anderem Gerät“ verwendet (vor 10 Min)."},
+        {"licht", anderer, 10, "Pult-PC", "Achtung: Rolle „Licht“ wird auch von „Pult-PC“ verwendet (vor 10 Min).",
+         "Careful: the role “Licht” is also in use by “Pult-PC” (10 min ago)."},
+        {"licht", anderer, 10, "", "Achtung: Rolle „Licht“ wird auch von „anderem Gerät“ verwendet (vor 10 Min).",
+         "Careful: the role “Licht” is also in use by “another device” (10 min ago)."},
         {"licht", anderer, 31, "Pult-PC", std::nullopt},
-        {"licht", ich.toStdString(), 10, "Pult-PC", std::nullopt},
-        {"master", anderer, 10, "Pult-PC", std::nullopt},
-        {"regie", anderer, 0, "Pult-PC", "Achtung: Rolle „Regie“ wird auch von „Pult-PC“ verwendet (vor 0 Min)."},
+        {"licht", ich.toStdString(), 10, hier, std::nullopt},
+        {"licht", ich.toStdString(), 10, "", std::nullopt},
+        // Two masters hear of each other, also one that came with this computer's id.
+        {"master", anderer, 10, "Pult-PC", "Achtung: Rolle „Master (alles)“ wird auch von „Pult-PC“ verwendet (vor 10 Min).",
+         "Careful: the role “Master (alles)” is also in use by “Pult-PC” (10 min ago)."},
+        {"master", ich.toStdString(), 3, "Neuer-Laptop",
+         "Achtung: Rolle „Master (alles)“ wird auch von „Neuer-Laptop“ verwendet (vor 3 Min).",
+         "Careful: the role “Master (alles)” is also in use by “Neuer-Laptop” (3 min ago)."},
+        {"master", ich.toStdString(), 3, hier, std::nullopt},
+        {"regie", anderer, 0, "Pult-PC", "Achtung: Rolle „Regie“ wird auch von „Pult-PC“ verwendet (vor 0 Min).",
+         "Careful: the role “Regie” is also in use by “Pult-PC” (0 min ago)."},
     };
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(std::string(f.rolle) + " " + std::to_string(f.vorMin));
+        SCOPED_TRACE(std::string(f.rolle) + " " + std::to_string(f.vorMin) + " " + f.host);
         Json anspruch = {{"mid", f.mid}, {"ts", jetzt - f.vorMin * 60000}};
-        if (*f.host) anspruch["host"] = f.host;
+        if (!f.host.empty()) anspruch["host"] = f.host;
         const Json karte = {{"_collabRoles", {{f.rolle, anspruch}}}};
         s->_checkRoleConflict(karte, QString::fromLatin1(f.rolle));
-        if (f.warnung)
-            EXPECT_EQ(s->sharedRoleConflict, QString::fromUtf8(*f.warnung));
-        else
+        // The warning is written in the language of whoever shows it.
+        if (f.warnung) {
+            ASSERT_TRUE(s->sharedRoleConflict.has_value());
+            EXPECT_EQ(rollenKonfliktText(*lookupAppLocalizations(QStringLiteral("de")), *s->sharedRoleConflict), QString::fromUtf8(*f.warnung));
+            EXPECT_EQ(rollenKonfliktText(*lookupAppLocalizations(QStringLiteral("en")), *s->sharedRoleConflict), QString::fromUtf8(f.warning));
+        } else
             EXPECT_FALSE(s->sharedRoleConflict.has_value());
     }
 

@@ -1,9 +1,12 @@
-// Every PDF the program writes speaks one language: built from the example production
-// (and, for the show report, a report that fills every section) with the program in
-// German and in English, read back with pdftotext. No line of a German document may be
-// the English half of one of the program's German/English pairs, no line of an English
-// one the German half, but for what the production itself holds and the texts that are
-// German in both languages by design.
+// Every PDF the program writes speaks one language on every page: built from the example
+// production (and, for the show report, a report that fills every section) with the
+// program in German and in English, read back with pdftotext (a document of pictures, the
+// prompt book with its marks, as Tesseract reads it), its title with it. No line of a
+// German document may be the English half of one of the program's German/English pairs or
+// read English, no line of an English one the German half or read German (letters, words
+// of a text written only in German), but for what the production itself holds and the
+// texts that are German in both languages by design. A document whose texts are German in
+// both languages is German throughout.
 
 #include "l10n/app_localizations.h"
 #include "models/json_lesen.h"
@@ -11,6 +14,7 @@
 #include "models/show_report.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "providers/beispiel/demo_texte.h"
+#include "services/regiebuch/regiebuch_pdf.h"
 #include "utils/berichte/cue_sheet_pdf.h"
 #include "utils/berichte/full_report_pdf.h"
 #include "utils/berichte/show_report_pdf.h"
@@ -125,13 +129,6 @@ struct Dokument {
 // Words German writes as English does: no sign of either language.
 const QStringList kUeberall{QStringLiteral("Name"), QStringLiteral("Audio")};
 
-// The department plans keep their own titles, the department's name and the word before
-// the date German; the column heads without an English form stand in both languages.
-const QStringList kFachplanGleich{QStringLiteral("Requisitenliste"), QStringLiteral("Mikrofonplan"), QStringLiteral("Scheinwerferliste"),
-                                  QStringLiteral("Licht"), QStringLiteral("Stand"), QStringLiteral("Kanal"), QStringLiteral("Rolle"),
-                                  QStringLiteral("Frequenz"), QStringLiteral("Akku"), QStringLiteral("Notiz"),
-                                  QStringLiteral("Bezeichnung"), QStringLiteral("Ausrichtung / Fokus")};
-
 // A writer of one document as one of a list.
 template <class F>
 std::function<QList<QByteArray>(const Production&)> eins(F f) {
@@ -143,10 +140,47 @@ std::function<QList<QByteArray>(const Production&)> eins(F f) {
     };
 }
 
+// The prompt book written with its marks, on white pages (the script's own pages hold
+// the user's text): the example's marks, and an exit of one role, of all and of a role
+// that is gone, whose plates name them in the program's words.
+QByteArray regiebuchMitMarken(const Production& p) {
+    RegiebuchPdfDaten d;
+    d.produktion = p;
+    d.texte = regiebuchPdfTexte(texte());
+    const auto abgang = [&](double y, QStringList rollen, bool alle) {
+        TextbookMarker m;
+        m.type = QStringLiteral("abgang");
+        m.page = 1;
+        m.x = 0.82;
+        m.y = y;
+        m.rollen = std::move(rollen);
+        m.alle = alle;
+        if (!p.scenes.isEmpty()) m.sceneId = p.scenes.first().id;
+        d.produktion.textbookMarkers << m;
+    };
+    abgang(0.30, {p.roles.isEmpty() ? QString() : p.roles.first().id}, false);
+    abgang(0.45, {}, true);
+    abgang(0.85, {QStringLiteral("weg")}, false);
+    int seiten = 1;
+    for (const TextbookMarker& m : d.produktion.textbookMarkers) seiten = std::max<int>(seiten, int(m.page) + 1);
+    QImage weiss(595, 842, QImage::Format_RGB32);
+    weiss.fill(Qt::white);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    weiss.save(&puffer, "PNG");
+    QTemporaryDir ordner;
+    const QString ziel = ordner.filePath(QStringLiteral("regiebuch.pdf"));
+    const RegiebuchPdfErgebnis erg = regiebuchPdfSchreiben(d, seiten, [&](int) { return png; }, ziel);
+    if (erg.fehler) return {};
+    QFile f(ziel);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 const Dokument kDokumente[] = {
     {"Abendbericht", eins([](const Production& p) { return ShowReportPdf::bauen(vollerBericht(), p.name, 3, texte().istEnglisch()); })},
     {"Regiebuch komplett", eins([](const Production& p) { return FullReportPdf::bauen(p, kHeute, texte().istEnglisch()); })},
-    {"Cue-Liste", eins([](const Production& p) { return CueSheetPdf::bauen(p, {}, {}, texte().istEnglisch(), kHeute); }), {"Cues", "Szene", "Szenen", "Titel", "Datum", "Seite", "Objekte", "Ebenen", "Out"}},
+    {"Cue-Liste", eins([](const Production& p) { return CueSheetPdf::bauen(p, {}, {}, kHeute); }), {"Fade In", "Fade Out", "Fade", "Out"}, true},
     {"Grundbühnen-Bibliothek",
      eins([](const Production& p) {
          QList<GbPdfItem> items;
@@ -170,11 +204,11 @@ const Dokument kDokumente[] = {
          for (const Checklist& c : p.checklists) alle << ChecklistPdf::bytes(c, &p, p.name, texte());
          return alle;
      })},
-    {"Requisitenliste", eins([](const Production& p) { return GewerkPdf::erzeugen(p, QStringLiteral("requisiten"), texte(), kHeute); }), kFachplanGleich},
-    {"Mikrofonplan", eins([](const Production& p) { return GewerkPdf::erzeugen(p, QStringLiteral("audio"), texte(), kHeute); }), kFachplanGleich},
-    {"Scheinwerferliste", eins([](const Production& p) { return GewerkPdf::erzeugen(p, QStringLiteral("licht"), texte(), kHeute); }), kFachplanGleich},
-    {"Bühnenbild", eins([](const Production& p) { return GewerkPdf::erzeugen(p, QStringLiteral("technik"), texte(), kHeute); }), kFachplanGleich},
-    {"Video-Plan", eins([](const Production& p) { return GewerkPdf::erzeugen(p, QStringLiteral("video"), texte(), kHeute); }), kFachplanGleich},
+    {"Requisitenliste", eins([](const Production& p) { return GewerkPdf::erzeugen(p, QStringLiteral("requisiten"), texte(), kHeute); }), {}, true},
+    {"Mikrofonplan", eins([](const Production& p) { return GewerkPdf::erzeugen(p, QStringLiteral("audio"), texte(), kHeute); }), {}, true},
+    {"Scheinwerferliste", eins([](const Production& p) { return GewerkPdf::erzeugen(p, QStringLiteral("licht"), texte(), kHeute); }), {}, true},
+    {"Bühnenbild", eins([](const Production& p) { return GewerkPdf::erzeugen(p, QStringLiteral("technik"), texte(), kHeute); })},
+    {"Video-Plan", eins([](const Production& p) { return GewerkPdf::erzeugen(p, QStringLiteral("video"), texte(), kHeute); })},
     {"Sicherheit", eins([](const Production& p) { return sicherheitPdfBytes(sicherheitPdfDaten(p, texte())); }), {"Stand"}},
     {"Zugplan Licht", eins([](const Production& p) { return zugplanPdfBytes(p, {}, false, texte()); })},
     {"Verfolger", eins([](const Production& p) { return verfolgerPdfBytes(p, texte()); })},
@@ -199,6 +233,7 @@ const Dokument kDokumente[] = {
     {"Mikrofone je Szene", eins([](const Production& p) { return mikroSzenenPdfBytes(p); })},
     {"Stageplot", eins([](const Production& p) { return stageplotPdfBytes(p, planBild(p)); })},
     {"Video-Flächen", eins([](const Production& p) { return videoFlaechenPdfBytes(p); })},
+    {"Regiebuch mit Marken", eins([](const Production& p) { return regiebuchMitMarken(p); })},
     {"Tafel", eins([](const Production& p) { return tafelPdf(tafelBild(), QDateTime(kHeute, QTime(18, 0)), gewerkLabel(texte(), "licht"), p.name); })},
 };
 
@@ -223,14 +258,22 @@ struct Zeichen {
     QSet<QString> vorsaetze;
 };
 
+// The built-in appointment types keep their German names in both languages; a name
+// that wraps prints its words on lines of their own.
+QStringList termintypen() {
+    QStringList r;
+    for (const EingebauterTermintyp& t : eingebauteTermintypen()) {
+        r << QString::fromUtf8(t.label);
+        for (const QString& w : QString::fromUtf8(t.label).split(u' ')) r << w;
+    }
+    return r;
+}
+
 Zeichen zeichen(bool englisch) {
     const Sprachpaare& p = sprachpaare();
     QSet<QString> gleich;
     for (const QString& t : deutschInBeidenSprachen()) gleich.insert(t);
-    // The built-in appointment types keep their German names in both languages.
-    for (const EingebauterTermintyp& t : eingebauteTermintypen()) gleich.insert(QString::fromUtf8(t.label));
-    for (const EingebauterTermintyp& t : eingebauteTermintypen())
-        for (const QString& w : QString::fromUtf8(t.label).split(u' ')) gleich.insert(w);
+    for (const QString& t : termintypen()) gleich.insert(t);
     const QSet<QString> deutsch = vergleichbar(p.alleDeutsch) - vergleichbar(gleich);
     const QSet<QString> eigen = englisch ? vergleichbar(p.alleEnglisch) : deutsch;
     const QSet<QString> ander = englisch ? deutsch : vergleichbar(p.alleEnglisch);
@@ -267,6 +310,46 @@ QStringList stuecke(const QString& zeile) {
     return r;
 }
 
+// The user's texts in the documents: the productions' and the show report's.
+const Nutzertexte& nutzertexte() {
+    static const Nutzertexte n = [] {
+        QSet<QString> r;
+        const std::function<void(const Json&)> sammeln = [&](const Json& j) {
+            if (j.is_string()) r << QString::fromStdString(j.get<std::string>()).trimmed();
+            if (j.is_array() || j.is_object())
+                for (const Json& k : j) sammeln(k);
+        };
+        sammeln(beispiel(false).toJson());
+        sammeln(beispiel(true).toJson());
+        sammeln(vollerBericht().toJson());
+        return Nutzertexte(r);
+    }();
+    return n;
+}
+
+// The pieces of a document's text that read in the other language though they are the
+// half of no pair: German words or letters on an English page, English words on a German
+// one; but for the user's texts and what the document keeps the same in both languages.
+// A line is judged whole once its parts kept by design are taken out.
+QStringList anders(const QString& text, bool englisch, const QSet<QString>& daten, const QSet<QString>& gewollt,
+                   int mindestens) {
+    QStringList funde;
+    for (const QString& zeile : text.split(u'\n', Qt::SkipEmptyParts)) {
+        QString rest = zeile;
+        for (const QString& s : stuecke(zeile)) {
+            const QString v = vergleichbar(s);
+            if (v.isEmpty()) continue;
+            if (daten.contains(v) || gewollt.contains(v) || gewollt.contains(v.toUpper()) || (englisch && deutschGewollt(s)))
+                rest.replace(s, QStringLiteral(" "));
+        }
+        rest = nutzertexte().ohne(rest);
+        const QStringList zeichen = englisch ? deutscheZeichen(rest, mindestens) : englischeZeichen(rest, mindestens);
+        if (!zeichen.isEmpty()) funde << u'"' + zeile.trimmed() + QStringLiteral("\" (") + zeichen.join(QStringLiteral(", ")) + u')';
+    }
+    funde.removeDuplicates();
+    return funde;
+}
+
 // The texts of the other language's signs in a document's text.
 QStringList fremdeTexte(const QString& text, const Zeichen& fremd, const QSet<QString>& daten, const QSet<QString>& gewollt) {
     static const QRegularExpression zahl(QStringLiteral(R"(^[\d\s/.:,]+$)"));
@@ -288,26 +371,38 @@ class PdfSprache : public ::testing::TestWithParam<Dokument> {};
 
 TEST_P(PdfSprache, JedeZeileInDerSpracheDesProgramms) {
     const Dokument& dok = GetParam();
-    static const Zeichen deutsch = zeichen(false), englisch = zeichen(true);
+    static const Zeichen deutsch = zeichen(false), englisch_ = zeichen(true);
     ASSERT_GT(deutsch.texte.size(), 1000);
-    ASSERT_GT(englisch.texte.size(), 1000);
+    ASSERT_GT(englisch_.texte.size(), 1000);
     static const QSet<QString> daten = datenTexte(beispiel(false)) + datenTexte(beispiel(true));
     for (const bool en : {false, true}) {
         Sprache sprache(en ? QStringLiteral("en") : QStringLiteral("de"));
         const QList<QByteArray> dateien = dok.bauen(beispiel(en));
         ASSERT_FALSE(dateien.isEmpty()) << dok.name;
+        // Each document's title (shown by every reader) and its pages; a document of
+        // pictures as a reader sees it.
         QString text;
+        bool erkannt = false;
         for (const QByteArray& bytes : dateien) {
             ASSERT_TRUE(bytes.startsWith("%PDF")) << dok.name;
-            text += PdfGelesen(bytes).text();
+            const PdfGelesen pdf(bytes);
+            const QString eigen = pdf.text();
+            erkannt = erkannt || eigen.trimmed().isEmpty();
+            text += pdf.feld(QStringLiteral("Title")) + u'\n' + (eigen.trimmed().isEmpty() ? pdf.erkannt() : eigen);
         }
         ASSERT_FALSE(text.trimmed().isEmpty()) << dok.name;
         QSet<QString> gewollt;
-        for (const QString& t : dok.gleich + kUeberall) gewollt << vergleichbar(t) << vergleichbar(t).toUpper();
-        const QStringList funde = fremdeTexte(text, en && !dok.immerDeutsch ? deutsch : englisch, daten, gewollt);
+        for (const QString& t : dok.gleich + kUeberall + termintypen()) gewollt << vergleichbar(t) << vergleichbar(t).toUpper();
+        const bool englisch = en && !dok.immerDeutsch;
+        const QStringList funde = fremdeTexte(text, englisch ? deutsch : englisch_, daten, gewollt);
         EXPECT_TRUE(funde.isEmpty()) << dok.name << (en ? " in English: " : " in German: ") << funde.size()
                                      << " texts of the other language:\n"
                                      << funde.join(u'\n').toStdString();
+        // Read from pictures, a stray word of one or two letters is no sign.
+        const QStringList geschrieben = anders(text, englisch, daten, gewollt, erkannt ? 3 : 1);
+        EXPECT_TRUE(geschrieben.isEmpty()) << dok.name << (en ? " in English: " : " in German: ") << geschrieben.size()
+                                           << " texts that read " << (englisch ? "German" : "English") << ":\n"
+                                           << geschrieben.join(u'\n').toStdString();
     }
 }
 

@@ -202,6 +202,48 @@ TEST_F(Skript, AnnotiertesRegiebuchDesBeispiels) {
             programm("qpdf", {"--check", ziel}, &code);
             EXPECT_EQ(code, 0);
         }
+        // The script's text lies under the pictures: found by a search, in its place on
+        // the page (right of the mark column).
+        if (hat("pdftotext")) {
+            const QList<SkriptWort> quelle = skriptWoerter(*pfad, 0);
+            ASSERT_FALSE(quelle.isEmpty()) << "the example's first page has text";
+            const QList<SkriptWort> geschrieben = skriptWoerter(ziel, 0);
+            QStringList texte;
+            for (const SkriptWort& w : geschrieben) texte << w.text;
+            int gefunden = 0;
+            for (const SkriptWort& w : quelle) {
+                if (!texte.contains(w.text)) continue;
+                ++gefunden;
+                for (const SkriptWort& g : geschrieben)
+                    if (g.text == w.text) {
+                        // Page fractions of the written page: the script page lies after the mark column.
+                        const double links = (daten.layout == u"aussen" ? 115 : 0) / breiteErwartet;
+                        EXPECT_GE(g.kasten.left(), links - 0.01) << w.text.toStdString();
+                        EXPECT_NEAR(g.kasten.top(), w.kasten.top(), 0.02) << w.text.toStdString();
+                        break;
+                    }
+            }
+            EXPECT_GE(gefunden, int(quelle.size()) * 9 / 10) << texte.join(' ').toStdString();
+            // Every written page has its own script page's words, read for all pages in one run.
+            const QList<QList<SkriptWort>> alleQuelle = skriptWoerter(*pfad, 0, n);
+            const QList<QList<SkriptWort>> alleGeschrieben = skriptWoerter(ziel, 0, erwartet);
+            ASSERT_EQ(alleGeschrieben.size(), erwartet);
+            const auto woerterVon = [](const QList<SkriptWort>& ws) {
+                QStringList t;
+                for (const SkriptWort& w : ws) t << w.text;
+                return t;
+            };
+            for (int i = 0; i < std::min(erwartet, 3); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(woerterVon(alleGeschrieben[i]), woerterVon(skriptWoerter(ziel, i)));
+                // The page left out shifts the script pages after it by one.
+                const int quellSeite = n > 2 && i >= 1 ? i + 1 : i;
+                const QStringList da = woerterVon(alleGeschrieben[i]);
+                int treffer = 0;
+                for (const QString& w : woerterVon(alleQuelle[quellSeite])) treffer += da.contains(w) ? 1 : 0;
+                EXPECT_GE(treffer, int(alleQuelle[quellSeite].size()) * 9 / 10);
+            }
+        }
         // The composed first page: the mark column (with "aussen") and the note column.
         const QImage bild = regiebuchSeite(daten, 0, QImage::fromData(seitePng(doc, 0)));
         EXPECT_NEAR(bild.width(), 2 * seite.width() + markenSpalte(daten) + 250, 1);

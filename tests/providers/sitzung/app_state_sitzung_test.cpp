@@ -7,6 +7,7 @@
 #include "providers/checkliste/app_state_checklist_ops.h"
 #include "providers/pakete/app_state_papierkorb.h"
 #include "providers/sitzung/sitzung_verdrahten.h"
+#include "utils/zusammenarbeit/abgleich_konflikt.h"
 #include "utils/zusammenarbeit/sitzungs_abgleich.h"
 #include "services/sitzung/sync_service.h"
 
@@ -403,6 +404,106 @@ TEST_F(SitzungState, WerWiederBeitrittBringtSeineAenderungenMit) {
             EXPECT_FALSE(g.state->sessionEingebracht);
         }
         if (!f.standVerloren) EXPECT_FALSE(g.state->sessionAufbewahrt);
+    }
+}
+
+// The same cue title changed on both computers: typed in the same moment while both
+// are in the session, or by the guest while it was away (left, or quit and started
+// again) and by the host meanwhile. One title holds on both, the other stands in a
+// conflict note on both, and both are told; the guest coming back is not told that it
+// brought in what the session had, with another title. The boxes hold the same after
+// both quit.
+TEST_F(SitzungState, GleicherTitelAufBeidenSeitenIstEinKonflikt) {
+    struct Fall {
+        const char* name;
+        bool weg;          // the guest is away while both change it
+        bool neuGestartet;  // ... and its program was quit and started again
+    };
+    for (const Fall f : {Fall{"gleichzeitig", false, false}, Fall{"rueckkehr", true, false},
+                         Fall{"rueckkehr-neustart", true, true}}) {
+        SCOPED_TRACE(f.name);
+        const QString wo = QString::fromLatin1(f.name);
+        Rechner h = rechner(wo + QStringLiteral("-h"));
+        Rechner g = rechner(wo + QStringLiteral("-g"));
+        const Production faust = show(QStringLiteral("Faust"), 3);
+        const QString szene = faust.scenes.first().id;
+        const QString cue1 = faust.scenes.first().cues[0].id;
+        nehme(*h.state, faust);
+        hosten(h);
+        beitreten(g, h);
+        ASSERT_TRUE(warteBis([&] {
+            return g.state->currentProduction() && g.state->currentProduction()->id == faust.id &&
+                   g.state->_sitzungGast().laufNr() >= 1 && !g.state->sessionNochOffen();
+        }));
+        if (f.weg) {
+            g.dienst->stop();
+            if (f.neuGestartet) {
+                g.dienst.reset();
+                ASSERT_TRUE(g.state->vorDemBeenden());
+                g.state.reset();
+                g.state = starte(m_ordner.filePath(wo + QStringLiteral("-g")));
+                g.dienst = std::make_unique<SyncService>();
+                sitzungVerdrahten(*g.dienst, *g.state);
+            }
+        }
+        g.state->sessionEingebracht.reset();
+        h.state->updateCue(szene, cue1, CueAenderung{.title = QStringLiteral("Vom Host")});
+        g.state->updateCue(szene, cue1, CueAenderung{.title = QStringLiteral("Vom Gast")});
+        if (f.weg) beitreten(g, h);
+
+        const auto titel = [&](const Rechner& r) {
+            const Production* p = r.state->productionById(faust.id);
+            return p ? p->scenes.first().cues[0].title : QStringLiteral("(fehlt)");
+        };
+        const auto notizen = [&](const Rechner& r) {
+            QStringList n;
+            if (const Production* p = r.state->productionById(faust.id))
+                for (const RehearsalNote& x : p->rehearsalNotes)
+                    if (istKonfliktNotiz(x.id)) n << x.text;
+            return n;
+        };
+        ASSERT_TRUE(warteBis([&] {
+            return titel(g) == titel(h) && !g.state->sessionNochOffen() && notizen(h).size() == 1 && notizen(g) == notizen(h);
+        }, 60000)) << titel(g).toStdString() << " / " << titel(h).toStdString() << " / " << notizen(h).join(u'|').toStdString();
+        const QString gilt = titel(h);
+        ASSERT_TRUE(gilt == u"Vom Host" || gilt == u"Vom Gast") << gilt.toStdString();
+        const QString anderer = gilt == u"Vom Host" ? QStringLiteral("Vom Gast") : QStringLiteral("Vom Host");
+        const QString notiz = notizen(h).first();
+        EXPECT_TRUE(notiz.contains(QStringLiteral("Cue 1"))) << notiz.toStdString();
+        EXPECT_TRUE(notiz.contains(QStringLiteral("Gilt jetzt: „") + gilt + u'“')) << notiz.toStdString();
+        EXPECT_TRUE(notiz.contains(QStringLiteral("Überschrieben: „") + anderer + u'“')) << notiz.toStdString();
+        // The other side by its name in the session: the guest's at the host, the host's
+        // at the guest.
+        EXPECT_TRUE(notiz.contains(QStringLiteral("(Gast „Licht“)")) || notiz.contains(QStringLiteral("(Gastgeber „Regie“)")))
+            << notiz.toStdString();
+        EXPECT_FALSE(notiz.contains(QStringLiteral("anderer Rechner"))) << notiz.toStdString();
+        for (const Rechner* r : {&h, &g}) {
+            ASSERT_FALSE(r->state->konfliktHinweise().isEmpty());
+            EXPECT_EQ(r->state->konfliktHinweise().first(), notiz);
+        }
+        // The session had cue 1, with a title of its own: not "brought in from here".
+        EXPECT_FALSE(g.state->sessionEingebracht) << g.state->sessionEingebracht->join(u'|').toStdString();
+
+        g.dienst->stop();
+        h.dienst->stop();
+        for (Rechner* r : {&g, &h}) {
+            ASSERT_TRUE(r->state->vorDemBeenden());
+            r->state->dispose();
+            r->dienst.reset();
+            r->state.reset();
+        }
+        for (const char* seite : {"-h", "-g"}) {
+            AppState danach(m_ordner.filePath(wo + QString::fromLatin1(seite)));
+            danach.init();
+            const Production* p = danach.productionById(faust.id);
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->scenes.first().cues[0].title, gilt) << seite;
+            QStringList n;
+            for (const RehearsalNote& x : p->rehearsalNotes)
+                if (istKonfliktNotiz(x.id)) n << x.text;
+            EXPECT_EQ(n, QStringList{notiz}) << seite;
+            danach.dispose();
+        }
     }
 }
 

@@ -204,7 +204,7 @@ TEST_F(Abendbericht, ProposedNameInTheScreensLanguage) {
     }
     dateiDialogeZuruecksetzen();
     state()->setAppLocale(QStringLiteral("de"));
-    EXPECT_EQ(abendberichtDateiname("Die Zauberflöte", "2026-3-7", "Show-report_"), "Show-report_Die_Zauberfl_te_2026-3-7.pdf");
+    EXPECT_EQ(abendberichtDateiname("Die Zauberflöte", "2026-3-7", "Show-report_"), "Show-report_Die_Zauberflöte_2026-3-7.pdf");
 }
 
 TEST_F(Abendbericht, ExportWritesTheReportThroughTheSaveDialog) {
@@ -231,7 +231,20 @@ TEST_F(Abendbericht, ExportWritesTheReportThroughTheSaveDialog) {
     text.start("pdftotext", {ziel.filePath("abend.pdf"), "-"});
     ASSERT_TRUE(text.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains("Brandwache"));
-    EXPECT_EQ(abendberichtDateiname("Die Zauberflöte", "2026-3-7"), "Abendbericht_Die_Zauberfl_te_2026-3-7.pdf");
+    EXPECT_EQ(abendberichtDateiname("Die Zauberflöte", "2026-3-7"), "Abendbericht_Die_Zauberflöte_2026-3-7.pdf");
+
+    // A name beyond Latin-1 is proposed as typed.
+    state()->currentProduction()->name = "Sommer – Łódź €";
+    dlg.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlag = a.vorschlag;
+        return ziel.filePath("zwei");
+    };
+    setDateiDialoge(dlg);
+    pdf = finde<QWidget>(s, "abendbericht-pdf");
+    QTest::mouseClick(pdf, Qt::LeftButton, {}, pdf->rect().center());
+    ASSERT_TRUE(warteBis([&] { return QFile::exists(ziel.filePath("zwei.pdf")); }));
+    dateiDialogeZuruecksetzen();
+    EXPECT_EQ(vorschlag, QString::fromUtf8("Abendbericht_Sommer_–_Łódź_€_") + bericht(s)->date + ".pdf");
 }
 
 }  // namespace

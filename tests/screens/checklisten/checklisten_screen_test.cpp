@@ -222,6 +222,60 @@ TEST_F(Checklisten, VorlagenHakenTastenUndGruppe) {
     EXPECT_TRUE(finde("checklisten-auswahl-leer"));
 }
 
+// "Reset all" clears every tick of a list, and the button stands elsewhere in each
+// language: it asks first, in the language shown, and a cancel keeps every tick.
+TEST_F(Checklisten, AlleZuruecksetzenFragtErst) {
+    bauen();
+    klick(finde("vorlage-einleuchten"));
+    const QString id = prod().checklists[0].id;
+    klick(finde("liste-" + id));
+    const auto erledigt = [&] {
+        return std::count_if(prod().checklists[0].items.begin(), prod().checklists[0].items.end(),
+                             [](const ChecklistItem& i) { return i.done; });
+    };
+    // Nothing ticked: nothing to lose, nothing asked.
+    klick(finde("check-zuruecksetzen"));
+    EXPECT_EQ(qApp->findChild<QDialog*>("loesch-frage"), nullptr);
+    EXPECT_EQ(screen->findChild<QDialog*>("loesch-frage"), nullptr);
+    const struct {
+        int haken;
+        const char* sprache;
+        const char* titel;
+        const char* nachricht;
+        const char* knopf;
+    } faelle[] = {
+        {1, "de", "Alle zurücksetzen?", "Der Haken in „Einleuchten“ wird entfernt. Die Einträge bleiben.", "Zurücksetzen"},
+        {1, "en", "Reset all?", "The tick in “Einleuchten” is cleared. The items stay.", "Reset"},
+        {2, "de", "Alle zurücksetzen?", "Alle 2 Haken in „Einleuchten“ werden entfernt. Die Einträge bleiben.", "Zurücksetzen"},
+        {2, "en", "Reset all?", "All 2 ticks in “Einleuchten” are cleared. The items stay.", "Reset"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + " " + std::to_string(f.haken));
+        while (erledigt() < f.haken) klick(finde("check-punkt-haken-" + prod().checklists[0].items[int(erledigt())].id));
+        ASSERT_EQ(erledigt(), f.haken);
+        setzeSprache(QString::fromLatin1(f.sprache));
+        QEvent wechsel(QEvent::LanguageChange);
+        QApplication::sendEvent(screen.get(), &wechsel);
+        zustand->notifyListeners();
+        klick(finde("check-zuruecksetzen"));
+        auto* frage = dialog<QDialog>("loesch-frage");
+        ASSERT_TRUE(frage);
+        EXPECT_EQ(frage->findChild<QLabel*>("loesch-titel")->text(), QString::fromUtf8(f.titel));
+        EXPECT_EQ(frage->findChild<QLabel*>("loesch-nachricht")->text(), QString::fromUtf8(f.nachricht));
+        EXPECT_EQ(frage->findChild<QPushButton*>("loeschen")->text(), QString::fromUtf8(f.knopf));
+        EXPECT_EQ(erledigt(), f.haken) << "nothing happens before the answer";
+        klick(frage->findChild<QPushButton*>("abbrechen"));
+        ASSERT_TRUE(warteBis([&] { return !qApp->findChild<QDialog*>("loesch-frage") && !screen->findChild<QDialog*>("loesch-frage"); }));
+        EXPECT_EQ(erledigt(), f.haken);
+    }
+    klick(finde("check-zuruecksetzen"));
+    auto* frage = dialog<QDialog>("loesch-frage");
+    ASSERT_TRUE(frage);
+    klick(frage->findChild<QPushButton*>("loeschen"));
+    EXPECT_EQ(erledigt(), 0);
+    setzeSprache(QStringLiteral("de"));
+}
+
 TEST_F(Checklisten, VorlagenModuleUndHausvorlagen) {
     Production p;
     p.fixtures = {fixture("f1", "PAR 1", "Zug 1")};

@@ -185,6 +185,116 @@ TEST_F(EsMidi, ReloadConnectsInputsWhoseServerStartedLater) {
     tc_->setMode(TcMode::off);
 }
 
+// The remote and the chase follow their JACK server. When it stops, the remote's row no
+// longer says "connected" and the chase says why it hears nothing, before anyone presses
+// a button; ⟳ while it is down shows the device offline and not connected; once the
+// server is back, one press of either reload button connects both inputs again: the row
+// says "connected", the pedal's note is a GO and the chased time shows. In both
+// languages, once with each button.
+TEST_F(EsMidi, InputsGoWithTheirServerAndReconnectWhenItIsBack) {
+    ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
+    ASSERT_TRUE(EigenerJackServer::laeuft()) << EigenerJackServer::protokoll();
+    struct Fall {
+        const char* sprache;
+        const char* verbunden;
+        const char* weg;  // %1: the device
+        const char* knopf;
+    };
+    const Fall faelle[] = {
+        {"de", "● verbunden", "nicht verbunden: MIDI-Gerät „%1“ nicht gefunden", "midi-remote-neu-laden"},
+        {"en", "● connected", "not connected: MIDI device “%1” not found", "tc-neu-laden"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        state().setAppLocale(QString::fromLatin1(f.sprache));
+        const QString serverName = EigenerJackServer::name() + QStringLiteral("-weg-") + QString::fromLatin1(f.sprache);
+        const AndererJackServer anderer(serverName);
+        auto server = std::make_unique<JackServerProzess>(serverName);
+        ASSERT_TRUE(server->starten()) << server->protokoll();
+        auto pedal = std::make_unique<JackQuelle>("es-weg-pedal");
+        ASSERT_TRUE(pedal->bereit()) << pedal->fehler() << "\n" << server->protokoll();
+        auto mtc = std::make_unique<JackQuelle>("es-weg-mtc");
+        ASSERT_TRUE(mtc->bereit()) << mtc->fehler() << "\n" << server->protokoll();
+        const QString pedalName = pedal->name();
+        const QString mtcName = mtc->name();
+        const QString weg = QString::fromUtf8(f.weg).arg(pedalName);
+        QStringList aktionen;
+        const QMetaObject::Connection abo =
+            QObject::connect(&state(), &AppState::midiActionStream, &state(), [&](const QString& a) { aktionen << a; });
+        const auto verbindung = [&] {
+            auto* l = finde<QLabel>(QStringLiteral("midi-remote-verbindung"));
+            return l ? l->text() : QStringLiteral("<fehlt>");
+        };
+        const auto chip = [&] {
+            auto* l = finde<QLabel>(QStringLiteral("tc-chip"));
+            return l ? l->text() : QStringLiteral("<fehlt>");
+        };
+        const auto hoertAlles = [&](QStringList& aktionen) {
+            aktionen.clear();
+            EXPECT_TRUE(warteBis([&] { return verbindung() == QString::fromUtf8(f.verbunden); })) << verbindung().toStdString();
+            EXPECT_TRUE(warteBis([&] {
+                pedal->senden(hex("90 24 64"));
+                return QTest::qWaitFor([&] { return aktionen.contains(QStringLiteral("go")); }, 200);
+            }));
+            SmpteTime t;
+            t.hours = 3;
+            EXPECT_TRUE(warteBis([&] {
+                mtc->senden(Mtc::fullFrame(t));
+                return QTest::qWaitFor([&] { return tc_->receiving; }, 200);
+            })) << (tc_->chaseFehler ? tc_->chaseFehler->toStdString() : std::string("no failure"));
+        };
+
+        oeffnen(QStringLiteral("showcontrol"));
+        state().midiCtrlMap.insert(QStringLiteral("go"), QStringLiteral("n36"));
+        state().setMidiCtrlPort(pedalName);
+        state().setMidiCtrlEnabled(true);
+        tc_->setMode(TcMode::chase);
+        tc_->setInDevice(mtcName);
+        ruhe();
+        ASSERT_TRUE(fernbedienungHoert(state(), pedalName));
+        hoertAlles(aktionen);
+
+        // The server stops: both say so by themselves.
+        server->beenden();
+        pedal.reset();
+        mtc.reset();
+        EXPECT_TRUE(warteBis([&] { return verbindung() == weg; })) << verbindung().toStdString();
+        EXPECT_TRUE(warteBis([&] { return tc_->chaseFehler.has_value(); }));
+        EXPECT_TRUE(warteBis([&] { return !tc_->receiving; }));
+        ruhe();
+        EXPECT_EQ(chip(), f.sprache == QLatin1String("de") ? u"Kein Signal" : u"No signal");
+
+        // ⟳ while it is down: offline and not connected, not both at once.
+        QTest::mouseClick(finde<QWidget>(QStringLiteral("midi-remote-neu-laden")), Qt::LeftButton);
+        auto* eingang = finde<QComboBox>(QStringLiteral("midi-remote-eingang"));
+        ASSERT_NE(eingang, nullptr);
+        EXPECT_TRUE(warteBis([&] {
+            return eingang->currentIndex() == -1 && eingang->placeholderText() == pedalName + QStringLiteral(" (offline)");
+        })) << eingang->currentText().toStdString() << " / " << eingang->placeholderText().toStdString();
+        ruhe();
+        EXPECT_EQ(verbindung(), weg) << verbindung().toStdString();
+
+        // The server is back with both devices: one press connects both inputs again.
+        server = std::make_unique<JackServerProzess>(serverName);
+        ASSERT_TRUE(server->starten()) << server->protokoll();
+        pedal = std::make_unique<JackQuelle>("es-weg-pedal");
+        ASSERT_TRUE(pedal->bereit()) << pedal->fehler() << "\n" << server->protokoll();
+        mtc = std::make_unique<JackQuelle>("es-weg-mtc");
+        ASSERT_TRUE(mtc->bereit()) << mtc->fehler() << "\n" << server->protokoll();
+        ASSERT_EQ(pedal->name(), pedalName);
+        QTest::mouseClick(finde<QWidget>(QString::fromLatin1(f.knopf)), Qt::LeftButton);
+        EXPECT_TRUE(warteBis([&] { return state().midiIn && state().midiIn->geraet() == pedalName; }))
+            << (state().midiCtrlFehler ? state().midiCtrlFehler->toStdString() : std::string("no failure"));
+        EXPECT_EQ(state().midiCtrlFehler, std::nullopt);
+        hoertAlles(aktionen);
+
+        QObject::disconnect(abo);
+        state().setMidiCtrlEnabled(false);
+        tc_->setMode(TcMode::off);
+        ruhe();
+    }
+}
+
 // "Geräte neu laden" reads the ports afresh, in both modes: a port that appears after
 // the devices were listed is offered once the button is pressed.
 TEST_F(EsMidi, TimecodeReloadFindsPortsThatAppearedLater) {

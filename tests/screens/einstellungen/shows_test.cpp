@@ -76,6 +76,42 @@ TEST_F(EsShows, RelativeTimesTruncateTheirUnits) {
     }
 }
 
+// A production's counts in the list read "1 Szene", "1 note": one takes the singular, in
+// both languages, and every other count the plural.
+TEST_F(EsShows, TheCountsOfAProductionTakeTheSingularForOne) {
+    Production& p = *state().currentProduction();
+    const auto setzen = [&](int n) {
+        p.scenes.resize(n);
+        p.grundbuehnen.resize(n);
+        p.rehearsalNotes.resize(n);
+        for (int i = 0; i < n; ++i) {
+            p.scenes[i].id = QStringLiteral("s%1").arg(i);
+            p.grundbuehnen[i].id = QStringLiteral("g%1").arg(i);
+            p.rehearsalNotes[i].id = QStringLiteral("n%1").arg(i);
+        }
+        state().notifyListeners();
+        ruhe();
+    };
+    struct Fall {
+        const char* sprache;
+        int n;
+        const char* text;
+    };
+    const Fall faelle[] = {{"de", 1, "1 Szene · 1 Grundbühne · 1 Notiz"},
+                           {"de", 2, "2 Szenen · 2 Grundbühnen · 2 Notizen"},
+                           {"en", 1, "1 scene · 1 stage layout · 1 note"},
+                           {"en", 0, "0 scenes · 0 stage layouts · 0 notes"}};
+    oeffnen(QStringLiteral("shows"));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + " " + std::to_string(f.n));
+        state().setAppLocale(QString::fromLatin1(f.sprache));
+        setzen(f.n);
+        auto* zahlen = finde<QLabel>(QStringLiteral("show-zahlen"));
+        ASSERT_NE(zahlen, nullptr);
+        EXPECT_EQ(zahlen->text(), QString::fromUtf8(f.text));
+    }
+}
+
 TEST_F(EsShows, DeletingIsOfferedOnlyBesideAnotherProductionAndGoesToTheTrash) {
     oeffnen(QStringLiteral("shows"));
     EXPECT_TRUE(alle(QStringLiteral("spaeter")).isEmpty());

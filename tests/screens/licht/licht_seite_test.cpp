@@ -480,6 +480,11 @@ TEST_F(LichtSeiteTest, ImportStriktAlsUtf8MitFrageUndKonsolenExport) {
     EXPECT_EQ(p().fixtures[1].name, u"Gassenlicht Süd");
     EXPECT_EQ(p().fixtures[2].name, u"Rückseite");
     ASSERT_TRUE(warteBis([&] { return v->zeile(p().fixtures[2].id) != nullptr; }));
+    // The position column is the list's own: shown in the row, no extra of its own.
+    EXPECT_EQ(p().fixtures[1].position, u"Brücke");
+    EXPECT_EQ(p().fixtures[2].position, u"Zug 3");
+    EXPECT_FALSE(p().fixtures[2].extras.contains("Position"));
+    EXPECT_EQ(v->zeile(p().fixtures[2].id)->ort()->text(), u"Zug 3");
 
     // A console export asks nothing and only adds missing channels.
     dateiDialogBeantworten(eos);

@@ -3,6 +3,7 @@
 // typed keys and the drag handle's real drag.
 
 #include "../../views/ansicht_hilfe.h"
+#include "gemeinsam/tinte.h"
 #include "gemeinsam/warten.h"
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
@@ -295,6 +296,51 @@ TEST_F(ZugInspektorTest, TeilKarteSchiebtHaengtUmUndEntfernt) {
     EXPECT_EQ(state->currentProduction()->fixtures.size(), 2);
 }
 
+// A part set to a side without a distance stands on its half of the plan, not on the
+// centre line: the half-metre arrows move it from there (it stays on its side), and the
+// measuring band of the selected part runs from the centre to where it stands.
+TEST_F(ZugInspektorTest, SeiteOhneAbstandStehtAufIhrerHaelfte) {
+    p().zuege = {ziZug("e1", "E1")};
+    p().zugplanBreite = 10;
+    p().fixtures = {ziTeil("a", "1", "E1", "L")};
+    oeffnen();
+    v->_waehleTeil(QStringLiteral("a"));
+    ASSERT_TRUE(warteBis([&] { return karte("zugplan-inspektor-teil"); }));
+    _ZugplanZeichnung* z = v->zeichnung();
+    ASSERT_TRUE(warteBis([&] { return z->punkt(QStringLiteral("a")).has_value(); }));
+    // Alone on the left half of 10 m: 2.5 m left of the centre.
+    const double x = z->punkt(QStringLiteral("a"))->x();
+    EXPECT_NEAR(x, z->masse().x(-2.5), 1);
+    // The band, dashed in the amber accent just above its bar, between the centre and the
+    // part: warm pixels on that line (the drawing's ground is cool in both themes).
+    const QImage bild = z->grab().toImage();
+    const double dpr = bild.devicePixelRatio();
+    const int y = int((z->zeileY(QStringLiteral("e1")) - 9) * dpr);
+    int band = 0;
+    for (int px = int(x * dpr) + 4; px < int(z->masse().x(0) * dpr) - 4; ++px) {
+        bool warm = false;
+        for (int yy = y - 1; yy <= y + 1; ++yy) {
+            const QColor c = bild.pixelColor(px, yy);
+            warm = warm || c.red() - c.blue() > 60;
+        }
+        band += warm;
+    }
+    EXPECT_GT(band, (z->masse().x(0) - x) * dpr / 3);
+    const struct {
+        const char* knopf;
+        double nachher;  // metres to the left
+    } faelle[] = {{"zugplan-nach-rechts", 2.0}, {"zugplan-nach-links", 3.0}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.knopf);
+        p().fixtures[0].seite = QStringLiteral("L");
+        p().fixtures[0].abstand.reset();
+        state->notifyListeners();
+        klick(QString::fromLatin1(fall.knopf));
+        EXPECT_EQ(f("a").seite, u"L");
+        EXPECT_NEAR(f("a").abstand.value_or(-1), fall.nachher, 1e-9);
+    }
+}
+
 TEST_F(ZugInspektorTest, AusWeiterenOrtenHaktUndHaengt) {
     p().zuege = {ziZug("e1", "E1"), ziZug("g1", "Gasse 1", true)};
     p().fixtures = {ziTeil("a", "1", "Balkon"), ziTeil("b", "2", "Balkon"), ziTeil("c", "3", "balkon "), ziTeil("d", "4", "")};
@@ -308,11 +354,28 @@ TEST_F(ZugInspektorTest, AusWeiterenOrtenHaktUndHaengt) {
     EXPECT_NE(finde("zugplan-holen-ort-balkon"), nullptr);
     EXPECT_NE(finde("zugplan-holen-ort-"), nullptr);
 
-    // Nothing ticked: the buttons do nothing.
+    // Nothing ticked: the buttons do nothing, and say so as every control that does
+    // nothing does: disabled, faded, not lit up under the pointer.
+    const auto pruefeKnoepfe = [&](bool sollen) {
+        for (const char* name : {"zugplan-holen-links", "zugplan-holen-rechts"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(warteBis([&] { return finde<Hoverable>(name) && finde<Hoverable>(name)->isVisible(); }));
+            auto* k = finde<Hoverable>(name);
+            EXPECT_EQ(k->isEnabled(), sollen);
+            test::hineinZeigen(k);
+            EXPECT_EQ(k->istHovered(), sollen);
+            test::hinausZeigen(k);
+            const test::Tinte tinte = test::tinteVon(k);
+            if (sollen) EXPECT_GE(test::kontrast(tinte.farbe, tinte.fuellung), 3.0) << tinte.farbe.name().toStdString();
+            else EXPECT_LT(test::kontrast(tinte.farbe, tinte.fuellung), 2.5) << tinte.farbe.name().toStdString();
+        }
+    };
+    pruefeKnoepfe(false);
     klick(QStringLiteral("zugplan-holen-links"));
     EXPECT_EQ(f("a").position, u"Balkon");
 
     klick(QStringLiteral("zugplan-holen-a"));
+    pruefeKnoepfe(true);
     EXPECT_EQ(holen->gruppenHaken("Balkon"), std::nullopt);  // mixed
     klick(QStringLiteral("zugplan-holen-ort-Balkon"));
     EXPECT_EQ(holen->gruppenHaken("Balkon"), std::optional(true));

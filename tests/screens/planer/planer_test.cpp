@@ -395,19 +395,21 @@ TEST_F(PlanerTest, NummerUndTitelImKopf) {
     EXPECT_EQ(nr->text(), "");
 }
 
-// Undo right after typing a title: Escape and a click outside the field end the edit
-// as Enter does (the title is stored and the field lets go of the focus), and one
-// Ctrl+Z then takes the title back, also while the field still holds the focus
-// after Enter. A field with typing of its own to undo keeps Ctrl+Z for itself.
+// Undo right after typing a title: a click outside the field ends the edit as Enter
+// does (the title is stored and the field lets go of the focus), and one Ctrl+Z then
+// takes the title back, also while the field still holds the focus after Enter.
+// Escape lets go of the focus too, but gives the title back instead of storing it. A
+// field with typing of its own to undo keeps Ctrl+Z for itself.
 TEST_F(PlanerTest, RueckgaengigGleichNachDemTippen) {
     struct Fall {
         const char* name;
         std::function<void(QLineEdit*)> beenden;
         bool fokusBleibt;
+        bool speichert = true;
     };
     const std::vector<Fall> faelle = {
         {"Enter", [](QLineEdit* t) { QTest::keyClick(t, Qt::Key_Return); }, true},
-        {"Escape", [](QLineEdit* t) { QTest::keyClick(t, Qt::Key_Escape); }, false},
+        {"Escape", [](QLineEdit* t) { QTest::keyClick(t, Qt::Key_Escape); }, false, false},
         {"Klick ins Leere", [this](QLineEdit*) { QTest::mouseClick(screen(), Qt::LeftButton, {}, QPoint(screen()->width() - 3, screen()->height() - 3)); }, false},
         {"Klick auf einen Knopf ohne Fokus",
          [this](QLineEdit*) {
@@ -430,10 +432,15 @@ TEST_F(PlanerTest, RueckgaengigGleichNachDemTippen) {
         f.beenden(t);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        ASSERT_EQ(state()->findCue("c3")->cue->title, "Gewitter");
         QWidget* fokus = QApplication::focusWidget();
         ASSERT_NE(fokus, nullptr);
         EXPECT_EQ(fokus == karte("c3")->titelFeld(), f.fokusBleibt);
+        if (!f.speichert) {
+            EXPECT_EQ(state()->findCue("c3")->cue->title, vorher);
+            bauen();
+            continue;
+        }
+        ASSERT_EQ(state()->findCue("c3")->cue->title, "Gewitter");
         QTest::keyClick(fokus, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(warteBis([&] { return state()->findCue("c3")->cue->title == vorher; }))
             << state()->findCue("c3")->cue->title.toStdString();

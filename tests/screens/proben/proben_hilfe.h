@@ -15,6 +15,9 @@ namespace kulisso::test {
 
 inline Production probenProduktion() {
     Production p;
+    // The same production at every start of a test: what it keeps (its note's draft)
+    // is found again.
+    p.id = QStringLiteral("probe-faust");
     p.name = QStringLiteral("Faust I");
     Scene a;
     a.id = QStringLiteral("s1");

@@ -201,7 +201,64 @@ TEST_F(ProbenScreenTest, ATypedNoteOutlivesTheEnd) {
     EXPECT_TRUE(feld->toPlainText().isEmpty());
     // Kept a second after the last change, without the screen going.
     tippe(feld, QStringLiteral("Gretchen"));
-    ASSERT_TRUE(warteBis([&] { return notizEntwurf(*zustand) == QStringLiteral("Gretchen"); }));
+    ASSERT_TRUE(warteBis([&] { return notizEntwurf(*zustand, prod().id) == QStringLiteral("Gretchen"); }));
+}
+
+// A draft belongs to its production: another production current shows its own draft
+// (or none), and the first one's text comes back with it, also after a restart. A draft
+// kept before drafts belonged to a production is read as the draft of the production
+// open at the next start.
+TEST_F(ProbenScreenTest, EinEntwurfGehoertZuSeinerProduktion) {
+    ProbenScreen* s = &bauen();
+    const QString faust = prod().id;
+    Production zweite;
+    zweite.id = QStringLiteral("probe-woyzeck");
+    zweite.name = QStringLiteral("Woyzeck");
+    zustand->productions.append(zweite);
+    const auto wechseln = [&](const QString& id) {
+        zustand->switchProduction(id);
+        QCoreApplication::processEvents();
+        return s->eingabe()->feld()->toPlainText();
+    };
+    QPlainTextEdit* feld = s->eingabe()->feld();
+    tippe(feld, QStringLiteral("Licht frueher"));
+    EXPECT_EQ(wechseln(zweite.id), QString());
+    tippe(s->eingabe()->feld(), QStringLiteral("Ton lauter"));
+    EXPECT_EQ(wechseln(faust), QStringLiteral("Licht frueher"));
+    EXPECT_EQ(wechseln(zweite.id), QStringLiteral("Ton lauter"));
+    EXPECT_EQ(notizEntwurf(*zustand, faust), QStringLiteral("Licht frueher"));
+    // A restart with the second production open.
+    screen.reset();
+    const QList<Production> beide = zustand->productions;
+    zustand->dispose();
+    zustand = starte();
+    zustand->productions = beide;
+    zustand->currentProd = zweite.id;
+    zustand->notifyListeners();
+    screen = std::make_unique<ProbenScreen>(*zustand);
+    screen->show();
+    s = screen.get();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s->eingabe()->feld()->toPlainText(), QStringLiteral("Ton lauter"));
+    EXPECT_EQ(wechseln(faust), QStringLiteral("Licht frueher"));
+
+    // The one draft of an older version: the production open at the start takes it.
+    notizEntwurfSetzen(*zustand, faust, {});
+    notizEntwurfSetzen(*zustand, zweite.id, {});
+    zustand->_put(QStringLiteral("rehearsalNoteDraft"), QStringLiteral("Vorhang klemmt"));
+    screen.reset();
+    zustand->dispose();
+    zustand = starte();
+    zustand->productions = beide;
+    zustand->currentProd = faust;
+    zustand->notifyListeners();
+    screen = std::make_unique<ProbenScreen>(*zustand);
+    screen->show();
+    s = screen.get();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s->eingabe()->feld()->toPlainText(), QStringLiteral("Vorhang klemmt"));
+    EXPECT_EQ(wechseln(zweite.id), QString());
+    EXPECT_EQ(wechseln(faust), QStringLiteral("Vorhang klemmt"));
 }
 
 TEST_F(ProbenScreenTest, WithoutProductionTheInputStaysAndNothingIsSent) {

@@ -192,6 +192,32 @@ TEST_F(ProbenExportTest, OpenNotesOfOneCategoryOrAll) {
     }
 }
 
+// In English the open-notes and role exports propose English names, the category's
+// label and "open" in English as well.
+TEST_F(ProbenExportTest, EnglishProposals) {
+    notiz("licht", "Licht offen").roleIds = {"tamino"};
+    setzeAnsichtsSprache(wurzel.get(), QStringLiteral("en"));
+    const struct {
+        std::optional<QString> kategorie;
+        const char* vorschlag;
+    } faelle[] = {{QString("licht"), "Open-notes_Lighting_Die_Zauberflöte_2026.pdf"},
+                  {QString(""), "Open-notes_open_Die_Zauberflöte_2026.pdf"}};
+    for (const auto& f : faelle) {
+        anfragen.clear();
+        kategorieWahl = f.kategorie;
+        exportFilteredPdf(wurzel.get(), *state);
+        ASSERT_TRUE(warteBis([&] { return !anfragen.empty(); }));
+        EXPECT_EQ(anfragen[0].vorschlag, QString::fromUtf8(f.vorschlag));
+    }
+    anfragen.clear();
+    rollenWahl = "tamino";
+    exportRollenPdf(wurzel.get(), *state);
+    ASSERT_TRUE(warteBis([&] { return !anfragen.empty(); }));
+    EXPECT_EQ(anfragen[0].vorschlag, QString::fromUtf8("Notes_Tamino_Die_Zauberflöte_2026.pdf"));
+    EXPECT_EQ(anfragen[0].titel, QStringLiteral("Notes for Tamino"));
+    setzeAnsichtsSprache(wurzel.get(), QStringLiteral("de"));
+}
+
 TEST_F(ProbenExportTest, NothingToAskNothingWritten) {
     notiz("ton", "fertig", true);
     struct Fall {

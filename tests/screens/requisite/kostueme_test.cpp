@@ -3,12 +3,16 @@
 
 #include "requisite_hilfe.h"
 
+#include "gemeinsam/pdf_lesen.h"
+
 #include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/requisite/requisite_seiten.h"
 #include "screens/requisite/schnellumzuege.h"
 #include "screens/requisite/umzugsliste.h"
+#include "utils/checkliste/geraete_check.h"
 #include "utils/requisite/schnellumzuege.h"
+#include "utils/requisite/schnellumzuege_pdf.h"
 #include "views/ansicht_hilfe.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/wahl.h"
@@ -456,6 +460,79 @@ TEST_F(KostuemTest, CueTabelleZeigtUmzuegeJeCueUndWaehltSie) {
     QTest::mouseClick(finde("kostuem-je-szene"), Qt::LeftButton);
     EXPECT_FALSE(v->cueModus());
     EXPECT_TRUE(finde("kostuem-ra-s1"));
+}
+
+// A change entered for a role that is on stage nowhere yet lies before the first scene;
+// once its entrances are painted, that is the slot of the role's first costume. What
+// the user typed into the row (the costume taken off, the dresser, the times) has no
+// place there, so the row stays in the list and in its PDF, and the checks count it.
+TEST_F(KostuemTest, UmzugBleibtNachDemMalenDerAuftritte) {
+    gewerkEingebautAnmelden();
+    auto* seite = dynamic_cast<_SonstigeSeite*>(gewerkSeite("sonstige")(*state, nullptr, nullptr));
+    ASSERT_TRUE(seite);
+    zeigen(seite);
+    aktivieren(fenster.get());
+    QTest::mouseClick(finde("umzug-neu"), Qt::LeftButton);
+    ASSERT_EQ(prod().umzuege.size(), 1);
+    const QString id = prod().umzuege[0].id;
+    ASSERT_TRUE(warteBis([&] { return finde<_UlWahl>("umzug-rolle-" + id) != nullptr; }));
+    finde<_UlWahl>("umzug-rolle-" + id)->menueBauen()->actions()[0]->trigger();
+    ASSERT_EQ(u(id)->rolle, "ra");
+    const struct {
+        const char* feld;
+        const char* text;
+    } eingaben[] = {{"von", "Nachthemd"}, {"nach", "Fischerkleid, Kopftuch"}, {"ort", "SL"},
+                    {"helfer", "Petra"},  {"noetig", "45"},                   {"zeit", "1:00"}};
+    for (const auto& e : eingaben) {
+        ASSERT_TRUE(warteBis([&] { return finde<_Cell>(QStringLiteral("umzug-%1-%2").arg(e.feld, id)) != nullptr; }));
+        tippen(finde<_Cell>(QStringLiteral("umzug-%1-%2").arg(e.feld, id))->editor(), QString::fromUtf8(e.text));
+    }
+    weg();
+    EXPECT_EQ(u(id)->noetig, 45);
+    EXPECT_EQ(u(id)->zeit, 60);
+
+    // Costume plot, paint mode, a tap on Anna in the first scene.
+    QTest::mouseClick(finde("listeKostuemplan"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return finde("auftritte-malen") != nullptr; }));
+    QTest::mouseClick(finde("auftritte-malen"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return finde("szu-malen-ra") != nullptr; }));
+    const int w = _SchnellumzuegeView::kSpalte;
+    malMaus("ra", QEvent::MouseButtonPress, QPoint(w / 2, 10), Qt::LeftButton);
+    malMaus("ra", QEvent::MouseButtonRelease, QPoint(w / 2, 10), Qt::NoButton);
+    ASSERT_EQ(prod().roles[0].buehne.value("s1"), true);
+    ASSERT_TRUE(umzugsListe(prod())[0].erstes) << "the change now lies where Anna's first costume goes";
+
+    // Back to the change list: the row with everything typed into it.
+    QTest::mouseClick(finde("listeUmzuege"), Qt::LeftButton);
+    _UmzugslisteView* liste = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (liste = dynamic_cast<_UmzugslisteView*>(seite->inhalt())) != nullptr; }));
+    ASSERT_TRUE(warteBis([&] { return liste->zeile(id) != nullptr; }));
+    EXPECT_EQ(liste->reihenfolge(), QStringList{id});
+    EXPECT_FALSE(liste->leer()->isVisible());
+    for (const auto& e : eingaben)
+        EXPECT_EQ(finde<_Cell>(QStringLiteral("umzug-%1-%2").arg(e.feld, id))->text(), QString::fromUtf8(e.text)) << e.feld;
+
+    // Its PDF in both languages, and the checks.
+    for (const AppLocalizations* l : std::initializer_list<const AppLocalizations*>{new AppLocalizationsDe, new AppLocalizationsEn}) {
+        const std::unique_ptr<const AppLocalizations> halter(l);
+        const QString text = PdfGelesen(schnellumzuegePdfBytes(prod(), *l)).text().simplified();
+        SCOPED_TRACE(l->localeName().toStdString());
+        for (const char* wort : {"Nachthemd", "Fischerkleid, Kopftuch", "Petra", "45 s", "1:00"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(wort))) << wort << " in: " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Noch keine Umzüge")) || text.contains(QStringLiteral("No changes yet")));
+        EXPECT_EQ(checkZeilen(prod(), "umzug", *l).size(), 1);
+    }
+    EXPECT_EQ(geraeteAnzahl(prod(), "sonstige"), 1);
+
+    // A first costume typed in its own section stays out of the list and out of the count.
+    QTest::mouseClick(liste->zeile(id)->findChild<DeleteButton*>("umzug-loeschen-" + id), Qt::LeftButton);
+    ASSERT_TRUE(prod().umzuege.isEmpty());
+    ASSERT_TRUE(warteBis([&] { return finde<_Cell>("erstes-kostuem-ra") != nullptr; }));
+    tippen(finde<_Cell>("erstes-kostuem-ra")->editor(), "Kleid");
+    ASSERT_EQ(prod().umzuege.size(), 1);
+    ASSERT_TRUE(warteBis([&] { return liste->leer()->isVisible(); }));
+    EXPECT_TRUE(liste->reihenfolge().isEmpty());
+    EXPECT_EQ(geraeteAnzahl(prod(), "sonstige"), 0);
 }
 
 TEST_F(KostuemTest, SeiteWechseltAnsichtUndAnkerNurMitDemRahmen) {

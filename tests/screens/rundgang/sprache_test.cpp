@@ -1,15 +1,18 @@
-// Switched to English while the program runs, every stop of the walk speaks English at
-// once: the program is started in German with the example production, the walk goes
-// through every stop once, the language is switched in the settings, and the walk goes
-// again. No text a control shows may then be the German half of one of the program's
-// German/English pairs (read from the sources), but for the few texts that are German in
-// both languages by design.
+// Switched to the other language while the program runs, every stop of the walk speaks
+// the new language at once: the program is started with the example production or with an
+// empty one (whose screens show their empty states), the walk goes through every stop once,
+// the language is switched in the settings, and the walk goes again. No text a control
+// shows may then be the other language's half of one of the program's German/English pairs
+// (read from the sources), and in English no text may read German at all (German letters
+// or words, a text written only in German), but for what the production holds and the few
+// texts that are German in both languages by design.
 
 #include "rundgang.h"
 
 #include "gemeinsam/sprachpaare.h"
 #include "screens/berichte/show_report_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
+#include "utils/uebertitel/probetitel.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/programm/tab_tabelle.h"
 
@@ -19,7 +22,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QHash>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextDocumentFragment>
 
@@ -32,9 +37,9 @@ namespace {
 QSet<QString> englischeTexte() {
     QSet<QString> englisch = sprachpaare().englisch;
     // German words as well, or the same in both languages by design: the department
-    // "Audio", a person's "Name", the rehearsal clock's "Reset", the fade times' "In"
-    // and "Out".
-    for (const char* gleich : {"Audio", "Name", "Reset", "In", "Out"}) englisch.remove(QString::fromUtf8(gleich));
+    // "Audio", a person's "Name", the rehearsal clock's "Reset" and "Start", the fade
+    // times' "In" and "Out".
+    for (const char* gleich : {"Audio", "Name", "Reset", "Start", "In", "Out"}) englisch.remove(QString::fromUtf8(gleich));
     return englisch;
 }
 
@@ -67,52 +72,72 @@ QList<std::pair<QString, QString>> gezeigteTexte(QWidget* wurzel) {
     return r;
 }
 
-class SpracheWechsel : public RundgangTest {
+void jsonTexte(const QJsonValue& v, QSet<QString>& r) {
+    if (v.isString()) r.insert(v.toString().trimmed());
+    for (const QJsonValue& k : v.toArray()) jsonTexte(k, r);
+    const QJsonObject o = v.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) jsonTexte(it.value(), r);
+}
+
+class SpracheWechsel : public RundgangTest, public ::testing::WithParamInterface<bool> {
 protected:
-    // What the productions hold is the user's (names, section and layer names, module
-    // titles, written in the language they were made in), not the program's words.
-    QSet<QString> daten() {
+    // The productions' texts, and the sample titles the surtitle outputs run while the
+    // production has none.
+    Nutzertexte daten() {
         QSet<QString> r;
-        const std::function<void(const QJsonValue&)> sammeln = [&](const QJsonValue& v) {
-            if (v.isString()) r.insert(v.toString().trimmed());
-            for (const QJsonValue& k : v.toArray()) sammeln(k);
-            const QJsonObject o = v.toObject();
-            for (auto it = o.begin(); it != o.end(); ++it) sammeln(it.value());
-        };
         for (const Production& p : state()->productions)
-            if (const auto json = state()->exportProductionJson(p.id)) sammeln(QJsonDocument::fromJson(json->toUtf8()).object());
-        return r;
+            if (const auto json = state()->exportProductionJson(p.id)) jsonTexte(QJsonDocument::fromJson(json->toUtf8()).object(), r);
+        for (const UebertitelTitel& t : probeTitel())
+            jsonTexte(QJsonDocument::fromJson(QByteArray::fromStdString(t.toJson().dump())).object(), r);
+        return Nutzertexte(r);
     }
-    // Started in `von` with the example production (in that language), walked once so
-    // every screen is built, switched to `nach` and walked again: the texts of the
-    // other language shown then, with their stops.
-    QStringList nachDemWechsel(const QString& von, const QString& nach, const QSet<QString>& fremd, int* halte) {
-        vorbereiten(von, false);
+    // Started in `von` with the example production or an empty one, walked once so every
+    // screen is built, switched to `nach` and walked again: the texts of the other language
+    // shown then, with their stops: halves of the pairs in `fremd`, and with `deutschGeschrieben`
+    // any text that reads German.
+    QStringList nachDemWechsel(const QString& von, const QString& nach, const QSet<QString>& fremd, bool deutschGeschrieben,
+                               int* halte) {
+        vorbereiten(von, GetParam());
         if (HasFatalFailure()) return {};
         gehen([](const QString&, const QList<QWidget*>&) {});
-        const QSet<QString> eigene = daten();
+        const Nutzertexte eigene = daten();
         state()->setAppLocale(nach);
         rundgangRuhe();
         QStringList funde;
+        QHash<QString, QStringList> deutsch;
         gehen([&](const QString& halt, const QList<QWidget*>& fenster) {
             ++*halte;
             for (QWidget* f : fenster)
-                for (const auto& [text, wo] : gezeigteTexte(f))
-                    if (fremd.contains(text) && !eigene.contains(text))
+                for (const auto& [text, wo] : gezeigteTexte(f)) {
+                    if (eigene.ganz(text)) continue;
+                    if (fremd.contains(text)) {
                         funde << halt + QStringLiteral(": \"") + text + QStringLiteral("\" (") + wo + u')';
+                        continue;
+                    }
+                    if (!deutschGeschrieben) continue;
+                    auto it = deutsch.find(text);
+                    if (it == deutsch.end())
+                        it = deutsch.insert(text, deutschGewollt(text) ? QStringList() : deutscheZeichen(eigene.ohne(text)));
+                    if (!it->isEmpty())
+                        funde << halt + QStringLiteral(": \"") + text + QStringLiteral("\" (") + wo + QStringLiteral(", German: ") +
+                                     it->join(QStringLiteral(", ")) + u')';
+                }
         });
         funde.removeDuplicates();
         return funde;
     }
 };
 
+class OffenerAbendbericht : public RundgangTest {};
+
 }  // namespace
 
-TEST_F(SpracheWechsel, NachDemWechselSprichtJederHaltEnglisch) {
+TEST_P(SpracheWechsel, NachDemWechselSprichtJederHaltEnglisch) {
     const QSet<QString> deutsch = deutscheTexte();
     ASSERT_GT(deutsch.size(), 1000);
+    ASSERT_GT(deutscheWoerter().size(), 1000);
     int halte = 0;
-    const QStringList funde = nachDemWechsel(QStringLiteral("de"), QStringLiteral("en"), deutsch, &halte);
+    const QStringList funde = nachDemWechsel(QStringLiteral("de"), QStringLiteral("en"), deutsch, true, &halte);
     EXPECT_GT(halte, 40);
     EXPECT_TRUE(funde.isEmpty()) << funde.size() << " German texts in English:\n" << funde.join(u'\n').toStdString();
     state()->setAppLocale(QStringLiteral("de"));
@@ -120,18 +145,22 @@ TEST_F(SpracheWechsel, NachDemWechselSprichtJederHaltEnglisch) {
 
 // The other way: started in English, switched to German, no stop shows the English half
 // of a pair.
-TEST_F(SpracheWechsel, NachDemWechselSprichtJederHaltDeutsch) {
+TEST_P(SpracheWechsel, NachDemWechselSprichtJederHaltDeutsch) {
     const QSet<QString> englisch = englischeTexte();
     ASSERT_GT(englisch.size(), 1000);
     int halte = 0;
-    const QStringList funde = nachDemWechsel(QStringLiteral("en"), QStringLiteral("de"), englisch, &halte);
+    const QStringList funde = nachDemWechsel(QStringLiteral("en"), QStringLiteral("de"), englisch, false, &halte);
     EXPECT_GT(halte, 40);
     EXPECT_TRUE(funde.isEmpty()) << funde.size() << " English texts in German:\n" << funde.join(u'\n').toStdString();
+    state()->setAppLocale(QStringLiteral("de"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Produktion, SpracheWechsel, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "leer" : "beispiel"); });
 
 // A show report open while the language is switched speaks the new language at once,
 // not only once it is left and opened again; in either direction.
-TEST_F(SpracheWechsel, OffenerAbendberichtFolgtDemWechsel) {
+TEST_F(OffenerAbendbericht, FolgtDemWechsel) {
     const struct {
         const char* von;
         const char* nach;
@@ -152,7 +181,9 @@ TEST_F(SpracheWechsel, OffenerAbendberichtFolgtDemWechsel) {
         QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
         ASSERT_TRUE(warteBis([&] { return vs->berichtSeite() && vs->berichtSeite()->isVisible(); }));
         rundgangRuhe();
-        const QSet<QString> eigene = daten();
+        QSet<QString> eigene;
+        for (const Production& p : state()->productions)
+            if (const auto json = state()->exportProductionJson(p.id)) jsonTexte(QJsonDocument::fromJson(json->toUtf8()).object(), eigene);
         state()->setAppLocale(QString::fromLatin1(f.nach));
         rundgangRuhe();
         ASSERT_TRUE(vs->berichtSeite());

@@ -516,6 +516,30 @@ TEST_F(Tafel, MassstabImDialog) {
 
 // The PDF button's tooltip names the selection while there is one; a saved PDF is told
 // as "Als PDF ausgeben: " and the file's name.
+// The file name a selection's export suggests is in the board's language: "_Auswahl",
+// in English "_Selection".
+TEST_F(Tafel, PdfNameEinerAuswahlInDerSpracheDerTafel) {
+    p().name = QStringLiteral("Alte Bruecke");
+    p().tafel = {notiz(0, 0)};
+    const std::pair<const char*, const char*> faelle[] = {{"de", "Whiteboard_Alte_Bruecke_licht_Auswahl.pdf"},
+                                                          {"en", "Whiteboard_Alte_Bruecke_licht_Selection.pdf"}};
+    for (const auto& [sprache, erwartet] : faelle) {
+        SCOPED_TRACE(sprache);
+        oeffnen();
+        setzeAnsichtsSprache(tafel.get(), QString::fromLatin1(sprache));
+        QString name;
+        setTafelPdfSichern([&](QWidget*, QFuture<QByteArray> f, const QString& n) {
+            name = n;
+            f.waitForFinished();
+        });
+        tafel->waehle({p().tafel.first().id});
+        steuerung.alsPdf();
+        EXPECT_EQ(name, QString::fromLatin1(erwartet));
+        tafel.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(Tafel, PdfKnopfUndMeldung) {
     p().name = QStringLiteral("Probe");
     p().tafel = {notiz(0, 0)};

@@ -370,4 +370,111 @@ TEST_F(UmbauplanAnsichtTest, ZugfahrtAusDemMenue) {
     EXPECT_EQ(umbau().aufgaben[0].aktion, u"fährt ein");
 }
 
+// The titles of the task table stand over their own cells in both languages: "AB" /
+// "AT" over the start, "DAUER" / "LENGTH" over the length, none over another.
+TEST_F(UmbauplanAnsichtTest, TabellenKopfStehtUeberSeinenSpalten) {
+    zeigen();
+    klicken("aufgabe-neu");
+    const QString id = umbau().aufgaben[0].id;
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        kulisso::setzeSprache(QString::fromLatin1(sprache));
+        QEvent wechsel(QEvent::LanguageChange);
+        QApplication::sendEvent(ansicht, &wechsel);
+        state->notifyListeners();
+        auto* kopf = finden("aufgaben-kopf");
+        ASSERT_NE(kopf, nullptr);
+        QCoreApplication::processEvents();
+        const QList<QLabel*> titel = kopf->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(titel.size(), 7);
+        QStringList texte;
+        for (QLabel* t : titel) texte << t->text();
+        EXPECT_EQ(texte, std::string(sprache) == "de"
+                             ? QStringList({"WAS", "AKTION", "VON", "NACH", "WER", "AB", "DAUER"})
+                             : QStringList({"WHAT", "ACTION", "FROM", "TO", "WHO", "AT", "LENGTH"}));
+        const QStringList felder = {"was", "aktion", "von", "nach", "wer", "start", "dauer"};
+        QWidget* tabelle = kopf->parentWidget();
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(texte[i].toStdString());
+            QWidget* zelle = finden(QStringLiteral("aufgabe-%1-%2").arg(felder[i], id));
+            ASSERT_NE(zelle, nullptr);
+            const QRect z(zelle->mapTo(tabelle, QPoint(0, 0)), zelle->size());
+            const QRect t(titel[i]->mapTo(tabelle, QPoint(0, 0)), titel[i]->size());
+            EXPECT_EQ(t.left(), z.left());
+            EXPECT_GE(t.width(), QFontMetrics(titel[i]->font()).horizontalAdvance(texte[i])) << "the title is cut";
+            if (i + 1 < 7) EXPECT_LT(t.right(), titel[i + 1]->mapTo(tabelle, QPoint(0, 0)).x()) << "titles overlap";
+        }
+    }
+    kulisso::setzeSprache(QStringLiteral("de"));
+}
+
+// A new person typed into WHO and a first length give the chart rows; the task rows
+// stay where they were, so the next click lands in the cell the pointer is on.
+TEST_F(UmbauplanAnsichtTest, ZeilenBleibenUnterDemZeiger) {
+    zeigen();
+    klicken("aufgabe-neu");
+    klicken("aufgabe-neu");
+    const QString erste = umbau().aufgaben[0].id;
+    const QString zweite = umbau().aufgaben[1].id;
+    const auto ort = [&](const QString& name) {
+        QWidget* w = finden(name);
+        return w ? w->mapTo(fenster.get(), w->rect().center()) : QPoint(-1, -1);
+    };
+    const QPoint dauerZwei = ort("aufgabe-dauer-" + zweite);
+    tasten(zelle("aufgabe-dauer-" + erste), "30");
+    tasten(zelle("aufgabe-wer-" + erste), "Petra");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(finden("umbau-balken-" + umbau().id)->isVisible());
+    EXPECT_EQ(ort("aufgabe-dauer-" + zweite), dauerZwei);
+    // A click where the pointer was, then the length typed.
+    QWidget* ziel = fenster->childAt(dauerZwei);
+    ASSERT_NE(ziel, nullptr);
+    QTest::mouseClick(ziel, Qt::LeftButton, {}, ziel->mapFrom(fenster.get(), dauerZwei));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "40");
+    EXPECT_EQ(umbau().aufgaben[1].dauer, 40);
+    EXPECT_EQ(umbau().aufgaben[0].dauer, 30);
+    EXPECT_EQ(umbau().aufgaben[0].wer, u"Petra");
+}
+
+// A bar move in the plan and the fly plot are two entries; where they part, the row
+// says what the fly plot has, in both languages.
+TEST_F(UmbauplanAnsichtTest, ZugfahrtUndZugbuchGleichOderGesagt) {
+    Zug z;
+    z.name = "1. Zug";
+    z.hoehe = 8;
+    p().zuege = {z};
+    state->notifyListeners();
+    zeigen();
+    auto* menu = finden<PillButton>("aufgabe-zug")->findChild<QMenu*>("aufgabe-zug-menue");
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    menu->actions()[0]->trigger();
+    const QString id = umbau().aufgaben[0].id;
+    ASSERT_EQ(umbau().aufgaben[0].aktion, u"fährt ein");
+    const auto marke = [&] { return finden<QLabel>("aufgabe-gleichzeitig-" + id); };
+    ASSERT_TRUE(warteBis([&] { return marke() && !marke()->text().isEmpty(); }));
+    EXPECT_EQ(marke()->toolTip(),
+              u"Das Zugbuch fährt 1. Zug an diesem Cue nicht. Trag die Fahrt dort ein, damit beide dasselbe sagen.");
+
+    // The fly plot has the bar going out at this cue: the other way.
+    ZugStand aus;
+    aus.cue = cue().id;
+    aus.h = 9;
+    p().zuege[0].staende = {aus};
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return marke() && marke()->toolTip().startsWith(u"Im Zugbuch"); }));
+    EXPECT_EQ(marke()->toolTip(), u"Im Zugbuch: 1. Zug auf 9 m. Diese Aufgabe sagt die andere Richtung.");
+    kulisso::setzeSprache(QStringLiteral("en"));
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return marke() && marke()->toolTip().startsWith(u"In the fly plot"); }));
+    EXPECT_EQ(marke()->toolTip(), u"In the fly plot: 1. Zug out 9 m. This task says the other way.");
+    kulisso::setzeSprache(QStringLiteral("de"));
+
+    // Both say in: nothing to tell.
+    p().zuege[0].staende[0].h = 4;
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return marke() && marke()->text().isEmpty(); }));
+}
+
 }  // namespace

@@ -138,7 +138,11 @@ TEST(TerminHelfer, DatumLesenUndDateiName) {
     EXPECT_EQ(_uhrzeit("24:00", 10), QTime(0, 0));
     EXPECT_EQ(_uhrzeit("abends", 19), QTime(19, 0));
     EXPECT_EQ(_fmtFull(QDate(2026, 4, 3)), "Fr, 3. Apr 2026");
-    EXPECT_EQ(ScheduleScreen::dateiName("Die Räuber 2024", "_Terminplan.ics"), "Die_R_uber_2024_Terminplan.ics");
+    // Letters of every script and signs as typed; blanks and what no file system takes
+    // become one "_" a run.
+    EXPECT_EQ(ScheduleScreen::dateiName("Die Räuber 2024", "_Terminplan.ics"), "Die_Räuber_2024_Terminplan.ics");
+    EXPECT_EQ(ScheduleScreen::dateiName("Sommer – Łódź €", "_Terminplan.ics"), "Sommer_–_Łódź_€_Terminplan.ics");
+    EXPECT_EQ(ScheduleScreen::dateiName("Tosca / Oper: 2?", ".pdf"), "Tosca_Oper_2_.pdf");
     const struct {
         int tage;
         const char *de, *en;
@@ -443,8 +447,8 @@ TEST_F(Termine, VorschlagInDerSpracheDesSchirms) {
         const char* sprache;
         const char* ics;
         const char* pdf;
-    } faelle[] = {{"de", "Die_R_uber_Terminplan.ics", "Die_R_uber_Terminplan.pdf"},
-                  {"en", "Die_R_uber_Schedule.ics", "Die_R_uber_Schedule.pdf"}};
+    } faelle[] = {{"de", "Die_Räuber_Terminplan.ics", "Die_Räuber_Terminplan.pdf"},
+                  {"en", "Die_Räuber_Schedule.ics", "Die_Räuber_Schedule.pdf"}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.sprache);
         setzeAnsichtsSprache(fenster_.get(), QString::fromLatin1(f.sprache));
@@ -486,7 +490,7 @@ TEST_F(Termine, ImportUndExportUeberDieDialoge) {
 
     prod().name = "Die Räuber";
     screen_->_exportIcs();
-    EXPECT_TRUE(gespeichert.endsWith("Die_R_uber_Terminplan.ics"));
+    EXPECT_TRUE(gespeichert.endsWith("Die_Räuber_Terminplan.ics"));
     QFile f(gespeichert);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("DTSTART:20260312T190000\r\n"));

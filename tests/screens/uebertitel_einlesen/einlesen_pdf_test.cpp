@@ -9,6 +9,7 @@
 #include "providers/uebertitel/app_state_uebertitel.h"
 #include "utils/uebertitel/lage.h"
 #include "gemeinsam/warten.h"
+#include "gemeinsam/werkzeug.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -35,6 +36,7 @@ using EvMaler = kulisso::test::PdfMaler;
 using kulisso::test::librettoPdf;
 using kulisso::test::librettoSeite;
 using kulisso::test::librettoSchrift;
+using kulisso::test::librettoVonLibreOffice;
 using kulisso::test::scanSeite;
 
 void evSchluss(QPainter& m) {
@@ -250,6 +252,59 @@ TEST_F(EvPdf, OhneDienst) {
     EXPECT_FALSE(v->_vorschauBild.has_value());
     EXPECT_EQ(v->_seitenzahl, 0);
     EXPECT_TRUE(protokoll().contains(QStringLiteral("Übertitel: Vorschau der PDF"))) << protokoll().toStdString();
+}
+
+// Writer wraps the last word of a speech onto a line of its own ("…mit dir die" /
+// "Stunden."), each of them twice in this libretto: the word stays with its speech in the
+// titles the production gets, and no role is made of it.
+TEST_F(EvPdf, LibreOfficeUmbruchBleibtBeiDerRede) {
+    ASSERT_FALSE(test::werkzeug("soffice").isEmpty());
+    ASSERT_TRUE(QDir(ordner.path()).mkpath(QStringLiteral("lo")));
+    const QByteArray pdf = librettoVonLibreOffice(
+        ordner.filePath(QStringLiteral("lo")),
+        {QStringLiteral("JONAS. Ich höre nur dein ewiges Zählen der Stunden."),
+         QStringLiteral("MARA. Und ich warte mit dir auf die Menschen."),
+         QStringLiteral("JONAS. Sie kommen nicht, sie gehen nur im Sand."),
+         QStringLiteral("MARA. Sie gehen nur über den nassen, kalten Sand."),
+         QStringLiteral("JONAS. Wir warten und warten auf die Stunden."), QStringLiteral("MARA. Ja."),
+         QStringLiteral("JONAS. Ich zähle nichts, ich warte nur auf die Menschen.")});
+    ASSERT_FALSE(pdf.isEmpty());
+    dienstStarten();
+    zeigen();
+    waehlen(pdf);
+    ASSERT_TRUE(gelesen());
+    ASSERT_FALSE(v->_fehler);
+    // The PDF really holds the lone words.
+    const QStringList gelesenZeilen = v->textFeld()->toPlainText().split(u'\n');
+    for (const char* wort : {"Stunden.", "Menschen.", "Sand."})
+        EXPECT_EQ(gelesenZeilen.count(QString::fromUtf8(wort)), 2) << wort << " " << gelesenZeilen.join(u'|').toStdString();
+    ASSERT_TRUE(gerechnet(0));
+    v->anlegenKnopf()->click();
+
+    // Read back from the stored production.
+    v.reset();
+    s->flushPendingSave();
+    s.reset();
+    AppState zurueck(ordner.filePath(QStringLiteral("daten")));
+    zurueck.init();
+    QStringList titel;
+    QStringList rollen;
+    for (const UebertitelTitel& t : AppStateUebertitelOps::uebertitel(zurueck)) {
+        QStringList stimmen;
+        for (const UebertitelStimme& st : t.stimmen()) {
+            stimmen << st.rolle() + u':' + st.zeilen().join(u' ');
+            if (!rollen.contains(st.rolle())) rollen << st.rolle();
+        }
+        titel << stimmen.join(u'|');
+    }
+    EXPECT_EQ(rollen, QStringList({QStringLiteral("Jonas"), QStringLiteral("Mara")}));
+    EXPECT_EQ(titel, QStringList({QStringLiteral("Jonas:Ich höre nur dein ewiges Zählen der Stunden."),
+                                  QStringLiteral("Mara:Und ich warte mit dir auf die Menschen."),
+                                  QStringLiteral("Jonas:Sie kommen nicht, sie gehen nur im Sand."),
+                                  QStringLiteral("Mara:Sie gehen nur über den nassen, kalten Sand."),
+                                  QStringLiteral("Jonas:Wir warten und warten auf die Stunden."), QStringLiteral("Mara:Ja."),
+                                  QStringLiteral("Jonas:Ich zähle nichts, ich warte nur auf die Menschen.")}))
+        << titel.join(u'\n').toStdString();
 }
 
 // The pages the reader gets from the libretto's text: text before the first mark is

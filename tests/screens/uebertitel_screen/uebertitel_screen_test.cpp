@@ -381,6 +381,7 @@ TEST_F(UebertitelScreenTest, StageViewFollowsBlankOutputAndTheKeyBindings) {
     EXPECT_TRUE(f->beamer()->leer());
     EXPECT_TRUE(f->knoepfe()[1]->aktiv());
     EXPECT_TRUE(f->standZeile()->text().startsWith(QStringLiteral("Ü 200")));
+    EXPECT_EQ(f->ablauf()->zeilenNummer(199), QStringLiteral("Ü 200"));
     dienst->ausgabeUmschalten();
     EXPECT_EQ(f->standZeile()->pille(), QStringLiteral("OHNE AUSGABE"));
     EXPECT_EQ(f->knoepfe()[3]->label(), QStringLiteral("Rausgeben"));
@@ -411,6 +412,8 @@ TEST_F(UebertitelScreenTest, EnglishTextsAfterALanguageSwitch) {
     dienst->springe(0);
     EXPECT_EQ(f->standZeile()->text(), QStringLiteral("S 1 · Nr. 0"));
     EXPECT_EQ(f->standZeile()->rechts(), QStringLiteral("Title 1 of 200"));
+    // The running order below numbers its rows as the status line does.
+    EXPECT_EQ(f->ablauf()->zeilenNummer(0), QStringLiteral("S 1"));
 }
 
 // ---- Screen ---------------------------------------------------------------------------

@@ -8,7 +8,11 @@
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "services/showcontrol/jack_quelle.h"
 #include "services/showcontrol/midi_in.h"
+#include "services/timecode/timecode_service.h"
 #include "utils/showcontrol/midi.h"
+#include "utils/showcontrol/mtc.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,41 @@ TEST_F(VsMidi, GoStopAndRemoteOverJack) {
         EXPECT_EQ(vs().letzterCue(), f.cueDanach);
     }
     state().setMidiCtrlEnabled(false);
+}
+
+// The chase card while time code comes in over JACK and after it stops: the running
+// time, then, once the source is silent, the last time stays but the card says that it
+// hears nothing, as the settings do. In both languages.
+TEST_F(VsMidi, ChaseCardSaysWhenTheTimeCodeStops) {
+    JackQuelle quelle("vs-mtc");
+    JACK_BEREIT(quelle);
+    QTemporaryDir tcOrdner;
+    oeffnen();
+    TimecodeService tc(nullptr, tcOrdner.filePath(QStringLiteral("tc.ini")));
+    tc.anmeldenBei(fenster_.get());
+    tc.setMode(TcMode::chase);
+    tc.setInDevice(quelle.name());
+    state().notifyListeners();
+    auto* karte = vs().findChild<VsTcKarte*>(QStringLiteral("vs-tc-karte"));
+    ASSERT_NE(karte, nullptr);
+    ASSERT_TRUE(warteBis([&] { return karte->isVisible(); }));
+    for (const auto& [sprache, ohne] : {std::pair{"de", "KEIN SIGNAL"}, std::pair{"en", "NO SIGNAL"}}) {
+        SCOPED_TRACE(sprache);
+        state().setAppLocale(QString::fromLatin1(sprache));
+        SmpteTime t;
+        t.minutes = 7;
+        t.frames = std::string(sprache) == "de" ? 1 : 2;
+        ASSERT_TRUE(warteBis([&] {
+            quelle.senden(Mtc::fullFrame(t));
+            return QTest::qWaitFor([&] { return tc.receiving && tc.time == t; }, 200);
+        }));
+        EXPECT_EQ(karte->zustand(), QString());
+        // The source falls silent: after the time-out the card says so and keeps the time.
+        ASSERT_TRUE(warteBis([&] { return !tc.receiving; }));
+        EXPECT_EQ(karte->zustand(), QString::fromUtf8(ohne));
+        EXPECT_EQ(tc.timeLabel(), t.label());
+    }
+    tc.setMode(TcMode::off);
 }
 
 }  // namespace

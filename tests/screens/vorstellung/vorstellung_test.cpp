@@ -51,8 +51,7 @@ TEST_F(VsGo, EachKeyPressFiresTheNextGroupOnceHeadFirst) {
     const Schritt schritte[] = {
         {"Q1", {"/q/c1"}, 0, 0},
         {"Gruppe, Kopf zuerst", {"/q/c2", "/q/c3", "/q/c4"}, 0, 3},
-        {"Seitenende blättert", {}, 1, -1},
-        {"Q5", {"/q/c5"}, 1, 0},
+        {"Seitenende: Q5 der nächsten Seite", {"/q/c5"}, 1, 0},
         {"Achtung sendet nichts", {}, 1, 1},
         {"Q6", {"/q/c6"}, 1, 2},
         {"letzte Marke der letzten Seite", {}, 1, 2},
@@ -362,6 +361,64 @@ TEST_F(VsStopp, TellsOfEachTargetWhetherItsStopWasSent) {
     }
 }
 
+// A stop of an Eos console says what is known of its fade: a report below 100 % lets one
+// stop go; a second stop on that same report, or a report that has gone quiet for more
+// than 5 s, is refused as unknown (a fade may still run there); only 100 % is "no fade".
+TEST_F(VsStopp, EosSagtNurWasDasPultGemeldetHat) {
+    OscDump dump(false);
+    konsole(dump);
+    for (auto& [g, z] : state().scTargets) z.enabled = g == u"licht";
+    ScTarget licht = state().scTargets.value("licht");
+    licht.protocol = "eos";
+    state().scTargets.insert("licht", licht);
+    oeffnen();
+    const QString vor = S("Licht → 127.0.0.1:") + QString::number(dump.port());
+    struct Fall {
+        const char* was;
+        double prozent;
+        qint64 vorUs;    // how long before now the percentage came
+        bool neu;        // a new percentage since the stop before
+        const char* de;  // the message; empty: the stop went
+        const char* en;
+    };
+    const Fall faelle[] = {
+        {"40 % vor 1 s", 40, 1'000'000, true, "", ""},
+        {"derselbe Stand noch einmal", 40, 1'000'000, false,
+         "Kein Stopp: Seit dem letzten Stopp hat die EOS keinen neuen Stand der Überblendung gemeldet; ob dort noch eine "
+         "läuft, ist hier unbekannt. Ihre Taste Stop/Back würde ohne Überblendung einen Cue zurückfahren.",
+         "No stop: the EOS has reported no new fade progress since the last stop, so whether a fade is still running "
+         "there is unknown here. Without a fade its Stop/Back key would go back one cue."},
+        {"55 % vor 6 s", 55, 6'000'000, true,
+         "Kein Stopp: Die letzte Meldung der EOS zu einer Überblendung ist älter als 5 s; ob dort noch eine läuft, ist "
+         "hier unbekannt. Ihre Taste Stop/Back würde ohne Überblendung einen Cue zurückfahren.",
+         "No stop: the EOS's last fade report is more than 5 s old, so whether a fade is still running there is unknown "
+         "here. Without a fade its Stop/Back key would go back one cue."},
+        {"100 %", 100, 1'000'000, true,
+         "Kein Stopp: An der EOS läuft keine Überblendung. Ihre Taste Stop/Back würde sonst einen Cue zurückfahren.",
+         "No stop: no fade is running on the EOS. Its Stop/Back key would otherwise go back one cue."},
+    };
+    qint64 wechsel = 0;
+    for (const char* sprache : {"de", "en"}) {
+        state().setAppLocale(QString::fromLatin1(sprache));
+        QCoreApplication::processEvents();
+        const bool de = QByteArray(sprache) == "de";
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(sprache) + " " + f.was);
+            if (f.neu) ++wechsel;
+            state().scEosStatus = EosFadeStand{f.prozent, AppState::_scJetztUs() - f.vorUs, wechsel};
+            const QString alt = vs().letzteStoppMeldung();
+            QTest::mouseClick(vs().kopf()->notStopp(), Qt::LeftButton);
+            ASSERT_TRUE(warteBis([&] { return vs().letzteStoppMeldung() != alt; }));
+            const QString grund = QString::fromUtf8(de ? f.de : f.en);
+            if (grund.isEmpty())
+                EXPECT_EQ(vs().letzteStoppMeldung(), de ? S("Stopp an alle Ziele gesendet") : S("Stop sent to all targets"));
+            else
+                EXPECT_EQ(vs().letzteStoppMeldung(), (de ? S("Stopp:\n") : S("Stop:\n")) + vor +
+                                                         (de ? S(": nicht gesendet – ") : S(": not sent – ")) + grund);
+        }
+    }
+}
+
 // ---- Live notes --------------------------------------------------------------------
 
 class VsNotiz : public VsTest {};
@@ -537,6 +594,40 @@ TEST_F(VsWeiter, OfferedPositionMovesWithoutFiring) {
         ASSERT_TRUE(warteBis([&] { return vsAdressen(dump).size() > gesendet; }));
         EXPECT_EQ(vsAdressen(dump).last(), u"/q/c4");
     }
+}
+
+// The show goes on from the top with GO while the offer stands: the banner goes, as
+// it no longer says where the show is, and the position stored is the cue just fired.
+TEST_F(VsWeiter, GoVonVornBeendetDasAngebot) {
+    OscDump dump(false);
+    konsole(dump);
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        state().setAppLocale(QString::fromLatin1(sprache));
+        fenster_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        VorstellungStelleSpeicher(stelleOrdner_.filePath(QStringLiteral("stelle.json")), [&] { return wand_.addMSecs(-60'000); })
+            .merke(prod().id, "c3");
+        oeffnen();
+        ASSERT_TRUE(warteBis([&] { return vs().resumeBanner() != nullptr; }));
+        auto* banner = static_cast<VsBanner*>(vs().resumeBanner());
+        EXPECT_EQ(banner->text(), QByteArray(sprache) == "de" ? S("Zuletzt bei Q3. Dort weitermachen?")
+                                                             : S("Last at Q3. Continue there?"));
+        vs().setFocus();
+        ASSERT_TRUE(warteBis([&] { return vs().hasFocus(); }));
+        vsTaste(true, Qt::Key_Space, false, Qt::NoModifier, " ");
+        vsTaste(false, Qt::Key_Space, false, Qt::NoModifier, " ");
+        ASSERT_TRUE(warteBis([&] { return vs().letzterCue() == u"c1"; }));
+        EXPECT_TRUE(warteBis([&] { return vs().resumeBanner() == nullptr; }));
+        EXPECT_EQ(vs().resumeAngebot(), std::nullopt);
+        ASSERT_TRUE(warteBis([&] { return !vsAdressen(dump).isEmpty() && vsAdressen(dump).last() == u"/q/c1"; }));
+        ASSERT_TRUE(warteBis([&] {
+            const auto s = VorstellungStelleSpeicher(stelleOrdner_.filePath(QStringLiteral("stelle.json")), [&] { return wand_; })
+                               .lies(prod().id);
+            return s && s->cueId == u"c1";
+        }));
+    }
+    state().setAppLocale(QStringLiteral("de"));
 }
 
 }  // namespace

@@ -78,9 +78,8 @@ TEST_F(VorstellungSeiten, GoWalksThePageInCallOrderAndFiresLinkedMarksTogether) 
         {{"w"}, 0, 0},                // the heads-up is selected; it fires nothing itself
         {{"a", "c", "b"}, 0, 3},      // the group: head first, the last member selected
         {{"d"}, 0, 4},
-        {{}, 1, -1},                  // end of the page: the page turns, nothing fires
-        {{"e"}, 1, 0},
-        {{}, 2, -1},
+        {{"e"}, 1, 0},                // end of the page: on to the next page's first mark
+        {{}, 2, -1},                  // no later page has marks: the page only turns
         {{}, 2, -1},                  // a page without marks on the last page: nothing
     };
     for (int i = 0; i < schritte.size(); ++i) {
@@ -301,8 +300,8 @@ TEST_F(VorstellungSeiten, ScreensPageStateDrivesTheView) {
     // GO's walk through the view goes through the screen's selection and pages.
     EXPECT_EQ(ids(pdf_->goSchritt()), QStringList{"a"});
     EXPECT_EQ(ids(pdf_->goSchritt()), QStringList{"b"});
-    EXPECT_TRUE(pdf_->goSchritt().isEmpty());
-    EXPECT_EQ(b.aufrufe, (QStringList{"waehle 0", "waehle 1", "turn 1"}));
+    EXPECT_EQ(ids(pdf_->goSchritt()), QStringList{"c"});
+    EXPECT_EQ(b.aufrufe, (QStringList{"waehle 0", "waehle 1", "goto 1", "waehle 0"}));
     EXPECT_EQ(pdf_->seitenSprung()->feld()->text(), QStringLiteral("2"));
 
     // The screen changes its selection itself and only asks for a repaint.

@@ -4,7 +4,10 @@
 #include "zeitplaner_hilfe.h"
 
 #include "gemeinsam/kein_tongeraet.h"
+#include "gemeinsam/tinte.h"
 #include "l10n/app_localizations.h"
+#include "views/knoepfe/hoverable.h"
+#include "views/stil/theme.h"
 #include "screens/proben_medien/unter_x.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "services/medien/media_player.h"
@@ -330,6 +333,46 @@ TEST_F(AudioMark, ZweitesOeffnenEntsorgtDasErsteEinmalNachSeinemOpen) {
     EXPECT_TRUE(openFertigDabei);
 }
 
+// The anchor question names the cue's kind with its article: "an audio cue", "a video
+// cue"; "mit einem Audio-Cue" in German.
+TEST_F(AudioMark, AnkerFrageMitDemArtikelDerArt) {
+    QTemporaryDir ordner;
+    const QString intro = ordner.filePath("Intro.mp3"), clip = ordner.filePath("clip.mov");
+    QFile::copy(dateien().mp3_2, intro);
+    QFile::copy(dateien().mp4_5, clip);
+    const auto frage = [&](const QString& pfad) {
+        QMimeData daten;
+        daten.setUrls({QUrl::fromLocalFile(pfad)});
+        const QPoint mitte = screen->kette()->rect().center();
+        QDragEnterEvent rein(mitte, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen->kette(), &rein);
+        QDropEvent ab(mitte, Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen->kette(), &ab);
+        QString text;
+        EXPECT_TRUE(warteBis([&] { return dialog("ankerFrage"); }));
+        if (QDialog* d = dialog("ankerFrage"))
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->text().contains(QStringLiteral("Cue")) || l->text().contains(QStringLiteral("cue"))) text += l->text();
+        klicke("ankerFrage", "ankerNicht");
+        return text;
+    };
+    struct Fall {
+        const char* sprache;
+        QString pfad;
+        const char* teil;
+    };
+    const Fall faelle[] = {{"en", intro, "“Intro.mp3” to an audio cue?"},
+                           {"en", clip, "“clip.mov” to a video cue?"},
+                           {"de", intro, "„Intro.mp3“ mit einem Audio-Cue verankern?"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + " " + f.pfad.toStdString());
+        setzeSprache(QString::fromLatin1(f.sprache));
+        const QString text = frage(f.pfad);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(f.teil))) << text.toStdString();
+    }
+    setzeSprache(QStringLiteral("de"));
+}
+
 TEST_F(AudioMark, DateienFallenLassen) {
     QTemporaryDir ordner;
     const QString intro = ordner.filePath("Intro.MP3"), clip = ordner.filePath("clip.mov"),
@@ -477,6 +520,21 @@ TEST_F(AudioMark, StreifenZoomUndFlaggenZug) {
     screen->karteAntippen(plan()[0].id);
     ASSERT_TRUE(warteBis([&] { return steht(); }));
     ASSERT_TRUE(screen->playerBar()->isVisible());
+    // No marker chosen: the button that gives it the current time does nothing, and is
+    // disabled (faded by the shared base, not lit up by the pointer).
+    auto* jetzt = qobject_cast<Hoverable*>(screen->jetztKnopf());
+    ASSERT_TRUE(jetzt && jetzt->isVisible());
+    EXPECT_FALSE(jetzt->isEnabled());
+    {
+        const QPointF mitte = QRectF(jetzt->rect()).center();
+        QEnterEvent hinein(mitte, jetzt->mapToGlobal(mitte), jetzt->mapToGlobal(mitte));
+        QCoreApplication::sendEvent(jetzt, &hinein);
+        EXPECT_FALSE(jetzt->istHovered());
+        QEvent hinaus(QEvent::Leave);
+        QCoreApplication::sendEvent(jetzt, &hinaus);
+    }
+    QTest::mouseClick(jetzt, Qt::LeftButton);
+    EXPECT_EQ(state->currentProduction()->timeMarkers[0].timestampMs, 5000);
     for (int i = 0; i < 15; ++i) screen->zoomen(1);
     EXPECT_EQ(screen->zoom(), 12);
     EXPECT_EQ(screen->zoomLabel()->text(), "12×");
@@ -512,10 +570,11 @@ TEST_F(AudioMark, StreifenZoomUndFlaggenZug) {
     state->persistAndNotify();
     QTest::mouseClick(st, Qt::LeftButton, {}, QPoint(int(st->xVon(7000)), 10));
     ASSERT_TRUE(warteBis([&] { return std::abs(screen->positionMs() - 7000) < 150; }));
-    // The current time given to the selected marker.
+    // The current time given to the selected marker, by its button, which acts now.
     screen->_seekToGlobalMs(plan(), 2000);
     ASSERT_TRUE(warteBis([&] { return std::abs(screen->positionMs() - 2000) < 150; }));
-    screen->aktuelleZeitUebertragen();
+    ASSERT_TRUE(jetzt->isEnabled());
+    QTest::mouseClick(jetzt, Qt::LeftButton);
     EXPECT_NEAR(double(state->currentProduction()->timeMarkers[0].timestampMs), 2000.0, 150.0);
 }
 
@@ -532,6 +591,20 @@ TEST_F(AudioMark, AnkerFragen) {
     for (const Scene& sz : p.scenes)
         for (const Cue& c : sz.cues) erwartet = erwartet || c.gewerk == u"audio" || c.gewerk == u"video";
     EXPECT_EQ(hatMedienCues, erwartet);
+    // "Neuen Cue anlegen" acts, and looks it in either theme: the dialog's primary action,
+    // filled with the accent and lettered to be read.
+    const bool warDunkel = AppTheme::dunkel;
+    for (const bool dunkel : {true, false}) {
+        SCOPED_TRACE(dunkel ? "dunkel" : "hell");
+        AppTheme::anwenden(dunkel ? AppTheme::dark() : AppTheme::light());
+        QWidget* neu = dialog("ankerFrage")->findChild<QWidget*>("ankerNeu");
+        ASSERT_TRUE(neu);
+        const test::Tinte tinte = test::tinteVon(neu);
+        EXPECT_TRUE(test::gleicherFarbton(tinte.fuellung, AppTheme::aktuell().akzent)) << tinte.fuellung.name().toStdString();
+        EXPECT_GE(test::kontrast(tinte.farbe, tinte.fuellung), 4.5)
+            << tinte.farbe.name().toStdString() << " on " << tinte.fuellung.name().toStdString();
+    }
+    AppTheme::anwenden(warDunkel ? AppTheme::dark() : AppTheme::light());
     klicke("ankerFrage", "ankerNeu");
     ASSERT_TRUE(plan()[0].cueId && !plan()[0].cueId->isEmpty()) << hinweis().toStdString();
     const auto ort = state->findCue(*plan()[0].cueId);

@@ -448,5 +448,77 @@ TEST_F(UpdateDateien, TauschBehaeltDenAltenOrdnerWennEtwasScheitert) {
     EXPECT_EQ(QDir(tmp.filePath("opt")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Kulisso"});
 }
 
+// Two folders exchanged in one step: each holds afterwards what the other held.
+TEST_F(UpdateDateien, AtomarerTauschVertauschtBeideOrdner) {
+    const QString a = programm("a/Kulisso", "1");
+    const QString b = programm("b/Kulisso", "2");
+    ASSERT_TRUE(tauscheAtomar(a, b)) << "the test folder's file system offers no exchange";
+    EXPECT_EQ(lies(a + "/bin/kulisso"), "#!programm 2");
+    EXPECT_EQ(lies(a + "/lib/libkulisso_app.so.1"), "bibliothek 2");
+    EXPECT_EQ(lies(b + "/bin/kulisso"), "#!programm 1");
+    EXPECT_EQ(lies(b + "/lib/libkulisso_app.so.1"), "bibliothek 1");
+    // A missing side is a failure, not a file system without the exchange.
+    EXPECT_THROW(tauscheAtomar(a, tmp.filePath("fehlt")), std::exception);
+    EXPECT_EQ(lies(a + "/bin/kulisso"), "#!programm 2");
+}
+
+// The installed program is put in place in one step: at no moment is there no program
+// folder. Where the file system refuses the exchange, the two renames do it; an exchange
+// that fails otherwise leaves the old program.
+TEST_F(UpdateDateien, ProgrammOrdnerInEinemSchrittGetauscht) {
+    const QString neu = programm("download/Kulisso", "2");
+    const QString erwartet = sha256Von(neu);
+    struct Fall {
+        const char* name;
+        std::function<bool(const QString&, const QString&)> tauschen;
+        bool ok;
+    };
+    int aufrufe = 0;
+    QString ziel;
+    const std::vector<Fall> faelle = {
+        {"in einem Schritt",
+         [&](const QString& kopie, const QString& z) {
+             ++aufrufe;
+             // The checked copy beside the installed program, which is still whole.
+             EXPECT_EQ(z, ziel);
+             EXPECT_EQ(lies(z + "/bin/kulisso"), "#!programm 1");
+             EXPECT_EQ(sha256Von(kopie), erwartet);
+             const bool r = tauscheAtomar(kopie, z);
+             EXPECT_EQ(lies(z + "/bin/kulisso"), "#!programm 2");
+             EXPECT_EQ(lies(kopie + "/bin/kulisso"), "#!programm 1");
+             return r;
+         },
+         true},
+        {"ohne Tausch im Dateisystem",
+         [&](const QString&, const QString&) {
+             ++aufrufe;
+             return false;
+         },
+         true},
+        {"Tausch scheitert",
+         [&](const QString&, const QString&) -> bool {
+             ++aufrufe;
+             throw DateiFehler(QStringLiteral("Eingabe-/Ausgabefehler"));
+         },
+         false},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString stamm = QString("opt%1").arg(n++);
+        ziel = programm(stamm + "/Kulisso", "1");
+        const QString bisher = sha256Von(ziel);
+        aufrufe = 0;
+        const UpdateSchritt s = tauscheProgrammOrdner(neu, ziel, erwartet, kopiereBaum, f.tauschen);
+        EXPECT_EQ(s.ok, f.ok) << s.meldung.toStdString();
+        EXPECT_EQ(aufrufe, 1);
+        EXPECT_EQ(lies(ziel + "/bin/kulisso"), f.ok ? "#!programm 2" : "#!programm 1");
+        EXPECT_EQ(sha256Von(ziel), f.ok ? erwartet : bisher);
+        // Neither the old program nor the copy is left beside it.
+        EXPECT_EQ(QDir(tmp.filePath(stamm)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"Kulisso"});
+    }
+}
+
 }  // namespace
 }  // namespace kulisso

@@ -8,6 +8,7 @@
 #include "utils/regiebuch/seitenbild.h"
 #include "utils/regiebuch/seitenbild_pruefsummen.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -242,6 +243,50 @@ TEST(SeitenBild, DuenneStricheBleibenBeiJederBreite) {
                 tinte += 255 - qGray(bild.pixel(bild.width() / 2, z));
             ASSERT_GT(tinte, 0.5 * 255 / r) << "stroke at " << y;
         }
+    }
+}
+
+// The page cache holds the pictures this program writes, PNG; a file there may also have
+// come with a move file. Only a PNG is decoded: a picture of another format is none, and
+// an SVG that names a private picture never draws it.
+TEST(SeitenBild, NurPngWirdGelesen) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    QImage rot(200, 280, QImage::Format_RGB32);
+    rot.fill(Qt::red);
+    const QString privat = ordner.filePath(QStringLiteral("privat.png"));
+    ASSERT_TRUE(rot.save(privat, "PNG"));
+    const auto bytesAls = [&](const char* format) {
+        QByteArray b;
+        QBuffer puffer(&b);
+        puffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(rot.save(&puffer, format)) << format;
+        return b;
+    };
+    const QByteArray svg = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                                          R"(width="200" height="280"><image x="0" y="0" width="200" height="280" )"
+                                          R"(xlink:href="file://%1"/></svg>)")
+                               .arg(privat)
+                               .toUtf8();
+    struct Fall {
+        const char* name;
+        QByteArray bytes;
+        bool bild;
+    };
+    const Fall faelle[] = {
+        {"an SVG naming a local picture", svg, false},
+        {"a BMP", bytesAls("BMP"), false},
+        {"a JPEG", bytesAls("JPG"), false},
+        {"a PPM", bytesAls("PPM"), false},
+        // A PNG of another writer (filtered, compressed) reads as any PNG does.
+        {"a PNG of another writer", bytesAls("PNG"), true},
+        {"our own PNG", seitenPng(rot), true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QImage b = seitenBild(f.bytes, 100, 1);
+        EXPECT_EQ(!b.isNull(), f.bild);
+        if (!b.isNull()) EXPECT_EQ(b.size(), QSize(100, 140));
     }
 }
 

@@ -213,18 +213,20 @@ TEST(AppStateStopp, EosNurWaehrendEinerUeberblendungUndGrandMaNie) {
 
     st.s.scEosStatus = EosFadeStand{40.0, jetzt - 3'000'000, 1};
     st.stopp(cue("licht", "1"));
-    st.stopp(cue("licht", "1"));  // the same report allows one stop only
+    st.stopp(cue("licht", "1"));  // the same report allows one stop only, and says nothing of now
     st.s.scEosStatus->prozentWechsel = 2;
     st.stopp(cue("licht", "1"));
     ASSERT_TRUE(warteBis([&] { return st.licht.nachrichten.size() == 2; }));
     EXPECT_EQ(st.licht.adressen(), (QStringList{S("/eos/key/stop"), S("/eos/key/stop")}));
-    EXPECT_EQ(st.s.scLogZeilen()[1].fehler, eosText);
+    EXPECT_TRUE(st.s.scLogZeilen()[1].fehler.value_or(QString()).startsWith(S("Kein Stopp: Seit dem letzten Stopp")));
 
-    for (const EosFadeStand& stand : {EosFadeStand{100.0, jetzt, 3}, EosFadeStand{40.0, jetzt - 6'000'000, 4}}) {
-        st.s.scEosStatus = stand;
-        st.stopp(cue("licht", "1"));
-        EXPECT_EQ(st.s.scLogZeilen()[0].fehler, eosText);
-    }
+    st.s.scEosStatus = EosFadeStand{100.0, jetzt, 3};
+    st.stopp(cue("licht", "1"));
+    EXPECT_EQ(st.s.scLogZeilen()[0].fehler, eosText);
+    st.s.scEosStatus = EosFadeStand{40.0, jetzt - 6'000'000, 4};
+    st.stopp(cue("licht", "1"));
+    EXPECT_TRUE(st.s.scLogZeilen()[0].fehler.value_or(QString()).startsWith(
+        S("Kein Stopp: Die letzte Meldung der EOS zu einer Überblendung ist älter als 5 s")));
 
     ScTarget ma = st.licht.ziel("ma3");
     st.s.scTargets.insert(S("licht"), ma);
@@ -252,8 +254,9 @@ TEST(AppStateStopp, HauptschalterAusStopptKeinenCueAberDenNotStopp) {
     for (const ScStoppAusgang& a : st.allesStoppen())
         ausgaenge << a.key + u' ' + QString::number(int(a.art)) + u' ' + a.grund;
     EXPECT_EQ(ausgaenge, (QStringList{S("licht 0 "), S("audio 0 "), S("video 0 "),
-                                      S("technik 1 Kein Stopp: An der EOS läuft keine Überblendung. Ihre Taste "
-                                        "Stop/Back würde sonst einen Cue zurückfahren.")}));
+                                      S("technik 1 Kein Stopp: Seit dem letzten Stopp hat die EOS keinen neuen Stand der "
+                                        "Überblendung gemeldet; ob dort noch eine läuft, ist hier unbekannt. Ihre Taste "
+                                        "Stop/Back würde ohne Überblendung einen Cue zurückfahren.")}));
     ASSERT_TRUE(warteBis([&] { return st.empfangen() == 3; }));
     EXPECT_EQ(st.licht.adressen(), QStringList{S("/eos/key/stop")});
     EXPECT_EQ(st.audio.adressen(), QStringList{S("/stop")});

@@ -32,8 +32,12 @@ namespace kulisso::test {
 // a file of its own, so that a failing test can show it; it ends with this object.
 class JackServerProzess {
 public:
-    explicit JackServerProzess(const QString& name)
-        : m_name(name), m_protokoll(QDir::temp().filePath(name + QStringLiteral(".log"))) {}
+    // `echtzeit`: the server runs with realtime scheduling, as a show computer's audio
+    // server does; a client that activates on it then locks its process's memory (libjack
+    // calls mlockall). It needs the right to realtime scheduling (root, or the audio
+    // group's limits).
+    explicit JackServerProzess(const QString& name, bool echtzeit = false)
+        : m_name(name), m_protokoll(QDir::temp().filePath(name + QStringLiteral(".log"))), m_echtzeit(echtzeit) {}
     ~JackServerProzess() {
         m_prozess.terminate();
         if (!m_prozess.waitForFinished(5000)) m_prozess.kill();
@@ -42,9 +46,10 @@ public:
     JackServerProzess(const JackServerProzess&) = delete;
     JackServerProzess& operator=(const JackServerProzess&) = delete;
 
-    // Starts the server and waits until it takes clients. No realtime scheduling (a test
-    // machine may refuse it) and a long client timeout: on a loaded machine the server
-    // then waits for a slow client instead of dropping it together with its MIDI bytes.
+    // Starts the server and waits until it takes clients. No realtime scheduling unless
+    // asked for (a test machine may refuse it) and a long client timeout: on a loaded
+    // machine the server then waits for a slow client instead of dropping it together
+    // with its MIDI bytes.
     // jackd1 runs at most eight servers per machine ("too many servers already active"):
     // with many test processes at once, a server that exits before it took clients is
     // started again once another test's server has ended.
@@ -55,9 +60,10 @@ public:
         m_prozess.setStandardOutputFile(m_protokoll, QIODevice::Append);
         QDeadlineTimer frist(120000);
         while (!frist.hasExpired()) {
-            m_prozess.start(jackd, {QStringLiteral("-n"), m_name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
-                                    QStringLiteral("20000"), QStringLiteral("-d"), QStringLiteral("dummy"),
-                                    QStringLiteral("-r"), QStringLiteral("48000")});
+            m_prozess.start(jackd, {QStringLiteral("-n"), m_name,
+                                    m_echtzeit ? QStringLiteral("--realtime") : QStringLiteral("--no-realtime"),
+                                    QStringLiteral("-t"), QStringLiteral("20000"), QStringLiteral("-d"),
+                                    QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000")});
             if (!m_prozess.waitForStarted(10000)) return false;
             const bool bereit = QTest::qWaitFor(
                 [this] { return m_prozess.state() != QProcess::Running || nimmtClientsAn(); }, 60000) &&
@@ -92,7 +98,7 @@ private:
             const auto probe = rtMidiNeu<RtMidiIn>(RtMidi::UNIX_JACK, "kulisso-probe");
             probe->setErrorCallback([](RtMidiError::Type, const std::string&, void* f) { *static_cast<bool*>(f) = true; },
                                    &fehlt);
-            probe->getPortCount();
+            rtMidiGesperrt([&] { probe->getPortCount(); });
         } catch (const RtMidiError&) {
             fehlt = true;
         }
@@ -102,6 +108,7 @@ private:
 
     QString m_name;
     QString m_protokoll;
+    bool m_echtzeit = false;
     QProcess m_prozess;
 };
 
@@ -183,10 +190,10 @@ protected:
                 continue;
             }
             m_midi->setErrorCallback(&JackPort::melden, this);
-            m_midi->getPortCount();  // connects to the server, or reports that none runs
+            rtMidiGesperrt([&] { m_midi->getPortCount(); });  // connects to the server, or reports that none runs
             if (!m_fehler.empty()) continue;
             einrichten(*m_midi);
-            m_midi->openVirtualPort(port);
+            rtMidiGesperrt([&] { m_midi->openVirtualPort(port); });
             if (m_fehler.empty()) {
                 m_name = QString::fromStdString(client + ":" + port);
                 return;

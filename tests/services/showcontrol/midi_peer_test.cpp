@@ -4,6 +4,7 @@
 // never share (and never overload) one server.
 #include "hilfen.h"
 #include "jack_quelle.h"
+#include "services/showcontrol/jack_wache.h"
 #include "services/showcontrol/midi_in.h"
 #include "services/showcontrol/midi_out.h"
 #include "utils/showcontrol/midi.h"
@@ -108,6 +109,47 @@ TEST(MidiJack, EinServerDerStirbtBeendetDasProgrammNicht) {
     ASSERT_TRUE(wieder.abwarten());
     EXPECT_NE(wieder.wert, std::nullopt);
     eingang.schliessen();
+}
+
+// A JACK server that stops while an output of ours is connected to it, and starts
+// again: a send while it is down fails and says so, and once it is back with the
+// device, the next send connects anew and arrives. The connection to the stopped
+// server takes bytes and delivers none; it must not report them sent.
+TEST(MidiJack, EinAusgangVerbindetNachDemNeustartSeinesServersNeu) {
+    ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
+    ASSERT_TRUE(EigenerJackServer::laeuft()) << EigenerJackServer::protokoll();
+    const QString name = EigenerJackServer::name() + S("-neustart");
+    const AndererJackServer anderer(name);
+    auto server = std::make_unique<JackServerProzess>(name);
+    ASSERT_TRUE(server->starten()) << server->protokoll();
+    auto pult = std::make_unique<JackSenke>("neustart-pult");
+    ASSERT_TRUE(pult->bereit()) << pult->fehler() << "\n" << server->protokoll();
+    const QString geraet = pult->name();
+    const QByteArray note = midiNoteOn(1, 60, 100);
+    EXPECT_EQ(senden(geraet, note), std::nullopt);
+    ASSERT_TRUE(warteAuf(*pult, 1));
+
+    // Once the program has heard of the end (its watcher on the server says so), a send
+    // fails. Sends into the dead connection before the end is noticed stay in JACK's
+    // buffer; a test that sent until one failed could fill it.
+    bool weg = false;
+    QObject beobachter;
+    jackBeobachten(&beobachter, [&](const QString& s) { weg = weg || s == name; }, {});
+    server->beenden();
+    pult.reset();
+    ASSERT_TRUE(warteBis([&] { return weg; }));
+    EXPECT_TRUE(senden(geraet, note).has_value());
+
+    server = std::make_unique<JackServerProzess>(name);
+    ASSERT_TRUE(server->starten()) << server->protokoll();
+    pult = std::make_unique<JackSenke>("neustart-pult");
+    ASSERT_TRUE(pult->bereit()) << pult->fehler() << "\n" << server->protokoll();
+    ASSERT_EQ(pult->name(), geraet);
+    EXPECT_TRUE(warteBis([&] {
+        const SendeErgebnis r = senden(geraet, note);
+        return !r && QTest::qWaitFor([&] { return !pult->bytes().isEmpty(); }, 200);
+    }));
+    EXPECT_EQ(pult->bytes().value(0), note);
 }
 
 TEST(MidiOhneGeraet, KeinGeraetUndUnbekanntesGeraet) {

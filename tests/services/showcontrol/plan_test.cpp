@@ -196,7 +196,7 @@ TEST(ScStopp, EosNurWaehrendEinerGemeldetenUeberblendung) {
     // The same report allows no second stop; a new percentage does.
     p = scStopPlanFuerCue(lichtCue(), eos, scharf, regel, stand, jetzt, de);
     ASSERT_TRUE(std::holds_alternative<ScVerweigert>(p));
-    EXPECT_TRUE(std::get<ScVerweigert>(p).grund.startsWith("Kein Stopp: An der EOS"));
+    EXPECT_TRUE(std::get<ScVerweigert>(p).grund.startsWith("Kein Stopp: Seit dem letzten Stopp"));
     stand.prozentWechsel = 8;
     EXPECT_TRUE(std::holds_alternative<ScSendung>(scStopPlanFuerCue(lichtCue(), eos, scharf, regel, stand, jetzt, de)));
 
@@ -208,8 +208,9 @@ TEST(ScStopp, EosNurWaehrendEinerGemeldetenUeberblendung) {
 }
 
 // What the refusal of an Eos stop says follows what is known of the console: with no
-// percentage reported (receiving off, nothing arrived) the fade is unknown, and only a
-// report says that none runs.
+// percentage reported (receiving off, nothing arrived) the fade is unknown, as it is
+// when the last report is older than 5 s or is the one the last stop went on; only the
+// console's 100 % says that none runs.
 TEST(ScStopp, EosVerweigerungSagtWasBekanntIst) {
     const qint64 jetzt = 100'000'000;
     struct Fall {
@@ -217,6 +218,7 @@ TEST(ScStopp, EosVerweigerungSagtWasBekanntIst) {
         std::optional<EosFadeStand> stand;
         const char* de;
         const char* en;
+        bool schonGestoppt = false;  // a stop went on this very report a moment ago
     };
     const char* unbekanntDe = "Kein Stopp: Ob an der EOS eine Überblendung läuft, ist hier unbekannt";
     const char* unbekanntEn = "No stop: whether a fade is running on the EOS is unknown here";
@@ -227,13 +229,28 @@ TEST(ScStopp, EosVerweigerungSagtWasBekanntIst) {
         {"Status ohne Prozent", EosFadeStand{.prozentWechsel = 3}, unbekanntDe, unbekanntEn},
         {"100 % gemeldet", EosFadeStand{.prozent = 100, .prozentSeitUs = jetzt - 1'000'000, .prozentWechsel = 4}, keineDe,
          keineEn},
-        {"Meldung 6 s alt", EosFadeStand{.prozent = 40, .prozentSeitUs = jetzt - 6'000'000, .prozentWechsel = 5}, keineDe,
-         keineEn},
+        {"100 % gemeldet, lange her", EosFadeStand{.prozent = 100, .prozentSeitUs = jetzt - 60'000'000, .prozentWechsel = 4},
+         keineDe, keineEn},
+        {"Meldung 6 s alt", EosFadeStand{.prozent = 40, .prozentSeitUs = jetzt - 6'000'000, .prozentWechsel = 5},
+         "Kein Stopp: Die letzte Meldung der EOS zu einer Überblendung ist älter als 5 s; ob dort noch eine läuft, ist hier "
+         "unbekannt.",
+         "No stop: the EOS's last fade report is more than 5 s old, so whether a fade is still running there is unknown "
+         "here."},
+        {"dieselbe Meldung wie beim letzten Stopp",
+         EosFadeStand{.prozent = 40, .prozentSeitUs = jetzt - 1'000'000, .prozentWechsel = 6},
+         "Kein Stopp: Seit dem letzten Stopp hat die EOS keinen neuen Stand der Überblendung gemeldet; ob dort noch eine "
+         "läuft, ist hier unbekannt.",
+         "No stop: the EOS has reported no new fade progress since the last stop, so whether a fade is still running "
+         "there is unknown here.",
+         true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         for (const auto& [sprache, text] : {std::pair<const AppLocalizations*, const char*>{&de, f.de}, {&en, f.en}}) {
             ScStoppRegel regel;
+            if (f.schonGestoppt)
+                ASSERT_TRUE(std::holds_alternative<ScSendung>(
+                    scStopPlanFuerCue(lichtCue(), ziel("eos"), scharf, regel, f.stand, jetzt, *sprache)));
             const ScStopPlan p = scStopPlanFuerCue(lichtCue(), ziel("eos"), scharf, regel, f.stand, jetzt, *sprache);
             ASSERT_TRUE(std::holds_alternative<ScVerweigert>(p));
             const QString grund = std::get<ScVerweigert>(p).grund;

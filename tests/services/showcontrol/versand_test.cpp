@@ -129,7 +129,8 @@ TEST(ScVersand, NotStoppNacheinanderMitEinemEosStand) {
                                                    {S("technik"), A::verweigert},
                                                    {S("sonstige"), A::gesendet}}));
     ASSERT_EQ(ausgaenge.size(), 4);
-    EXPECT_TRUE(ausgaenge[1].grund.startsWith(S("Kein Stopp: An der EOS"))) << ausgaenge[1].grund.toStdString();
+    // The one Eos report allowed the first console's stop; for the second it says nothing of now.
+    EXPECT_TRUE(ausgaenge[1].grund.startsWith(S("Kein Stopp: Seit dem letzten Stopp"))) << ausgaenge[1].grund.toStdString();
     EXPECT_EQ(ausgaenge[2].grund, S("Kein Stopp: Die grandMA meldet nicht, ob eine Überblendung läuft."));
     EXPECT_EQ(ausgaenge[2].gegenstelle.section(u' ', 0, 0), S("Technik"));
 

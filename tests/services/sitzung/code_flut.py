@@ -9,6 +9,9 @@ Usage: code_flut.py raten PORT CODE     200 addresses (127.0.0.2 ...) guess one 
        code_flut.py flut PORT CODE [N]  a guest sends N notes of 900 KB (ids f000 ...)
                                         as fast as it can, then "ende", and closes
                                         at once
+       code_flut.py claims PORT CODE S  a guest claims the GO as fast as it can for S
+                                        seconds, then sends a typing flag (which the
+                                        host passes on), and closes
 """
 
 import asyncio
@@ -100,4 +103,23 @@ async def flut():
     print(json.dumps(ergebnis), flush=True)
 
 
-asyncio.run({"raten": raten, "gross": gross, "flut": flut}[MODUS]())
+async def claims():
+    sekunden = float(sys.argv[4]) if len(sys.argv) > 4 else 5
+    ergebnis = {}
+    ws = await websockets.connect(URI, local_addr=("127.0.6.1", 0), max_size=None, open_timeout=30)
+    await ws.send(hallo("flut", CODE))
+    ergebnis["angenommen"] = await antwort(ws, 10)
+    claim = json.dumps({"type": "caller_claim", "userId": "flut"})
+    ende = time.monotonic() + sekunden
+    anzahl = 0
+    while time.monotonic() < ende:
+        for _ in range(200):
+            await ws.send(claim)
+        anzahl += 200
+    await ws.send(json.dumps({"type": "typing", "userId": "flut", "isTyping": True}))
+    await ws.close()
+    ergebnis["claims"] = anzahl
+    print(json.dumps(ergebnis), flush=True)
+
+
+asyncio.run({"raten": raten, "gross": gross, "flut": flut, "claims": claims}[MODUS]())

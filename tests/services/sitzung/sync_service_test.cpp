@@ -282,6 +282,70 @@ TEST_F(Sitzung, AnspruecheGeltenNurFuerDenAbsender) {
     EXPECT_EQ(m_host->users().size(), 3);
 }
 
+// One guest claiming the GO as fast as it can: the host takes its first claim at once
+// and folds the rest into the newest, taken when the guest's turn comes again; the other
+// guests hear two claims, not five hundred. A claim at a hand's pace, of another guest
+// during the flood or of the flooding guest once its turn is due, is taken and passed
+// on the moment it arrives (the clock does not move meanwhile).
+TEST_F(Sitzung, EineAnspruchsflutWirdZusammengefasst) {
+    host();
+    RohClient flut(m_host->port), hand(m_host->port), hoerer(m_host->port);
+    for (auto [r, id] : {std::pair{&flut, "flut"}, std::pair{&hand, "hand"}, std::pair{&hoerer, "hoerer"}}) {
+        ASSERT_TRUE(r->warteOffen());
+        r->hallo(QString::fromLatin1(id), QStringLiteral("4711"));
+        ASSERT_TRUE(r->warteAuf("users"));
+    }
+    ASSERT_TRUE(warteBis([&] { return m_host->users().size() == 4; }));
+    int meldungen = 0;
+    QObject::connect(m_host.get(), &SyncService::geaendert, [&] { ++meldungen; });
+    const auto claims = [&](const char* von) {
+        std::vector<int64_t> fn;
+        for (const Json& m : hoerer.vom("caller_claim"))
+            if (m["fi"] == von) fn.push_back(m["fn"].get<int64_t>());
+        return fn;
+    };
+    const int64_t fn = m_host->fahrerNummer;
+    for (int i = 1; i <= 500; ++i)
+        flut.sende({{"type", "caller_claim"}, {"userId", "flut"}, {"fn", fn + i}, {"fz", 1000 + i}, {"fi", "flut"}});
+    // Behind the flood: once the listener hears it, the host has handled every claim.
+    flut.sende({{"type", "typing"}, {"userId", "flut"}, {"isTyping", true}});
+    ASSERT_TRUE(hoerer.warteAuf("typing"));
+    EXPECT_EQ(claims("flut"), std::vector<int64_t>{fn + 1});
+    EXPECT_EQ(m_host->fahrerNummer, fn + 1);
+    EXPECT_LE(meldungen, 3);
+
+    // Another guest's claim is not held up by the flood's waiting claim.
+    hand.sende({{"type", "caller_claim"}, {"userId", "hand"}, {"fn", fn + 2}, {"fz", 2000}, {"fi", "hand"}});
+    ASSERT_TRUE(warteBis([&] { return claims("hand") == std::vector<int64_t>{fn + 2}; }));
+    EXPECT_EQ(m_host->fahrerId, QStringLiteral("hand"));
+
+    // The flood's turn: its newest claim (the higher counter wins).
+    zeit->vor(SyncService::kClaimAbstandMs);
+    ASSERT_TRUE(warteBis([&] { return claims("flut").size() == 2; }));
+    EXPECT_EQ(claims("flut").back(), fn + 500);
+    EXPECT_EQ(m_host->fahrerId, QStringLiteral("flut"));
+    EXPECT_EQ(m_host->fahrerNummer, fn + 500);
+
+    // A turn later, the same guest claiming at a hand's pace is taken at once.
+    zeit->vor(SyncService::kClaimAbstandMs);
+    hand.sende({{"type", "caller_claim"}, {"userId", "hand"}, {"fn", fn + 501}, {"fz", 3000}, {"fi", "hand"}});
+    ASSERT_TRUE(warteBis([&] { return claims("hand").size() == 2; }));
+    flut.sende({{"type", "caller_claim"}, {"userId", "flut"}, {"fn", fn + 502}, {"fz", 3001}, {"fi", "flut"}});
+    ASSERT_TRUE(warteBis([&] { return claims("flut").size() == 3; }));
+    EXPECT_EQ(m_host->fahrerNummer, fn + 502);
+    EXPECT_EQ(hoerer.vom("caller_claim").size(), 5u);
+
+    // A waiting claim comes before what its sender says next: the holder's cue counts.
+    hand.sende({{"type", "caller_claim"}, {"userId", "hand"}, {"fn", fn + 503}, {"fz", 3002}, {"fi", "hand"}});
+    int cues = 0;
+    m_host->onActiveCue = [&](const QString&, const QString&, const QString&) { ++cues; };
+    hand.sende({{"type", "caller_claim"}, {"userId", "hand"}, {"fn", fn + 504}, {"fz", 3003}, {"fi", "hand"}});
+    hand.sende({{"type", "active_cue"}, {"sceneId", "s"}, {"cueId", "c"}, {"label", "1"}});
+    ASSERT_TRUE(warteBis([&] { return cues == 1; }));
+    EXPECT_EQ(m_host->fahrerNummer, fn + 504);
+    EXPECT_TRUE(warteBis([&] { return claims("hand") == std::vector<int64_t>{fn + 2, fn + 501, fn + 504}; }));
+}
+
 // A small message is read at once when nothing is open, but never before what was sent
 // ahead of it: a claim behind a large note takes the GO only after the note.
 TEST_F(Sitzung, EinAnspruchHinterEinerGrossenNotizKommtNachIhr) {
@@ -524,6 +588,35 @@ TEST_F(SitzungMedien, DieChunksEinerDatei) {
     EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(stuecke[1]["data"].get<std::string>())), "k");
 }
 
+// A guest that reads slowly, or not at all for a while, gets its file at its own pace:
+// what waits for it at the host stays small (it is never taken out of the session for
+// a file), and once it reads, the file arrives whole.
+TEST_F(SitzungMedien, EinLangsamerGastBekommtSeineDateiInSeinemTakt) {
+    host();
+    const QByteArray inhalt(16 * 1024 * 1024, 'm');
+    m_host->onMediaDeliver = [&](const QString&, std::function<void(std::optional<QByteArray>)> liefern) {
+        liefern(inhalt);
+    };
+    test::StillerGast still(m_host->port);
+    ASSERT_TRUE(still.warteOffen());
+    still.sende({{"type", "hello"}, {"name", "Still"}, {"role", "licht"}, {"id", "still"}, {"pin", "4711"},
+                 {"fn", 0}, {"fz", 0}, {"fi", ""}});
+    ASSERT_TRUE(warteBis([&] { return m_host->users().size() == 2; }));
+    still.sende({{"type", "media_req"}, {"name", "gross.wav"}});
+    // The sockets' buffers are full; from then on only a few pieces wait at the host.
+    ASSERT_TRUE(warteBis([&] { return Z::rueckstau(*m_host, QStringLiteral("still")) > 0; }));
+    const qint64 hoechstens = SyncService::kMedienVorlauf + 2 * (SyncService::kStueck * 4 / 3 + 1024);
+    EXPECT_FALSE(warteBis([&] { return Z::rueckstau(*m_host, QStringLiteral("still")) > hoechstens; }, 2000))
+        << Z::rueckstau(*m_host, QStringLiteral("still"));
+    QByteArray gelesen;
+    ASSERT_TRUE(warteBis([&] {
+        still.lies(gelesen);
+        return gelesen.right(1024).contains(R"("media_end")");
+    }, 60000));
+    EXPECT_EQ(gelesen.count(R"("media_chunk")"), (inhalt.size() + SyncService::kStueck - 1) / SyncService::kStueck);
+    EXPECT_EQ(m_host->users().size(), 2);
+}
+
 TEST_F(SitzungMedien, FremdeStueckeWerdenNichtAngenommen) {
     host();
     QHash<QString, QByteArray> erhalten;
@@ -588,7 +681,7 @@ TEST_F(SitzungMedien, HostFragtDieGaesteNacheinander) {
     m_host->onMediaReceived = [&](const QString&, const QByteArray& x) { erhalten = x; };
     // A sent the production last: it is asked first, answers it lacks the file, then B.
     bool produktion = false;
-    m_host->onProduction = [&](const Json&) { produktion = true; };
+    m_host->onProduction = [&](const Json&, const QString&) { produktion = true; };
     a.sendProduction(Json{{"id", "p"}});
     ASSERT_TRUE(warteBis([&] { return produktion; }));
     m_host->requestMedia(QStringLiteral("foto.jpg"));

@@ -288,6 +288,39 @@ TEST(TimecodeMaster, OhneGeraetKeinStart) {
     EXPECT_EQ(gemeldet.size(), 0);
 }
 
+// A master whose JACK server stops sends into nothing (and, once JACK's buffer is full,
+// would stall in the send): it stops by itself, and a start once the server is back
+// with the device connects anew and sends again.
+TEST(TimecodeMaster, HaeltWennSeinServerEndetUndStartetDanachNeu) {
+    ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
+    ASSERT_TRUE(EigenerJackServer::laeuft()) << EigenerJackServer::protokoll();
+    const QString name = EigenerJackServer::name() + S("-mtc-weg");
+    const AndererJackServer anderer(name);
+    auto server = std::make_unique<JackServerProzess>(name);
+    ASSERT_TRUE(server->starten()) << server->protokoll();
+    auto pult = std::make_unique<JackSenke>("mtc-weg-pult");
+    ASSERT_TRUE(pult->bereit()) << pult->fehler() << "\n" << server->protokoll();
+    Dienst d;
+    d.tc->setOutDevice(pult->name());
+    d.tc->startMaster();
+    ASSERT_TRUE(warteBis([&] { return d.tc->running; }));
+    ASSERT_TRUE(laeufeAbwarten(*pult, 2));
+
+    server->beenden();
+    pult.reset();
+    EXPECT_TRUE(warteBis([&] { return !d.tc->running; }));
+
+    server = std::make_unique<JackServerProzess>(name);
+    ASSERT_TRUE(server->starten()) << server->protokoll();
+    pult = std::make_unique<JackSenke>("mtc-weg-pult");
+    ASSERT_TRUE(pult->bereit()) << pult->fehler() << "\n" << server->protokoll();
+    // The device list kept from before still names it: the start connects to the new one.
+    d.tc->startMaster();
+    ASSERT_TRUE(warteBis([&] { return d.tc->running; }));
+    EXPECT_TRUE(laeufeAbwarten(*pult, 2));
+    d.tc->stopMaster();
+}
+
 TEST(TimecodeChase, VollbildViertelbilderUndFrist) {
     JackQuelle quelle("mtc-quelle");
     JACK_BEREIT(quelle);

@@ -85,7 +85,7 @@ TEST(CueSheetPdf, ChoosesColumnsByDepartmentAndByWhatRowsHold) {
         {"sonstige", {}},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(CueSheetPdf::spaltenKoepfe(p, {f.gewerk, {}}, false), basis + f.mitte + schluss) << f.gewerk.value_or("-").toStdString();
+        EXPECT_EQ(CueSheetPdf::spaltenKoepfe(p, {f.gewerk, {}}), basis + f.mitte + schluss) << f.gewerk.value_or("-").toStdString();
 
     // The optional columns come with the first row that has a value for them.
     p.scenes[1].cues[0].props.insert("speed", "0.5 m/s");
@@ -98,9 +98,9 @@ TEST(CueSheetPdf, ChoosesColumnsByDepartmentAndByWhatRowsHold) {
     gb.name = "Akt 2";
     p.grundbuehnen << gb;
     p.scenes[1].gbId = "g1";
-    EXPECT_EQ(CueSheetPdf::spaltenKoepfe(p, {QString("technik"), {}}, true),
-              (QStringList{"Szene", "Cue #", "Titel", "Dauer", "Speed", "Ziel", "Go-Notizen", "Status", "Seite", "Stage layout"}));
-    EXPECT_EQ(CueSheetPdf::spaltenKoepfe(p, {}, false),
+    EXPECT_EQ(CueSheetPdf::spaltenKoepfe(p, {QString("technik"), {}}),
+              (QStringList{"Szene", "Cue #", "Titel", "Dauer", "Speed", "Ziel", "Go-Notizen", "Status", "Seite", "Grundbühne"}));
+    EXPECT_EQ(CueSheetPdf::spaltenKoepfe(p, {}),
               (QStringList{"Szene", "Cue #", "Titel", "Stelle", "Fade In", "Fade Out", "Delay", "Filter", "Verknüpft",
                            "Go-Notizen", "Status", "Seite", "Grundbühne"}));
 }
@@ -136,7 +136,7 @@ TEST(CueSheetPdf, ManyCuesRunOverPagesWithContinuedHeadAndNumbers) {
     s.title = "Alles";
     for (int i = 1; i <= 120; ++i) s.cues << einCue(QString::number(i), QString::number(i), "licht", QStringLiteral("Cue %1").arg(i));
     p.scenes << s;
-    const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {}, false, QDate(2026, 3, 7)));
+    const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {}, QDate(2026, 3, 7)));
     const int n = pdf.seiten();
     ASSERT_GE(n, 3);
     EXPECT_TRUE(pdf.text(1).contains("Datum: 07.03.2026"));
@@ -153,7 +153,7 @@ TEST(CueSheetPdf, ManyCuesRunOverPagesWithContinuedHeadAndNumbers) {
 TEST(CueSheetPdf, TagFilterIgnoresCaseAndNothingMatchingGivesOneNoticePage) {
     Production p = beispiel();
     {
-        const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {{}, QString("  Pyro ")}, false, QDate(2026, 1, 1)));
+        const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {{}, QString("  Pyro ")}, QDate(2026, 1, 1)));
         const QString t = pdf.text();
         EXPECT_TRUE(t.contains("Glocken"));
         EXPECT_TRUE(t.contains("Vorhang"));
@@ -164,7 +164,7 @@ TEST(CueSheetPdf, TagFilterIgnoresCaseAndNothingMatchingGivesOneNoticePage) {
     }
     {
         // A blank tag prints everything under the normal title.
-        const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {{}, QString("   ")}, false, QDate(2026, 1, 1)));
+        const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {{}, QString("   ")}, QDate(2026, 1, 1)));
         EXPECT_TRUE(pdf.text().contains("Blackout"));
         EXPECT_EQ(pdf.feld("Title"), "Cue-Sheet · Tosca / Oper");
     }
@@ -180,7 +180,7 @@ TEST(CueSheetPdf, TagFilterIgnoresCaseAndNothingMatchingGivesOneNoticePage) {
         {{QString("requisiten"), {}}, "Keine Cues vorhanden."},
     };
     for (const auto& [o, notiz] : leer) {
-        const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, o, false, QDate(2026, 1, 1)));
+        const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, o, QDate(2026, 1, 1)));
         EXPECT_EQ(pdf.seiten(), 1);
         EXPECT_EQ(pdf.lage(1), "quer");
         EXPECT_TRUE(pdf.text().contains(notiz)) << pdf.text().toStdString();
@@ -207,7 +207,7 @@ TEST(CueSheetPdf, GroundPlanPagesListUsersOfAllDepartmentsAndSkipUnusedEmptyPlan
     p.grundbuehnen << benutzt << nurElemente << leer;
     p.scenes[1].gbId = "g1";  // the technik cue inherits it
     p.scenes[0].cues[1].gbId = "g1";
-    const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {QString("licht"), {}}, false, QDate(2026, 1, 1)));
+    const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {QString("licht"), {}}, QDate(2026, 1, 1)));
     ASSERT_EQ(pdf.seiten(), 3);
     EXPECT_EQ(pdf.lage(2), "quer");
     const QString zwei = pdf.text(2), drei = pdf.text(3);
@@ -235,7 +235,7 @@ TEST(CueSheetPdf, StatusBadgesCarryTheirColours) {
         s.cues << c;
     }
     p.scenes << s;
-    const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {}, false, QDate(2026, 1, 1)));
+    const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {}, QDate(2026, 1, 1)));
     EXPECT_TRUE(pdf.text().contains("eigen"));
     const QImage b = pdf.bild(1, 100);
     ASSERT_FALSE(b.isNull());
@@ -267,7 +267,7 @@ TEST(CueSheetPdf, PlanDrawnFromElementsStandsUpright) {
     blau.layerId = "l2";
     g.elems << rot << blau;
     p.grundbuehnen << g;
-    const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {}, false, QDate(2026, 1, 1)));
+    const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {}, QDate(2026, 1, 1)));
     ASSERT_EQ(pdf.seiten(), 2);
     const QImage b = pdf.bild(2, 40).convertToFormat(QImage::Format_RGB32);
     // The plan's box: the rows holding its light fill.

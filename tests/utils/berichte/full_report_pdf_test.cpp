@@ -142,7 +142,7 @@ TEST(FullReportPdf, OneLanguageFromCoverToFoot) {
     };
     const Fall faelle[] = {
         {true,
-         {"PRODUCTION BINDER", "Premiere: Sat, 7.3.2026 (in 3 days)", "1 scenes · 0 cues · 1 roles", "Created with Kulisso · 04.03.2026",
+         {"PRODUCTION BINDER", "Premiere: Sat, 7.3.2026 (in 3 days)", "1 scene · 0 cues · 1 role", "Created with Kulisso · 04.03.2026",
           "DATES", "Date", "Time", "Type", "Title", "Place", "Note", "19:00 to 22:00", "CAST", "(Role)", "Today", "Other casts",
           "STAGE LAYOUTS", "Set", "Elements", "Scenes", "No name", "Scene", "SCENERY", "Place / bar", "Contents", "Height",
           "Load", "Production binder · Voll", "Page 2 / 2"},
@@ -150,7 +150,7 @@ TEST(FullReportPdf, OneLanguageFromCoverToFoot) {
           "BESETZUNG", "Rolle", "Heute", "Weitere", "GRUNDBÜHNEN", "Elemente", "Ohne Namen", "Szene", "BÜHNENBILD", "Inhalt",
           "Höhe", "Last", "Seite", "Tagen"}},
         {false,
-         {"REGIEBUCH", "Premiere: Sa, 7.3.2026 (in 3 Tagen)", "1 Szenen · 0 Cues · 1 Rollen", "Erstellt mit Kulisso · 04.03.2026",
+         {"REGIEBUCH", "Premiere: Sa, 7.3.2026 (in 3 Tagen)", "1 Szene · 0 Cues · 1 Rolle", "Erstellt mit Kulisso · 04.03.2026",
           "TERMINE", "19:00 bis 22:00", "BESETZUNG", "(Rolle)", "Weitere Besetzungen", "GRUNDBÜHNEN", "Ohne Namen", "BÜHNENBILD",
           "Ort / Zug", "Höhe", "Regiebuch · Voll", "Seite 2 / 2"},
          {"BINDER", "DATES", "CAST", "STAGE LAYOUTS", "SCENERY", "Place / bar", "Height", "Page", "Created", "days"}},
@@ -164,5 +164,43 @@ TEST(FullReportPdf, OneLanguageFromCoverToFoot) {
             EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromUtf8(s)))))
                 << f.englisch << ' ' << s << "\n" << t.toStdString();
         EXPECT_EQ(pdf.feld("Title"), f.englisch ? "Production binder · Voll" : "Regiebuch komplett · Voll");
+    }
+}
+
+// A section's heading never stands alone at a page's foot: with the cast growing row by
+// row, whichever row count puts "SCENERY" near the foot, the heading goes over with its
+// first lines, in both languages.
+TEST(FullReportPdf, SectionHeadingsStayWithTheirTables) {
+    for (const bool en : {false, true}) {
+        SCOPED_TRACE(en ? "en" : "de");
+        const QString kopf = en ? QStringLiteral("SCENERY") : QString::fromUtf8("BÜHNENBILD");
+        int gesehen = 0;
+        for (int rollen = 10; rollen <= 40; ++rollen) {
+            Production p;
+            p.name = "Faust";
+            for (int i = 0; i < rollen; ++i) {
+                Role r;
+                r.name = QStringLiteral("Rolle %1").arg(i + 1);
+                r.actor = QStringLiteral("Darsteller %1").arg(i + 1);
+                p.roles << r;
+            }
+            RigItem teil;
+            teil.bar = "Zug 3";
+            teil.content = "Prospekt";
+            p.rigPlan = {teil};
+            const PdfGelesen pdf(FullReportPdf::bauen(p, QDate(2026, 3, 4), en));
+            for (int s = 2; s <= pdf.seiten(); ++s) {
+                // The page's lines without the foot (the binder's name and the page count).
+                QStringList zeilen = pdf.text(s).split('\n', Qt::SkipEmptyParts);
+                while (!zeilen.isEmpty() && (zeilen.last().contains(QStringLiteral("Faust")) ||
+                                             zeilen.last().trimmed().startsWith(en ? "Page" : "Seite") ||
+                                             zeilen.last().trimmed().isEmpty() || zeilen.last().contains(QChar(0x0C))))
+                    zeilen.removeLast();
+                if (zeilen.contains(kopf)) ++gesehen;
+                EXPECT_FALSE(!zeilen.isEmpty() && zeilen.last().trimmed() == kopf)
+                    << rollen << " roles: the heading ends page " << s;
+            }
+        }
+        EXPECT_GE(gesehen, 31) << "every report has the heading";
     }
 }

@@ -136,6 +136,57 @@ TEST(ShowReportPdf, PrintsHeadsCastIncidentsAndSignature) {
     EXPECT_TRUE(bilder[0].simplified().contains(" 380 140 ")) << bilder[0].toStdString();
 }
 
+// An incident's time is printed whole however long it is (a note taken over from the
+// performance carries seconds), and the texts beside the times stay in line.
+TEST(ShowReportPdf, IncidentTimesAreNeverCut) {
+    for (const bool englisch : {false, true}) {
+        SCOPED_TRACE(englisch ? "en" : "de");
+        ShowReport b = leer("7. März");
+        ReportIncident lang("technik");
+        lang.time = "19:35:10";
+        lang.text = "Nebel zu früh";
+        ReportIncident laenger("technik");
+        laenger.time = "10:07:35 PM";
+        laenger.text = "Vorhang hing";
+        ReportIncident kurz("technik");
+        kurz.time = "20:14";
+        kurz.text = "Licht aus";
+        b.incidents = {lang, laenger, kurz};
+        const PdfGelesen pdf(ShowReportPdf::bauen(b, std::nullopt, 12, englisch));
+        // Every word with its box on the page.
+        const QString boxen = ausfuehren("pdftotext", {"-bbox", pdf.pfad(), "-"}).ausgabe;
+        QMultiHash<QString, std::pair<double, double>> worte;  // word -> (xMin, yMin)
+        QHash<QString, double> rechts;                          // word -> xMax
+        const QRegularExpression wort(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+        for (auto it = wort.globalMatch(boxen); it.hasNext();) {
+            const auto m = it.next();
+            worte.insert(m.captured(4), {m.captured(1).toDouble(), m.captured(2).toDouble()});
+            rechts.insert(m.captured(4), m.captured(3).toDouble());
+        }
+        // Each time whole on the line of its text, left of it; the texts start at one x.
+        const struct {
+            const char* zeit;  // its last word
+            const char* text;  // its first word
+        } zeilen[] = {{"19:35:10", "Nebel"}, {"PM", "Vorhang"}, {"20:14", "Licht"}};
+        std::optional<double> textX;
+        for (const auto& z : zeilen) {
+            SCOPED_TRACE(z.zeit);
+            ASSERT_TRUE(worte.contains(QString::fromUtf8(z.zeit))) << boxen.toStdString();
+            ASSERT_TRUE(worte.contains(QString::fromUtf8(z.text)));
+            const auto [zx, zy] = worte.value(QString::fromUtf8(z.zeit));
+            const auto [tx, ty] = worte.value(QString::fromUtf8(z.text));
+            EXPECT_NEAR(zy, ty, 2.0) << "the time stands on its text's line";
+            EXPECT_LT(rechts.value(QString::fromUtf8(z.zeit)), tx);
+            if (textX) EXPECT_NEAR(tx, *textX, 0.5);
+            textX = tx;
+            (void)zx;
+        }
+        EXPECT_NEAR(worte.value(QStringLiteral("10:07:35")).second, worte.value(QStringLiteral("PM")).second, 0.5)
+            << "the time on one line";
+    }
+}
+
 // Sums in euros and names in Polish or Czech print as typed: the face the page layer
 // embeds has these letters, so nothing of them becomes "?".
 TEST(ShowReportPdf, EuroAndLettersBeyondLatin1PrintAsTyped) {

@@ -97,8 +97,8 @@ TEST(GewerkPdf, TitelKopfFussUndTabellen) {
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
     EXPECT_FALSE(t.contains("Offen"));  // an empty status prints empty
 
-    // A channel whose role is gone prints an empty role cell; the titles of the flat lists
-    // stay German in English.
+    // A channel whose role is gone prints an empty role cell; the flat lists keep their
+    // German titles and heads in English, and so the whole page is German, its foot too.
     Sprache en("en");
     Role kim;
     kim.id = "r1";
@@ -117,7 +117,7 @@ TEST(GewerkPdf, TitelKopfFussUndTabellen) {
     EXPECT_TRUE(mikro.feld("Title").startsWith("Mikrofonplan"));
     EXPECT_TRUE(mt.contains("Tosca"));
     EXPECT_TRUE(mt.contains("Audio · Stand 15.12.2026"));
-    EXPECT_TRUE(mt.contains("Page 1 of 1 · Kulisso")) << mt.toStdString();
+    EXPECT_TRUE(mt.contains("Seite 1 von 1 · Kulisso")) << mt.toStdString();
     EXPECT_EQ(GewerkPdf::titleFor("video", texteFuer("en", "")), QString::fromUtf8("Video · output and surface plan"));
 
     // Without a production: the empty note and an empty production name.
@@ -192,7 +192,7 @@ TEST(GewerkPdf, BuehnenbildGruppenLastenUndWo) {
     EXPECT_TRUE(en.contains(QString::fromUtf8("250 of 800 kg · load unknown"))) << en.toStdString();
     EXPECT_TRUE(en.contains("full width"));
     EXPECT_TRUE(en.contains("RIGGING"));
-    EXPECT_TRUE(en.contains("Technik · Stand"));
+    EXPECT_TRUE(en.contains("Stage · As of"));
 
     EXPECT_TRUE(text(Production(), "en").contains("No scenery recorded."));
 }

@@ -129,6 +129,34 @@ TEST(GbMaler, VorschauFuelltDieSeiteImVerhaeltnis) {
     EXPECT_EQ(dunkel.pixel(100, 100), 0xFF2C2C2Au);
 }
 
+// A library shape in the preview (the library's cards, the PDF and PNG exports) is the
+// shape, as in the editor: a door is its leaf, swing and sill, not a filled square; a
+// plain rectangle and an unknown key stay rectangles.
+TEST(GbMaler, VorschauZeichntBibliotheksformen) {
+    Grundbuehne plan;  // 700 × 420
+    StageElem tuer = rechteckM(100, 100, 200, 200);
+    tuer.strokeColor = 0xFF0000FF;
+    tuer.strokeWidth = 4;
+    tuer.preset = QStringLiteral("tuer");
+    StageElem fremd = rechteckM(400, 100, 200, 200);
+    fremd.preset = QStringLiteral("gibtsnicht");
+    plan.elems = {tuer, fremd};
+    const GbBilder keine;
+    QImage bild = leer(700, 420);
+    {
+        QPainter p(&bild);
+        GBPreviewPainter(plan, keine, true).paint(p, QSizeF(700, 420));
+    }
+    const QRgb seite = bild.pixel(650, 400);
+    // Inside the door's box, away from its lines: the page, no fill.
+    EXPECT_EQ(bild.pixel(200, 150), seite);
+    EXPECT_EQ(bild.pixel(250, 250), seite);
+    // Its leaf at the left edge (x 0.05 of the box) in the stroke colour.
+    EXPECT_EQ(bild.pixel(110, 200), 0xFF0000FFu);
+    // An unknown key: the filled rectangle.
+    EXPECT_EQ(bild.pixel(500, 200), 0xFFFF0000u);
+}
+
 TEST(GbMaler, FarbenDrehungUndPfeilspitze) {
     const GbBilder keine;
     // The colour's own alpha byte 0 with opacity 1 fills opaque; opacity 0.5 halves all.

@@ -141,9 +141,16 @@ TEST(Zugplan, TitelUndUnterzeile) {
     const AppLocalizations& en = texteFuer("en", "");
     f.seil = 1.5;
     f.zusatz = " Safety ";
-    EXPECT_EQ(_teilUnterzeile(f, de), QString::fromUtf8("2,5 m links · Seil 1,5 m ·  Safety "));
-    EXPECT_EQ(_teilUnterzeile(f, en, true), QString::fromUtf8("left · Cable 1,5 m ·  Safety "));
-    EXPECT_EQ(_teilUnterzeile(teil("E1", "R", 0.25), en), u"0,25 m right");
+    // Figures are written in the language of the line, whatever the process speaks.
+    for (const char* prozess : {"de", "en"}) {
+        SCOPED_TRACE(prozess);
+        setzeSprache(QString::fromLatin1(prozess));
+        EXPECT_EQ(_teilUnterzeile(f, de), QString::fromUtf8("2,5 m links · Seil 1,5 m ·  Safety "));
+        EXPECT_EQ(_teilUnterzeile(f, en), QString::fromUtf8("2.5 m left · Cable 1.5 m ·  Safety "));
+        EXPECT_EQ(_teilUnterzeile(f, en, true), QString::fromUtf8("left · Cable 1.5 m ·  Safety "));
+        EXPECT_EQ(_teilUnterzeile(teil("E1", "R", 0.25), en), u"0.25 m right");
+    }
+    setzeSprache(QString());
     EXPECT_EQ(_teilUnterzeile(teil("E1", "R", 3), de, true), u"rechts");
     EXPECT_EQ(_teilUnterzeile(teil("E1", "M"), de), u"Mitte");
     EXPECT_EQ(_teilUnterzeile(teil("E1", "x"), en), u"no side, not in the drawing");

@@ -149,13 +149,26 @@ TEST(Libretto, Faelle) {
         {"Name gemischt, oft allein", "Tamino.\nWo bist du\nTamino.\nWo bist du\n", {},
          leListe({"##Tamino:Wo bist du Wo bist du"}), leListe({"Tamino"})},
         {"Name gemischt, einmal", "Tamino.\nWo bist du", {}, leListe({"##:Tamino. Wo bist du"}), {}},
+        // A wrapped speech's last word alone on a line, twice: it goes on with the speech
+        // while the line before is unfinished, and is no speaker.
+        {"Satzende auf eigener Zeile", "PAMINA. Ich zähle mit dir die\nStunden.\nTAMINO. Und ich zähle die\nStunden.", {},
+         leListe({"##Pamina:Ich zähle mit dir die Stunden.", "##Tamino:Und ich zähle die Stunden."}),
+         leListe({"Pamina", "Tamino"})},
+        {"Satzende nach Komma", "Wo bist du,\nGeliebter.\nWo bist du,\nGeliebter.", {},
+         leListe({"##:Wo bist du, Geliebter. Wo bist du,/Geliebter."}), {}},
+        // After a finished sentence the same word is a speaker, and stays one after an
+        // unfinished line once it spoke.
+        {"Name nach Satzende", "Wo bist du?\nTamino.\nHier bin ich\nTamino.\nund bleibe", {},
+         leListe({"##:Wo bist du?", "##Tamino:Hier bin ich und bleibe"}), leListe({"Tamino"})},
+        {"Name vorn mit Text nach offenem Satz", "Ich warte auf\nStunden. Sie kommen\nStunden. Sie gehen\nStunden. Sie bleiben", {},
+         leListe({"##:Ich warte auf Stunden. Sie kommen/Stunden. Sie gehen Stunden. Sie bleiben"}), {}},
         {"Stoppwort ist kein Name", "Doch.\nDoch.\nDoch.\nWo bist du", {}, leListe({"##:Doch. Doch. Doch. Wo bist du"}),
          {}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         const LeLauf l = leLesen({le8(f.text)}, f.bekannt, f.regeln, f.quelle);
-        EXPECT_EQ(leTitel(l.e), f.titel);
+        EXPECT_EQ(leTitel(l.e), f.titel) << leTitel(l.e).join(u'\n').toStdString();
         EXPECT_EQ(l.e.rollen, f.rollen);
         if (!f.funde.isEmpty() || f.art == FundArt::rauschen) EXPECT_EQ(leFunde(l.e, f.art), f.funde);
         EXPECT_FALSE(l.e.zweiteSpracheFehlt);

@@ -28,12 +28,31 @@ TEST(AbgleichKonflikt, NotizNenntDatensatzFeldUndBeideFassungen) {
          "Abgleich-Konflikt: Eintrag in roles „Faust“, notiz. Gilt jetzt: „(leer)“ (A). Überschrieben: „weg“ (B)."},
         {"de", {"textbook", "", "", "", "neu", "alt"}, QStringLiteral("A"), QStringLiteral("B"),
          "Abgleich-Konflikt: Einstellung textbook. Gilt jetzt: „neu“ (A). Überschrieben: „alt“ (B)."},
+        // Without a base the other side's value holds: the names follow the values.
+        {"de", {"name", "", "", "", "Datei", "Lokal", MergeKonflikt::Art::ohneBezug}, QStringLiteral("A"), QStringLiteral("B"),
+         "Abgleich-Konflikt: Name der Produktion. Gilt jetzt: „Datei“ (B). Überschrieben: „Lokal“ (A)."},
+        // A cue deleted there that was changed here names itself and what was changed.
+        {"de",
+         {"cues", "s1", "c9", "", nullptr, Json::parse(R"({"id":"c9","num":"14","title":"Neu","notes":"n"})"),
+          MergeKonflikt::Art::dortGeloescht, Json::parse(R"({"id":"c9","num":"14","title":"Alt","notes":"n"})")},
+         QStringLiteral("A"), QStringLiteral("B"),
+         "Abgleich-Konflikt: Cue 14 „Neu“ (Szene „Eins“) wurde gelöscht (B). Die Änderung (A) steht nur in dieser "
+         "Notiz: Titel „Neu“."},
+        {"en",
+         {"cues", "s1", "c9", "", nullptr, Json::parse(R"({"id":"c9","num":"14","title":"Neu"})"),
+          MergeKonflikt::Art::hierGeloescht, Json::parse(R"({"id":"c9","num":"14","title":"Alt"})")},
+         QString(), QString(),
+         "Sync conflict: Cue 14 “Neu” (scene “Eins”) was deleted (this computer). The change (another computer) is "
+         "kept only in this note: title “Neu”."},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text);
         setzeSprache(QString::fromLatin1(f.sprache));
         Json r = ergebnis;
-        konfliktNotizenAnhaengen(r, {f.k}, f.hier, f.dort);
+        // One merge that finds the conflict twice (a record listed twice) makes one note.
+        konfliktNotizenAnhaengen(r, {f.k, f.k}, f.hier, f.dort);
+        // The same conflict found again (here or on the other computer) makes no second note.
+        konfliktNotizenAnhaengen(r, {f.k}, QStringLiteral("X"), QStringLiteral("Y"));
         ASSERT_EQ(r["rehearsalNotes"].size(), 1u);
         const Json& n = r["rehearsalNotes"][0];
         EXPECT_EQ(QString::fromStdString(n["text"].get<std::string>()), QString::fromUtf8(f.text));
@@ -43,6 +62,11 @@ TEST(AbgleichKonflikt, NotizNenntDatensatzFeldUndBeideFassungen) {
         EXPECT_EQ(neueKonfliktNotizen(r, {}), QStringList{QString::fromUtf8(f.text)});
         EXPECT_TRUE(neueKonfliktNotizen(r, konfliktNotizIds(r)).isEmpty());
     }
+    // A host merging a guest's copy has the guest's as mine: the fallbacks turn round.
+    setzeSprache(QStringLiteral("de"));
+    EXPECT_EQ(konfliktText({"textbook", "", "", "", "vom Gast", "vom Host"}, ergebnis, QString(), QString(), false, false),
+              QStringLiteral("Abgleich-Konflikt: Einstellung textbook. Gilt jetzt: „vom Gast“ (anderer Rechner). "
+                             "Überschrieben: „vom Host“ (dieser Rechner)."));
     setzeSprache(QString());
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,20 +118,27 @@ std::vector<MergeFall> mergeFaelle() {
         f.push_back({"fixturesAlleMarkiertGeloescht", t, m, b,
                      [](const Json& r) { EXPECT_EQ(idsVon(r["fixtures"]), (std::vector<std::string>{"f1"})); }});
     }
+    // The writer leaves a list out when it is empty: mine deleted its last entry, which
+    // travels; what theirs added stays.
     f.push_back({"listeFehltBeiMir", J(R"({"schedule":[{"id":"e1"},{"id":"e2"}]})"), J(R"({})"),
                  J(R"({"schedule":[{"id":"e1"}]})"),
-                 [](const Json& r) { EXPECT_EQ(idsVon(r["schedule"]), (std::vector<std::string>{"e1", "e2"})); }});
+                 [](const Json& r) { EXPECT_EQ(idsVon(r["schedule"]), (std::vector<std::string>{"e2"})); }});
+    f.push_back({"listeFehltUeberall", J(R"({"schedule":[{"id":"e1"}]})"), J(R"({})"), J(R"({})"),
+                 [](const Json& r) { EXPECT_EQ(idsVon(r["schedule"]), (std::vector<std::string>{"e1"})); }});
     f.push_back({"ganzwertTextbookUndNull", J(R"({"textbook":"ihr","zugplanBreite":12})"), J(R"({"textbook":"mein"})"),
                  J(R"({"textbook":"alt","zugplanBreite":12})"), [](const Json& r) {
                      EXPECT_EQ(r["textbook"], "mein");
                      ASSERT_TRUE(r.contains("zugplanBreite"));
                      EXPECT_TRUE(r["zugplanBreite"].is_null());
                  }});
-    f.push_back({"immerIhreWerte", J(R"({"name":"Ihr","contacts":[{"id":"k1"}],"showReports":[1]})"),
-                 J(R"({"name":"Mein","contacts":[{"id":"k2"}],"showReports":[2]})"), J(R"({"name":"Alt"})"), [](const Json& r) {
-                     EXPECT_EQ(r["name"], "Ihr");
-                     EXPECT_EQ(r["contacts"].dump(), R"([{"id":"k1"}])");
-                     EXPECT_EQ(r["showReports"].dump(), "[1]");
+    // The production's own keys go by the same rows as any value: mine's change holds.
+    f.push_back({"eigeneSchluessel", J(R"({"id":"p","name":"Ihr","contacts":[{"id":"k1"}],"showReports":[{"id":"b1"}]})"),
+                 J(R"({"id":"q","name":"Mein","contacts":[{"id":"k2"}],"showReports":[{"id":"b2"}]})"), J(R"({"name":"Alt"})"),
+                 [](const Json& r) {
+                     EXPECT_EQ(r["id"], "p");
+                     EXPECT_EQ(r["name"], "Mein");
+                     EXPECT_EQ(idsVon(r["contacts"]), (std::vector<std::string>{"k2", "k1"}));
+                     EXPECT_EQ(idsVon(r["showReports"]), (std::vector<std::string>{"b2", "b1"}));
                  }});
     f.push_back({"einsIstNichtEinsKommaNull", mitCues(R"([{"id":"a","dauer":1}])"), mitCues(R"([{"id":"a","dauer":1.0}])"),
                  mitCues(R"([{"id":"a","dauer":1}])"),
@@ -289,16 +297,156 @@ TEST(MergeKonflikte, NurWoBeideDasselbeFeldVerschiedenAenderten) {
             EXPECT_EQ(k[i].verliert, verliert);
         }
     }
-    // A cue's scene is named with it; without a baseline nothing counts as a conflict.
+    // A cue's scene is named with it; without a baseline the file's title holds and
+    // mine's is what gave way.
     MergeKonflikte k;
     mergeMaster(mitCues(R"([{"id":"a","title":"Dort"}])"), mitCues(R"([{"id":"a","title":"Hier"}])"),
                 mitCues(R"([{"id":"a","title":"Alt"}])"), &k);
     ASSERT_EQ(k.size(), 1u);
     EXPECT_EQ(k[0].eltern, "s1");
+    EXPECT_FALSE(k[0].meinesGabNach());
     k.clear();
-    mergeForRole(mitCues(R"([{"id":"a","title":"Dort"}])"), mitCues(R"([{"id":"a","title":"Hier"}])"),
-                 QStringLiteral("licht"), nullptr, &k);
-    EXPECT_TRUE(k.empty());
+    const Json r = mergeForRole(mitCues(R"([{"id":"a","title":"Dort"}])"), mitCues(R"([{"id":"a","title":"Hier"}])"),
+                                QStringLiteral("licht"), nullptr, &k);
+    EXPECT_EQ((*cueIn(r, "s1", "a"))["title"], "Dort");
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0].art, MergeKonflikt::Art::ohneBezug);
+    EXPECT_EQ(k[0].gewinnt, "Dort");
+    EXPECT_EQ(k[0].verliert, "Hier");
+    EXPECT_TRUE(k[0].meinesGabNach());
+}
+
+// Every row of the merge, for the production's own keys as for its records and maps:
+// what holds, and what gave way (the conflict the caller keeps and tells). A case
+// without base ("ohne") is the merge without reference.
+TEST(MergeZeilen, JedeZeileMitIhremKonflikt) {
+    using Art = MergeKonflikt::Art;
+    struct Erwartet {
+        Art art;
+        std::string liste, eltern, id, feld;
+        Json gewinnt, verliert;
+    };
+    struct Fall {
+        const char* name;
+        Json theirs, mine;
+        std::optional<Json> base;
+        std::function<void(const Json&)> pruefe;
+        std::vector<Erwartet> konflikte;
+    };
+    const auto titel = [](const Json& r, const char* cue) {
+        const Json* c = cueIn(r, "s1", cue);
+        return c ? c->value("title", std::string("(ohne)")) : std::string("(fehlt)");
+    };
+    const Json cueAlt = mitCues(R"([{"id":"a","title":"Alt"}])");
+    const std::vector<Fall> faelle = {
+        {"name nur hier", J(R"({"name":"Alt"})"), J(R"({"name":"Neu"})"), J(R"({"name":"Alt"})"),
+         [](const Json& r) { EXPECT_EQ(r["name"], "Neu"); }, {}},
+        {"name nur dort", J(R"({"name":"Neu"})"), J(R"({"name":"Alt"})"), J(R"({"name":"Alt"})"),
+         [](const Json& r) { EXPECT_EQ(r["name"], "Neu"); }, {}},
+        {"name beide gleich", J(R"({"name":"Neu"})"), J(R"({"name":"Neu"})"), J(R"({"name":"Alt"})"),
+         [](const Json& r) { EXPECT_EQ(r["name"], "Neu"); }, {}},
+        {"name beide verschieden", J(R"({"name":"Dort"})"), J(R"({"name":"Hier"})"), J(R"({"name":"Alt"})"),
+         [](const Json& r) { EXPECT_EQ(r["name"], "Hier"); }, {{Art::beide, "name", "", "", "", "Hier", "Dort"}}},
+        {"unbekannter Schlüssel nur hier", J(R"({"kuenftig":1})"), J(R"({"kuenftig":2})"), J(R"({"kuenftig":1})"),
+         [](const Json& r) { EXPECT_EQ(r["kuenftig"], 2); }, {}},
+        {"unbekannter Schlüssel, den mine nicht schreibt", J(R"({"kuenftig":1})"), J(R"({})"), J(R"({"kuenftig":1})"),
+         [](const Json& r) { EXPECT_EQ(r["kuenftig"], 1); }, {}},
+        {"Kontakt nur hier geändert", J(R"({"contacts":[{"id":"k","name":"A"}]})"), J(R"({"contacts":[{"id":"k","name":"B"}]})"),
+         J(R"({"contacts":[{"id":"k","name":"A"}]})"), [](const Json& r) { EXPECT_EQ(r["contacts"][0]["name"], "B"); }, {}},
+        {"letzter Kontakt hier gelöscht", J(R"({"contacts":[{"id":"k"}]})"), J(R"({})"), J(R"({"contacts":[{"id":"k"}]})"),
+         [](const Json& r) { EXPECT_TRUE(r["contacts"].empty()); }, {}},
+        {"Abendbericht nur hier", J(R"({})"), J(R"({"showReports":[{"id":"b","text":"Gut"}]})"), J(R"({})"),
+         [](const Json& r) { EXPECT_EQ(idsVon(r["showReports"]), std::vector<std::string>{"b"}); }, {}},
+        {"id und Rollenansprüche bleiben die der Datei", J(R"({"id":"p","_collabRoles":{"master":{"mid":"d"}}})"),
+         J(R"({"id":"q","_collabRoles":{"master":{"mid":"h"}}})"), J(R"({"id":"p"})"), [](const Json& r) {
+             EXPECT_EQ(r["id"], "p");
+             EXPECT_EQ(r["_collabRoles"]["master"]["mid"], "d");
+         }, {}},
+        {"Cue-Titel beide", mitCues(R"([{"id":"a","title":"Dort"}])"), mitCues(R"([{"id":"a","title":"Hier"}])"), cueAlt,
+         [&](const Json& r) { EXPECT_EQ(titel(r, "a"), "Hier"); }, {{Art::beide, "cues", "s1", "a", "title", "Hier", "Dort"}}},
+        {"dort gelöscht, hier geändert", mitCues("[]"), mitCues(R"([{"id":"a","title":"Neu"}])"), cueAlt,
+         [&](const Json& r) { EXPECT_EQ(titel(r, "a"), "(fehlt)"); },
+         {{Art::dortGeloescht, "cues", "s1", "a", "", nullptr, J(R"({"id":"a","title":"Neu"})")}}},
+        {"hier gelöscht, dort geändert", mitCues(R"([{"id":"a","title":"Neu"}])"), mitCues("[]"), cueAlt,
+         [&](const Json& r) { EXPECT_EQ(titel(r, "a"), "(fehlt)"); },
+         {{Art::hierGeloescht, "cues", "s1", "a", "", nullptr, J(R"({"id":"a","title":"Neu"})")}}},
+        {"gelöscht und sonst unverändert", mitCues("[]"), cueAlt, cueAlt, [&](const Json& r) { EXPECT_EQ(titel(r, "a"), "(fehlt)"); },
+         {}},
+        {"Szene dort gelöscht, ihr Cue hier geändert", J(R"({"scenes":[]})"),
+         J(R"({"scenes":[{"id":"s1","cues":[{"id":"a","title":"Neu"},{"id":"b"}]}]})"),
+         J(R"({"scenes":[{"id":"s1","cues":[{"id":"a","title":"Alt"},{"id":"b"}]}]})"),
+         [](const Json& r) { EXPECT_TRUE(r["scenes"].empty()); },
+         {{Art::dortGeloescht, "cues", "s1", "a", "", nullptr, J(R"({"id":"a","title":"Neu"})")}}},
+        {"cueNummern beide", J(R"({"cueNummern":{"licht":{"schritt":10}}})"), J(R"({"cueNummern":{"licht":{"schritt":5}}})"),
+         J(R"({"cueNummern":{"licht":{"schritt":1}}})"), [](const Json& r) { EXPECT_EQ(r["cueNummern"]["licht"]["schritt"], 5); },
+         {{Art::beide, "cueNummern", "", "licht", "", J(R"({"schritt":5})"), J(R"({"schritt":10})")}}},
+        {"cueNummern hier entfernt, dort geändert", J(R"({"cueNummern":{"licht":{"schritt":10}}})"), J(R"({"cueNummern":{}})"),
+         J(R"({"cueNummern":{"licht":{"schritt":1}}})"), [](const Json& r) { EXPECT_FALSE(r["cueNummern"].contains("licht")); },
+         {{Art::beide, "cueNummern", "", "licht", "", nullptr, J(R"({"schritt":10})")}}},
+        {"Budget der Tafel beide", J(R"({"tafelBudget":{"licht":100}})"), J(R"({"tafelBudget":{"licht":200}})"),
+         J(R"({"tafelBudget":{"licht":50}})"), [](const Json& r) { EXPECT_EQ(r["tafelBudget"]["licht"], 200); },
+         {{Art::beide, "tafelBudget", "", "licht", "", 200, 100}}},
+        {"ohne: Cue-Titel verschieden", mitCues(R"([{"id":"a","title":"Datei"}])"), mitCues(R"([{"id":"a","title":"Lokal"},{"id":"b"}])"),
+         std::nullopt, [&](const Json& r) {
+             EXPECT_EQ(titel(r, "a"), "Datei");
+             EXPECT_EQ(titel(r, "b"), "(ohne)");
+         },
+         {{Art::ohneBezug, "cues", "s1", "a", "title", "Datei", "Lokal"}}},
+        {"ohne: Name verschieden", J(R"({"name":"Datei"})"), J(R"({"name":"Lokal"})"), std::nullopt,
+         [](const Json& r) { EXPECT_EQ(r["name"], "Datei"); }, {{Art::ohneBezug, "name", "", "", "", "Datei", "Lokal"}}},
+        {"ohne: Ganzwert verschieden, leerer bekommt meinen", J(R"({"textbook":"Datei","focusColors":[]})"),
+         J(R"({"textbook":"Lokal","focusColors":[1]})"), std::nullopt, [](const Json& r) {
+             EXPECT_EQ(r["textbook"], "Datei");
+             EXPECT_EQ(r["focusColors"], J("[1]"));
+         },
+         {{Art::ohneBezug, "textbook", "", "", "", "Datei", "Lokal"}}},
+        {"ohne: cueNummern verschieden", J(R"({"cueNummern":{"licht":1}})"), J(R"({"cueNummern":{"licht":2,"ton":3}})"),
+         std::nullopt, [](const Json& r) { EXPECT_EQ(r["cueNummern"], J(R"({"licht":1,"ton":3})")); },
+         {{Art::ohneBezug, "cueNummern", "", "licht", "", 1, 2}}},
+        {"ohne: gleich", cueAlt, cueAlt, std::nullopt, [&](const Json& r) { EXPECT_EQ(titel(r, "a"), "Alt"); }, {}},
+        // A load's text goes with the language it was typed in: read in the other side's
+        // language "1.500 kg" would weigh 1.5 kg.
+        {"Last beide, in zwei Sprachen", J(R"({"rigPlan":[{"id":"r","load":"1,200 kg","lastSprache":"en"}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"1.500 kg","lastSprache":"de"}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"100 kg","lastSprache":"de"}]})"),
+         [](const Json& r) { EXPECT_EQ(r["rigPlan"], J(R"([{"id":"r","load":"1.500 kg","lastSprache":"de"}])")); },
+         {{Art::beide, "rigPlan", "", "r", "load", "1.500 kg", "1,200 kg"}}},
+        {"Last dort, hier die Notiz", J(R"({"rigPlan":[{"id":"r","load":"1,200 kg","lastSprache":"en","note":""}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"100 kg","lastSprache":"de","note":"neu"}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"100 kg","lastSprache":"de","note":""}]})"),
+         [](const Json& r) {
+             EXPECT_EQ(r["rigPlan"], J(R"([{"id":"r","load":"1,200 kg","lastSprache":"en","note":"neu"}])"));
+         },
+         {}},
+        {"Last hier ohne Sprache, dort eine Sprache zur selben Last",
+         J(R"({"rigPlan":[{"id":"r","load":"1.200 kg","lastSprache":"en"}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"1.500 kg"}]})"), J(R"({"rigPlan":[{"id":"r","load":"1.200 kg"}]})"),
+         [](const Json& r) { EXPECT_EQ(r["rigPlan"], J(R"([{"id":"r","load":"1.500 kg"}])")); }, {}},
+        {"ohne: Last verschieden, die Datei ohne Sprache", J(R"({"rigPlan":[{"id":"r","load":"1.200 kg"}]})"),
+         J(R"({"rigPlan":[{"id":"r","load":"1.500 kg","lastSprache":"de"}]})"), std::nullopt,
+         [](const Json& r) { EXPECT_EQ(r["rigPlan"], J(R"([{"id":"r","load":"1.200 kg"}])")); },
+         {{Art::ohneBezug, "rigPlan", "", "r", "load", "1.200 kg", "1.500 kg"}}},
+        {"Konfliktnotizen beider Seiten", J(R"({"rehearsalNotes":[{"id":"abgleich-konflikt-1","text":"dort"}]})"),
+         J(R"({"rehearsalNotes":[{"id":"abgleich-konflikt-1","text":"hier"}]})"), J(R"({})"),
+         [](const Json& r) { EXPECT_EQ(r["rehearsalNotes"], J(R"([{"id":"abgleich-konflikt-1","text":"hier"}])")); }, {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        MergeKonflikte k;
+        const Json r = f.base ? mergeMaster(f.theirs, f.mine, *f.base, &k) : _vereinigeOhneReferenz(f.theirs, f.mine, &k);
+        f.pruefe(r);
+        ASSERT_EQ(k.size(), f.konflikte.size());
+        for (size_t i = 0; i < k.size(); ++i) {
+            const Erwartet& e = f.konflikte[i];
+            EXPECT_EQ(k[i].art, e.art);
+            EXPECT_EQ(k[i].liste, e.liste);
+            EXPECT_EQ(k[i].eltern, e.eltern);
+            EXPECT_EQ(k[i].id, e.id);
+            EXPECT_EQ(k[i].feld, e.feld);
+            EXPECT_EQ(k[i].gewinnt, e.gewinnt);
+            EXPECT_EQ(k[i].verliert, e.verliert);
+        }
+    }
 }
 
 }  // namespace

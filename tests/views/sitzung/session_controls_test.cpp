@@ -7,7 +7,10 @@
 #include "services/sitzung/sync_service.h"
 #include "views/sitzung/session_controls.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -120,6 +123,67 @@ TEST_F(SitzungPanel, VerbundenGetrenntUndFolgen) {
     SessionControls beimGastPanel(gast, state);
     beimGastPanel.show();
     EXPECT_TRUE(beimGastPanel.fehlerBox()->isVisibleTo(&beimGastPanel));
+}
+
+// A remembered session with a code that no store kept, after one crash: it is not taken
+// up, the user is told why (in both languages), and the join dialog starts with the
+// host's address, the name and the role (the code field, the only one empty, has the
+// focus). Once a session stands the dialog starts empty again.
+TEST_F(SitzungPanel, NichtAufgenommeneSitzungFuelltDenBeitritt) {
+    gast.wiederAufnehmen(Json{{"kette", "k1"}, {"mitCode", true}, {"port", 9000}, {"name", "Ton"}, {"rolle", "ton"},
+                              {"ziel", {{"adresse", "10.0.0.7"}, {"port", 9000}}}});
+    EXPECT_FALSE(gast.zielAdresse);
+    EXPECT_TRUE(gast.hasError);
+    EXPECT_TRUE(gast.statusText.startsWith(QStringLiteral("Live-Session nicht wieder aufgenommen"))) << gast.statusText.toStdString();
+    ASSERT_TRUE(gast.nichtWiederAufgenommen);
+    EXPECT_EQ(gastgeberWechselText(gast, texteFuer(QStringLiteral("en"), QStringLiteral("de"))),
+              QStringLiteral("The live session was not resumed: its code could not be kept safely on this computer (no "
+                             "keyring). Under “Join” the address, your name and role are filled in; just enter the code again."));
+    EXPECT_FALSE(gast.nichtWiederAufgenommen);
+    gast.nichtWiederAufgenommen = NichtWiederAufgenommen{false};
+    EXPECT_EQ(gastgeberWechselText(gast, texte()),
+              QStringLiteral("Die Live-Session wurde nicht wieder aufgenommen: Der Code der Session ließ sich auf diesem "
+                             "Rechner nicht sicher aufbewahren (kein Schlüsselbund). Unter „Beitreten“ stehen Adresse, "
+                             "Name und Rolle bereit, nur den Code neu eingeben."));
+
+    SessionControls panel(gast, state);
+    panel.show();
+    EXPECT_TRUE(panel.fehlerBox()->isVisibleTo(&panel));
+    struct Gesehen {
+        QString adresse, name, code, fokus;
+        bool tonGewaehlt = false;
+    };
+    const auto oeffnen = [&] {
+        Gesehen g;
+        QTimer::singleShot(0, [&g] {
+            (void)warteBis([] { return QApplication::activeModalWidget() != nullptr; });
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d) return;
+            g.adresse = d->findChild<QLineEdit*>(QStringLiteral("beitreten-adresse"))->text();
+            g.name = d->findChild<QLineEdit*>(QStringLiteral("beitreten-name"))->text();
+            g.code = d->findChild<QLineEdit*>(QStringLiteral("beitreten-code"))->text();
+            g.tonGewaehlt = d->findChild<QToolButton*>(QStringLiteral("rolle-ton"))->isChecked();
+            if (QWidget* f = d->focusWidget()) g.fokus = f->objectName();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        showSessionJoinDialog(&panel, gast);
+        return g;
+    };
+    const Gesehen vorher = oeffnen();
+    EXPECT_EQ(vorher.adresse, QStringLiteral("10.0.0.7:9000"));
+    EXPECT_EQ(vorher.name, QStringLiteral("Ton"));
+    EXPECT_TRUE(vorher.code.isEmpty());
+    EXPECT_TRUE(vorher.tonGewaehlt);
+    EXPECT_EQ(vorher.fokus, QStringLiteral("beitreten-code"));
+
+    gast.startHost({}, QStringLiteral("Ton"), QStringLiteral("ton"), std::nullopt, true, std::nullopt, 0);
+    ASSERT_TRUE(gast.isHost);
+    gast.stop();
+    const Gesehen nachher = oeffnen();
+    EXPECT_TRUE(nachher.adresse.isEmpty());
+    EXPECT_TRUE(nachher.name.isEmpty());
+    EXPECT_FALSE(nachher.tonGewaehlt);
+    EXPECT_EQ(nachher.fokus, QStringLiteral("beitreten-adresse"));
 }
 
 TEST(SitzungHinweise, TexteDesWechsels) {

@@ -2,11 +2,13 @@
 // library's state and session as the application does (own KULISSO_DATEN, own
 // settings folder, offscreen), takes commands on stdin and prints its state as one
 // JSON line after every change.
-//   host <port> <name>    host the session (no code)
-//   join <port> <name>    join the host on 127.0.0.1
+//   host <port> <name> [code]  host the session (no code unless given)
+//   join <port> <name> [code]  join the host on 127.0.0.1
 //   show <name>           a new production with one scene and one cue, current
 //   titel <text>          commits the first cue's title, as its field does
 //   titelquit <ms> <text> commits the title, then quits <ms> later
+//   titelleave <ms> <text> commits the title, then leaves the session <ms> later, as
+//                         the disconnect button does
 //   teilen <path>         links the current production to a shared file (master)
 //   edits <n> <ms>        n edits of the current production, <ms> apart
 //   claim                 take the GO
@@ -44,11 +46,11 @@ int main(int argc, char** argv) {
     sitzungVerdrahten(dienst, state);
     int empfangen = 0;
     const auto weiter = dienst.onProduction;
-    dienst.onProduction = [&](const Json& j) {
+    dienst.onProduction = [&](const Json& j, const QString& von) {
         ++empfangen;
-        weiter(j);
+        weiter(j, von);
     };
-    // No credential store here: these sessions have no code.
+    // No credential store here: a session's code is kept nowhere.
     SitzungMerken merken(state.supportDir + QStringLiteral("/kulisso/live_sitzung.json"), nullptr);
     dienst.onMerken = [&](const std::optional<Json>& r) { merken.merken(r); };
     // The service outlives `merken`: its teardown must not report to it.
@@ -87,6 +89,16 @@ int main(int argc, char** argv) {
                                                          : Json();
         j["wiederAufgenommen"] = dienst.wiederAufgenommen ? Json{{"ich", dienst.wiederAufgenommen->ich}} : Json();
         j["wiederaufnahmeVersucht"] = wiederaufgenommen;
+        j["nichtWiederAufgenommen"] = dienst.nichtWiederAufgenommen
+                                          ? Json{{"gastgeber", dienst.nichtWiederAufgenommen->gastgeber}}
+                                          : Json();
+        j["vorlage"] = dienst.beitrittVorlage ? Json{{"adresse", jText(dienst.beitrittVorlage->adresse)},
+                                                     {"port", dienst.beitrittVorlage->port},
+                                                     {"name", jText(dienst.beitrittVorlage->name)},
+                                                     {"rolle", jText(dienst.beitrittVorlage->rolle)}}
+                                              : Json();
+        j["hasError"] = dienst.hasError;
+        j["statusText"] = jText(dienst.statusText);
         j["absturzZaehler"] = AbsturzWache::absturzZaehler();
         std::printf("%s\n", j.dump().c_str());
         std::fflush(stdout);
@@ -109,20 +121,22 @@ int main(int argc, char** argv) {
         const QStringList w = zeile.split(u' ', Qt::SkipEmptyParts);
         if (w.isEmpty()) return;
         if (w[0] == u"host")
-            dienst.startHost({}, w.value(2), QStringLiteral("regie"), std::nullopt, true, std::nullopt, w.value(1).toInt());
+            dienst.startHost(w.value(3), w.value(2), QStringLiteral("regie"), std::nullopt, true, std::nullopt, w.value(1).toInt());
         else if (w[0] == u"join")
-            dienst._gastStarten(QStringLiteral("127.0.0.1"), {}, w.value(1).toInt(), w.value(2), QStringLiteral("licht"));
+            dienst._gastStarten(QStringLiteral("127.0.0.1"), w.value(3), w.value(1).toInt(), w.value(2), QStringLiteral("licht"));
         else if (w[0] == u"show") {
             state.newProduction(w.value(1));
             state.addCuesBulk(1, state.addScene());
-        } else if (w[0] == u"titel" || w[0] == u"titelquit") {
+        } else if (w[0] == u"titel" || w[0] == u"titelquit" || w[0] == u"titelleave") {
             const bool quit = w[0] == u"titelquit";
+            const bool leave = w[0] == u"titelleave";
             if (const Production* p = state.currentProduction(); p && !p->scenes.isEmpty() && !p->scenes.first().cues.isEmpty()) {
                 CueAenderung a;
-                a.title = w.mid(quit ? 2 : 1).join(u' ');
+                a.title = w.mid(quit || leave ? 2 : 1).join(u' ');
                 state.updateCue(p->scenes.first().id, p->scenes.first().cues.first().id, a);
             }
             if (quit) QTimer::singleShot(w.value(1).toInt(), &app, [] { QCoreApplication::exit(0); });
+            if (leave) QTimer::singleShot(w.value(1).toInt(), &dienst, [&dienst] { dienst.verlassen(); });
         }
         else if (w[0] == u"edits") {
             editsOffen = w.value(1).toInt();
