@@ -103,25 +103,22 @@ TEST(ErsterStart, SplashUndWillkommenHaltenKeinenKernBeschaeftigt) {
 // has read the current production and the shell with its first screen stands in it
 // (shown before the start, it stood blank while a large show was read); and the steps
 // that wait for the first frame (the other productions' read, the tag pass, the welcome)
-// run once the window has been exposed, which paints that frame, not before it.
+// run once the window has been exposed, which paints that frame, not before it. What the
+// start left queued has run before the window is shown: queued ahead of its first expose,
+// it kept the mapped window blank meanwhile.
 TEST(ErsterStart, FensterKommtMitSeinemErstenBild) {
     test::qtStarten();
     EigenesX x;
     QTemporaryDir heim;
     ASSERT_TRUE(heim.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = test::programmUmgebung(heim.path());
     // On a real X server where there is one: its map and expose are what the user sees.
-    env.insert("QT_QPA_PLATFORM", x.anzeige().isEmpty() ? "offscreen" : "xcb");
-    if (!x.anzeige().isEmpty()) env.insert("DISPLAY", x.anzeige());
+    if (!x.anzeige().isEmpty()) {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", x.anzeige());
+    }
     env.insert("KULISSO_DATEN", heim.filePath("daten"));
-    env.insert("HOME", heim.path());
-    env.insert("XDG_CONFIG_HOME", heim.filePath("config"));
-    env.insert("XDG_DATA_HOME", heim.filePath("data"));
-    env.insert("XDG_CACHE_HOME", heim.filePath("cache"));
-    env.insert("XDG_RUNTIME_DIR", heim.filePath("laufzeit"));
     env.remove("DBUS_SESSION_BUS_ADDRESS");
-    QDir().mkpath(heim.filePath("laufzeit"));
-    QFile::setPermissions(heim.filePath("laufzeit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess kind;
     kind.setProcessEnvironment(env);
     kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -129,5 +126,5 @@ TEST(ErsterStart, FensterKommtMitSeinemErstenBild) {
     ASSERT_TRUE(kind.waitForStarted(10000));
     ASSERT_TRUE(test::warteBis([&] { return kind.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(kind.exitCode(), 0);
-    EXPECT_EQ(kind.readAllStandardOutput().trimmed().toStdString(), "shell 1 danach 1");
+    EXPECT_EQ(kind.readAllStandardOutput().trimmed().toStdString(), "shell 1 vorher 1 danach 1");
 }

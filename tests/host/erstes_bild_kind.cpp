@@ -1,9 +1,10 @@
 // A start of the real program (its start sequence, on the folders the test hands it) that
 // reports what its main window held when it first came on the screen, for
 // erster_start_test.cpp, as one line:
-//   "shell <0|1> danach <0|1>"
+//   "shell <0|1> vorher <0|1> danach <0|1>"
 // shell: the application's shell (the state read, the first screen in it) stood in the
-// window when the window was first shown; danach: the steps that wait for the first
+// window when the window was first shown; vorher: a call queued before the start had run
+// by then, as everything the start queues is to; danach: the steps that wait for the first
 // frame had not yet run when the window was first exposed (its expose paints the frame).
 // Ends by itself once those steps have run; exit code 3 when they never did.
 
@@ -24,7 +25,8 @@ namespace {
 
 class ErstesZeigen : public QObject {
 public:
-    bool gezeigt = false, shell = false;
+    bool gezeigt = false, shell = false, vorher = false;
+    bool gelaufen = false;  // the call queued before the start
     bool aufgedeckt = false, danach = false;
 
 protected:
@@ -33,6 +35,7 @@ protected:
             if (auto* fenster = qobject_cast<MainWindow*>(o)) {
                 gezeigt = true;
                 shell = fenster->findChild<MainShell*>() != nullptr;
+                vorher = gelaufen;
             }
         if (e->type() == QEvent::Expose && gezeigt && !aufgedeckt)
             if (auto* w = qobject_cast<QWindow*>(o); w && w->isExposed())
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Kulisso"));
     ErstesZeigen beobachter;
     qapp.installEventFilter(&beobachter);
+    QMetaObject::invokeMethod(&beobachter, [&beobachter] { beobachter.gelaufen = true; }, Qt::QueuedConnection);
     bool gelaufen = false;
     InstanzWache wache;
     programmLaufen({}, wache, [&gelaufen](MainWindow& fenster) {
@@ -67,6 +71,6 @@ int main(int argc, char** argv) {
         });
         QTimer::singleShot(60000, &fenster, [] { QCoreApplication::exit(3); });
     });
-    std::printf("shell %d danach %d\n", int(beobachter.shell), int(beobachter.danach));
+    std::printf("shell %d vorher %d danach %d\n", int(beobachter.shell), int(beobachter.vorher), int(beobachter.danach));
     return gelaufen ? 0 : 3;
 }
