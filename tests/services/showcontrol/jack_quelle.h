@@ -26,6 +26,10 @@
 #include <mutex>
 #include <string>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace kulisso::test {
 
 // A dummy JACK server process under a name of its own. What the server prints goes to
@@ -39,8 +43,7 @@ public:
     explicit JackServerProzess(const QString& name, bool echtzeit = false)
         : m_name(name), m_protokoll(QDir::temp().filePath(name + QStringLiteral(".log"))), m_echtzeit(echtzeit) {}
     ~JackServerProzess() {
-        m_prozess.terminate();
-        if (!m_prozess.waitForFinished(5000)) m_prozess.kill();
+        beenden();
         QFile::remove(m_protokoll);
     }
     JackServerProzess(const JackServerProzess&) = delete;
@@ -58,7 +61,15 @@ public:
         if (jackd.isEmpty()) return false;
         m_prozess.setProcessChannelMode(QProcess::MergedChannels);
         m_prozess.setStandardOutputFile(m_protokoll, QIODevice::Append);
+        // A test process that dies (a crash, ctest's time-out) takes its server with it:
+        // an orphaned server would hold one of the machine's eight places for good.
+        const pid_t test = ::getpid();
+        m_prozess.setChildProcessModifier([test] {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != test) ::_exit(1);
+        });
         QDeadlineTimer frist(120000);
+        bool freigegeben = false;
         while (!frist.hasExpired()) {
             m_prozess.start(jackd, {QStringLiteral("-n"), m_name,
                                     m_echtzeit ? QStringLiteral("--realtime") : QStringLiteral("--no-realtime"),
@@ -69,17 +80,27 @@ public:
                 [this] { return m_prozess.state() != QProcess::Running || nimmtClientsAn(); }, 60000) &&
                                 m_prozess.state() == QProcess::Running;
             if (bereit) return true;
-            m_prozess.kill();
-            m_prozess.waitForFinished(5000);
+            beenden();
+            if (!freigegeben && protokoll().find("too many servers already active") != std::string::npos) {
+                verwaisteFreigeben(jackd);
+                freigegeben = true;
+            }
             QTest::qWait(250);
         }
         return false;
     }
-    // Ends the server as its user quitting it would.
+    // Ends the server as its user quitting it would; it then gives its place in the
+    // machine's list of servers back. Only a server that does not end in time is killed,
+    // and its place is then taken back at once under the same name.
     void beenden() {
+        if (m_prozess.state() == QProcess::NotRunning) return;
         m_prozess.terminate();
-        m_prozess.waitForFinished(30000);
+        if (m_prozess.waitForFinished(30000)) return;
+        m_prozess.kill();
+        m_prozess.waitForFinished(5000);
+        freigeben(QStandardPaths::findExecutable(QStringLiteral("jackd")), m_name);
     }
+    qint64 pid() const { return m_prozess.processId(); }
     // The end of what the server printed (its refusals name their reason there).
     std::string protokoll() const {
         QFile f(m_protokoll);
@@ -89,6 +110,32 @@ public:
     }
 
 private:
+    // jackd1 keeps at most eight servers in a list of the machine's, and a killed server
+    // leaves its entry there; only a server registering under the same name takes a dead
+    // entry back. A server of that name is started and ended: it takes the place if the
+    // one before is dead, and if it lives it is refused at once and nothing changes.
+    static void freigeben(const QString& jackd, const QString& name) {
+        if (jackd.isEmpty()) return;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(jackd, {QStringLiteral("-n"), name, QStringLiteral("--no-realtime"), QStringLiteral("-d"),
+                        QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000")});
+        if (!p.waitForStarted(10000)) return;
+        if (p.waitForFinished(1500)) return;  // refused: its namesake still runs
+        p.terminate();
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+    }
+    // The places of test servers that died before they could end (earlier runs killed
+    // from outside): their folders are the only trace of their names.
+    static void verwaisteFreigeben(const QString& jackd) {
+        const QDir ordner(QStringLiteral("/dev/shm/jack-%1").arg(::getuid()));
+        for (const QString& name : ordner.entryList({QStringLiteral("kulisso-test-*")}, QDir::Dirs))
+            freigeben(jackd, name);
+    }
+
     // Asks the server named in JACK_DEFAULT_SERVER, which is this one while it starts.
     bool nimmtClientsAn() const {
         const QByteArray vorher = qgetenv("JACK_DEFAULT_SERVER");
