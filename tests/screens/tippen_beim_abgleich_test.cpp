@@ -10,6 +10,7 @@
 
 #include "models/checkliste.h"
 #include "models/custom_module.h"
+#include "models/grundbuehne.h"
 #include "providers/berichte/app_state_reports.h"
 #include "providers/checkliste/app_state_checklist_ops.h"
 #include "providers/gewerk/app_state_media_list_ops.h"
@@ -19,12 +20,15 @@
 #include "screens/berichte/show_report_screen.h"
 #include "screens/checklisten/checklisten_screen.h"
 #include "screens/checklisten/checklisten_teile.h"
+#include "screens/grundbuehnen/gb_editor.h"
 #include "screens/proben/proben_karte.h"
 #include "screens/proben/proben_liste.h"
 #include "screens/proben/proben_screen.h"
 #include "screens/requisite/requisiten.h"
 #include "screens/termine/schedule_screen.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
+#include "screens/zeitplaner/zeitplaner_marker.h"
+#include "screens/zeitplaner/zeitplaner_screen.h"
 #include "services/geteilt/shared_abgleich.h"
 #include "views/dialoge/hinweise.h"
 #include "views/felder/stand_feld.h"
@@ -66,6 +70,8 @@ struct Familie {
     // Puts each key into the state's data at once and saves when the typing ends: a
     // merge meanwhile meets the typed text itself.
     bool imStandJeTaste = false;
+    // What goes with the Enter that ends the edit (where Enter alone makes a new line).
+    Qt::KeyboardModifiers enterMit = {};
 };
 
 void PrintTo(const Familie& f, std::ostream* os) { *os << f.name; }
@@ -301,6 +307,45 @@ QList<Familie> familien() {
             AppStateReportOps::touchShowReport(s, k);
         },
     });
+    // A label of the ground plan, opened in place to replace its text; the text becomes
+    // the label's when the edit is taken over (Ctrl+Enter; Enter makes a new line).
+    r.append(Familie{
+        "Grundbuehnentext",
+        [](Production& p) {
+            Grundbuehne g;
+            g.id = QStringLiteral("g1");
+            g.name = QStringLiteral("Plan");
+            StageElem t;
+            t.id = QStringLiteral("te1");
+            t.type = StageElemType::text;
+            t.text = kAnfang;
+            t.x = 300, t.y = 200, t.w = 120, t.h = 40;
+            g.elems = {t};
+            p.grundbuehnen = {g};
+        },
+        [](AppState& s, QWidget* f) { return new GBEditor(s, QStringLiteral("g1"), {}, f); },
+        [](QWidget* a) -> QWidget* {
+            auto* e = static_cast<GBEditor*>(a);
+            if (!warteBis([&] { return e->canvas()->box().has_value(); })) return nullptr;
+            e->_openInlineText(QPointF(300, 200), QStringLiteral("te1"), mitId(e->plan()->elems, QStringLiteral("te1"))->text.value_or(QString()));
+            auto* feld = kind<QPlainTextEdit>(a, QStringLiteral("gb-inline"));
+            if (!feld || !warteBis([&] { return feld->hasFocus(); })) return nullptr;
+            return feld;
+        },
+        [](const Production& p) {
+            return mitId(mitId(p.grundbuehnen, QStringLiteral("g1"))->elems, QStringLiteral("te1"))->text.value_or(QString());
+        },
+        [](AppState& s, const QString& t) {
+            for (Grundbuehne& g : s.currentProduction()->grundbuehnen)
+                for (StageElem& e : g.elems)
+                    if (e.id == u"te1") e.text = t;
+            s.persistAndNotify();
+        },
+        true,
+        true,
+        false,
+        Qt::ControlModifier,
+    });
     return r;
 }
 
@@ -321,7 +366,9 @@ QString feldText(const QWidget* f) {
 
 bool hatFokus(const QWidget* f) { return f && f->window() && f->window()->focusWidget() == f; }
 
-class TippenBeimAbgleich : public StateTest, public ::testing::WithParamInterface<Familie> {
+// Two computers on one shared file: D with its production, linked to a new shared file
+// that C opens, and a view on D in a window of its own.
+class ZweiRechner : public StateTest {
 protected:
     void SetUp() override {
         StateTest::SetUp();
@@ -340,7 +387,6 @@ protected:
     }
 
     static bool ruhig(AppState& s) { return s.sharedSyncStatus() == u"ok" && !s._abgleich().ausstehend(); }
-    static QString wert(AppState& s) { return GetParam().wert(*s.currentProduction()); }
     static QStringList konflikte(AppState& s) {
         QStringList r;
         for (const RehearsalNote& n : s.currentProduction()->rehearsalNotes)
@@ -348,14 +394,15 @@ protected:
         return r;
     }
 
-    // D with the field's record, linked to a new shared file that C opens; D's view
-    // shown in a window of its own.
-    void zweiRechner() {
-        const Familie& f = GetParam();
+    // D with the records `anlegen` makes, linked to a new shared file that C opens, until
+    // C has them (`bei_c`); D's view (`bauen`) shown in a window of its own.
+    void zweiRechner(const std::function<void(Production&)>& anlegen,
+                     const std::function<QWidget*(AppState&, QWidget* fenster)>& bauen,
+                     const std::function<bool(AppState& c)>& bei_c) {
         d_ = starte(ordner());
         Production p;
         p.name = QStringLiteral("Show");
-        f.anlegen(p);
+        anlegen(p);
         d_->productions = {p};
         d_->currentProd = p.id;
         d_->activeGewerk = QStringLiteral("licht");
@@ -370,14 +417,30 @@ protected:
         fenster_ = std::make_unique<QWidget>();
         fenster_->resize(1280, 800);
         auto* l = new QVBoxLayout(fenster_.get());
-        ansicht_ = f.bauen(*d_, fenster_.get());
+        ansicht_ = bauen(*d_, fenster_.get());
         if (!ansicht_->isWindow()) l->addWidget(ansicht_, 1);
         new HinweisHost(fenster_.get());
         fenster_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster_.get()));
         ansicht_->show();
         QApplication::setActiveWindow(ansicht_->window());
-        ASSERT_TRUE(warteBis([&] { return ruhig(*d_) && ruhig(*c_) && wert(*c_) == kAnfang; }, 60000));
+        ASSERT_TRUE(warteBis([&] { return ruhig(*d_) && ruhig(*c_) && bei_c(*c_); }, 60000));
+    }
+
+    QTemporaryDir nas_, zweiter_;
+    QString pfad_;
+    std::unique_ptr<AppState> d_, c_;
+    std::unique_ptr<QWidget> fenster_;
+    QWidget* ansicht_ = nullptr;
+};
+
+class TippenBeimAbgleich : public ZweiRechner, public ::testing::WithParamInterface<Familie> {
+protected:
+    static QString wert(AppState& s) { return GetParam().wert(*s.currentProduction()); }
+
+    // D with the field's record.
+    void zweiRechner() {
+        ZweiRechner::zweiRechner(GetParam().anlegen, GetParam().bauen, [](AppState& c) { return wert(c) == kAnfang; });
     }
 
     QWidget* tippenBeginnen(const QString& text) {
@@ -393,7 +456,8 @@ protected:
     }
     // Tab to the next field, or Enter where that ends the edit.
     void verlassen(QWidget* feld) {
-        QTest::keyClick(feld, GetParam().enterBeendet ? Qt::Key_Return : Qt::Key_Tab);
+        if (GetParam().enterBeendet) QTest::keyClick(feld, Qt::Key_Return, GetParam().enterMit);
+        else QTest::keyClick(feld, Qt::Key_Tab);
         QCoreApplication::processEvents();
         if (!GetParam().enterBeendet) EXPECT_FALSE(hatFokus(feld));
     }
@@ -420,12 +484,6 @@ protected:
         EXPECT_EQ(konflikte(*c_), n);
         EXPECT_EQ(wert(*d_), QStringLiteral("Benjamin"));
     }
-
-    QTemporaryDir nas_, zweiter_;
-    QString pfad_;
-    std::unique_ptr<AppState> d_, c_;
-    std::unique_ptr<QWidget> fenster_;
-    QWidget* ansicht_ = nullptr;
 };
 
 // D typed "Ben", and it reached the file and C (a field that commits on leaving: with
@@ -480,6 +538,98 @@ TEST_P(NichtsGetippt, LaesstDenAnderenWert) {
 }
 
 std::string familienName(const ::testing::TestParamInfo<Familie>& i) { return std::string(i.param.name); }
+
+// The Audio Mark marker list's time, whose editor commits on the turn of the loop after
+// Enter or the focus leaving: a marker at 10.5 s (the field shows whole seconds), its
+// time being typed on D while C moves it to 20 s. Typed ("0:" before C's move arrives, "30" after): 30 s holds on both, 20 s
+// is in one conflict note on both, told on D, also when the focus went on into another
+// field (whose typing begins before the commit). Nothing typed: C's 20 s stands, no note.
+struct MarkerFall {
+    const char* name;
+    const char* vorher;
+    const char* nachher;
+    bool inAnderesFeld;  // left by a click into another field, else with Enter
+    int64_t ms;
+    bool notiz;
+};
+
+void PrintTo(const MarkerFall& f, std::ostream* os) { *os << f.name; }
+
+class MarkerZeit : public ZweiRechner, public ::testing::WithParamInterface<MarkerFall> {
+protected:
+    static int64_t ms(AppState& s) {
+        const TimeMarker* m = mitId(s.currentProduction()->timeMarkers, QStringLiteral("mk"));
+        return m ? m->timestampMs : -1;
+    }
+};
+
+TEST_P(MarkerZeit, UnterDemTippen) {
+    const MarkerFall& fall = GetParam();
+    ZweiRechner::zweiRechner(
+        [](Production& p) {
+            TimelineEntry e;
+            e.id = QStringLiteral("A");
+            e.type = QStringLiteral("pause");
+            e.label = QStringLiteral("Ouvertüre");
+            e.durationMs = 100000;
+            p.timePlan = {e};
+            TimeMarker m;
+            m.id = QStringLiteral("mk");
+            m.timestampMs = 10500;
+            m.type = QStringLiteral("cue");
+            m.note = QStringLiteral("Umbau");
+            p.timeMarkers = {m};
+        },
+        [](AppState& s, QWidget* f) { return new ZeitplanerScreen(s, f); }, [](AppState& c) { return ms(c) == 10500; });
+    auto* screen = static_cast<ZeitplanerScreen*>(ansicht_);
+    screen->sofortAufbauen();
+    ZeitplanerMarkerListe* liste = screen->markerListe();
+    QWidget* zeit = nullptr;
+    ASSERT_TRUE(warteBis([&] {
+        AmZeile* z = liste->zeile(QStringLiteral("mk"));
+        return z && (zeit = z->findChild<QWidget*>(QStringLiteral("amZeit"))) && zeit->isVisible();
+    }));
+    QTest::mouseClick(zeit, Qt::LeftButton, {}, zeit->rect().center());
+    QLineEdit* feld = liste->zeitFeld();
+    ASSERT_TRUE(warteBis([&] { return hatFokus(feld); }));
+    ASSERT_EQ(feld->text(), QStringLiteral("00:00:10"));
+    QTest::keyClicks(feld, QString::fromLatin1(fall.vorher));
+
+    c_->zeitMarkeSetzen(QStringLiteral("mk"), 20000);
+    ASSERT_TRUE(warteBis([&] { return ms(*d_) == 20000; }, 60000)) << ms(*d_);
+    EXPECT_TRUE(hatFokus(feld));
+    EXPECT_EQ(liste->zeitEditZeile(), QStringLiteral("mk"));
+    QTest::keyClicks(feld, QString::fromLatin1(fall.nachher));
+    if (fall.inAnderesFeld) {
+        auto* anderes = new StandFeld(fenster_.get());
+        anderes->show();
+        anderes->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(hatFokus(anderes));
+    } else {
+        QTest::keyClick(feld, Qt::Key_Return);
+    }
+    ASSERT_TRUE(warteBis([&] { return !liste->zeitEditZeile(); }));
+
+    ASSERT_TRUE(warteBis([&] { return ms(*d_) == fall.ms && ms(*c_) == fall.ms && ruhig(*d_) && ruhig(*c_); }, 90000))
+        << ms(*d_) << " / " << ms(*c_);
+    const QStringList n = konflikte(*d_);
+    EXPECT_EQ(konflikte(*c_), n);
+    if (!fall.notiz) {
+        EXPECT_TRUE(n.isEmpty()) << n.join(u'|').toStdString();
+        return;
+    }
+    ASSERT_EQ(n.size(), 1) << n.join(u'|').toStdString();
+    EXPECT_TRUE(n.first().contains(QStringLiteral("Gilt jetzt: „30000“"))) << n.first().toStdString();
+    EXPECT_TRUE(n.first().contains(QStringLiteral("Überschrieben: „20000“"))) << n.first().toStdString();
+    ASSERT_FALSE(d_->konfliktHinweise().isEmpty());
+    EXPECT_EQ(d_->konfliktHinweise().last(), n.first());
+}
+
+INSTANTIATE_TEST_SUITE_P(Audiomark, MarkerZeit,
+                         ::testing::Values(MarkerFall{"Getippt", "0:", "30", false, 30000, true},
+                                           MarkerFall{"InsNaechsteFeld", "0:", "30", true, 30000, true},
+                                           MarkerFall{"NichtsGetippt", "", "", false, 20000, false}),
+                         [](const ::testing::TestParamInfo<MarkerFall>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Felder, NachDemSpeichern,
                          ::testing::ValuesIn(familienMit([](const Familie& f) { return !f.enterBeendet; })), familienName);

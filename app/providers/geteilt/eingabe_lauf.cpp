@@ -65,8 +65,19 @@ void nachDerEingabe(std::function<void()> danach) {
 
 EingabeUebernahme::EingabeUebernahme() { ++eingabeStand().tiefe; }
 
+EingabeUebernahme::EingabeUebernahme(const EingabeLauf& lauf) : EingabeUebernahme() {
+    EingabeStand& s = eingabeStand();
+    if (lauf.nummer() == 0 || s.laufend == lauf.nummer()) return;
+    vorher_ = s.laufend;
+    wieder_ = lauf.nummer();
+    s.laufend = wieder_;
+}
+
 EingabeUebernahme::~EingabeUebernahme() {
     EingabeStand& s = eingabeStand();
+    // Unless a typing began meanwhile (the commit moved the focus), the one under way
+    // before goes on; what waits for the edit runs with it.
+    if (wieder_ != 0 && s.laufend == wieder_) s.laufend = vorher_;
     if (--s.tiefe > 0) return;
     // What waited for the edit may start another (a save and its notice rebuild
     // fields); it runs outside the mark, one after the other.

@@ -44,6 +44,8 @@ public:
     // The field shows the state's value now, over what was typed (only while this
     // typing is under way): see `eingabeStandGenommen`.
     void standGenommen();
+    // Its number while it has one (also once another typing began), 0 when ended.
+    std::uint64_t nummer() const { return nr_; }
 
 private:
     std::uint64_t nr_ = 0;
@@ -59,9 +61,19 @@ void nachDerEingabe(std::function<void()> danach);
 class EingabeUebernahme {
 public:
     EingabeUebernahme();
+    // The edit of the typing `lauf`, applied after the focus may have gone on (a commit
+    // on a later turn of the loop, or one that another field's focus came before): for
+    // as long as the mark lives that typing is the one under way again, so what the
+    // state saves meets what a merge changed under it; the typing begun since (if any)
+    // is under way again afterwards.
+    explicit EingabeUebernahme(const EingabeLauf& lauf);
     ~EingabeUebernahme();
     EingabeUebernahme(const EingabeUebernahme&) = delete;
     EingabeUebernahme& operator=(const EingabeUebernahme&) = delete;
+
+private:
+    std::uint64_t wieder_ = 0;  // the typing put back under way, 0 when none
+    std::uint64_t vorher_ = 0;  // the one under way before it
 };
 
 // A merge's result is being put in place of the current production, its notice

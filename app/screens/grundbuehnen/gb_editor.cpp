@@ -472,6 +472,7 @@ bool GBEditor::event(QEvent* e) {
 }
 
 bool GBEditor::eventFilter(QObject* o, QEvent* e) {
+    if (o == inline_ && e->type() == QEvent::FocusIn && z_._inlineEditing) inlineLauf_.beginnen();
     if (o == inline_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Escape) {
@@ -513,7 +514,12 @@ void GBEditor::_openInlineText(QPointF pos, const QString& editId, const QString
 void GBEditor::_commitInlineText() {
     if (!z_._inlineEditing) return;
     const QString text = inline_->toPlainText();
-    mitPlan([&](GbEditorKontext& k) { z_._commitInlineText(k, text); });
+    {
+        // A label's text replaced over what a merge brought meanwhile meets it.
+        EingabeUebernahme uebernahme(inlineLauf_);
+        mitPlan([&](GbEditorKontext& k) { z_._commitInlineText(k, text); });
+    }
+    inlineLauf_.beenden();
     inline_->clear();
     setFocus();
     auffrischen();
@@ -521,6 +527,7 @@ void GBEditor::_commitInlineText() {
 
 void GBEditor::_cancelInlineText() {
     z_._cancelInlineText();
+    inlineLauf_.beenden();
     inline_->clear();
     setFocus();
     auffrischen();

@@ -9,6 +9,7 @@
 // own changes, never a pointer move. Imports read, render, decode and shrink off the
 // user-interface thread and check that the editor still exists when they come back.
 
+#include "providers/geteilt/eingabe_lauf.h"
 #include "screens/grundbuehnen/gb_editor_basis.h"
 #include "screens/grundbuehnen/gb_editor_teile.h"
 #include "views/stand_ansicht.h"
@@ -123,6 +124,8 @@ private:
     GbCanvas* canvas_ = nullptr;
     QPlainTextEdit* inline_ = nullptr;
     int inlineRunde_ = -1;
+    // The inline text's typing, from the field's focus to the text taken over or given up.
+    EingabeLauf inlineLauf_;
     QWidget* rechts_ = nullptr;
     GbEigenschaften* eigenschaften_ = nullptr;
     GbEbenen* ebenen_ = nullptr;

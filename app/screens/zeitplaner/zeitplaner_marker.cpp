@@ -932,6 +932,8 @@ void ZeitplanerMarkerListe::waehle(const QString& markerId) { screen_.markerWaeh
 void ZeitplanerMarkerListe::zuruecksetzen() {
     zeitEdit_.reset();
     vorlaufEdit_.reset();
+    zeitLauf_.beenden();
+    vorlaufLauf_.beenden();
     zeitFeld_->hide();
     vorlaufFeld_->hide();
     hover_.reset();
@@ -950,10 +952,13 @@ void ZeitplanerMarkerListe::zeitBearbeiten(const QString& ersteId) {
     ++zeitEditNummer_;
     zeitEdit_ = ersteId;
     zeitEditIds_ = d->ids;
-    zeitFeld_->setText(audioMarkUhr(m->timestampMs));
+    zeitStartText_ = audioMarkUhr(m->timestampMs);
+    zeitFeld_->setText(zeitStartText_);
     if (AmZeile* z = zeile(ersteId)) z->auffrischen();
     zeitFeld_->setFocus(Qt::MouseFocusReason);
     zeitFeld_->selectAll();
+    // After the focus came: what the field it came from commits on leaving is its own.
+    zeitLauf_.beginnen();
 }
 
 void ZeitplanerMarkerListe::_commitTimeEdit() {
@@ -962,11 +967,15 @@ void ZeitplanerMarkerListe::_commitTimeEdit() {
     const QStringList ids = std::exchange(zeitEditIds_, {});
     zeitFeld_->hide();
     zeitFeld_->setParent(this);
-    if (const auto ms = _parseTimeInput(zeitFeld_->text())) {
-        QList<std::pair<QString, int64_t>> neu;
-        for (const QString& id : ids) neu.append({id, amZeitKlemmen(*ms)});
-        state_.zeitMarkenSetzen(neu, true);
-    }
+    // The clock shows whole seconds: the text left as it opened would move the marker.
+    if (const QString text = zeitFeld_->text(); text != zeitStartText_)
+        if (const auto ms = _parseTimeInput(text)) {
+            QList<std::pair<QString, int64_t>> neu;
+            for (const QString& id : ids) neu.append({id, amZeitKlemmen(*ms)});
+            EingabeUebernahme uebernahme(zeitLauf_);
+            state_.zeitMarkenSetzen(neu, true);
+        }
+    zeitLauf_.beenden();
     zeilenLookAuffrischen({zeile});
 }
 
@@ -979,10 +988,12 @@ void ZeitplanerMarkerListe::vorlaufBearbeiten(const QString& ersteId, int64_t go
     vorlaufEdit_ = ersteId;
     vorlaufEditIds_ = d->ids;
     vorlaufGoMs_ = goMs;
-    vorlaufFeld_->setText(_sekText(std::abs(goMs - m->timestampMs), deutsch()));
+    vorlaufStartText_ = _sekText(std::abs(goMs - m->timestampMs), deutsch());
+    vorlaufFeld_->setText(vorlaufStartText_);
     if (AmZeile* z = zeile(ersteId)) z->auffrischen();
     vorlaufFeld_->setFocus(Qt::MouseFocusReason);
     vorlaufFeld_->selectAll();
+    vorlaufLauf_.beginnen();
 }
 
 void ZeitplanerMarkerListe::_commitVorlauf() {
@@ -991,14 +1002,19 @@ void ZeitplanerMarkerListe::_commitVorlauf() {
     const QStringList ids = std::exchange(vorlaufEditIds_, {});
     vorlaufFeld_->hide();
     vorlaufFeld_->setParent(this);
-    const std::optional<double> gelesen = zahlLesen(vorlaufFeld_->text(), AppLocalizations::of(this));
+    // The lead shows a tenth of a second: left as it opened it changes nothing.
+    const std::optional<double> gelesen = vorlaufFeld_->text() == vorlaufStartText_
+                                              ? std::nullopt
+                                              : zahlLesen(vorlaufFeld_->text(), AppLocalizations::of(this));
     const double s = gelesen.value_or(-1);
     if (gelesen && s >= 0) {
         const int64_t lead = int64_t(std::llround(std::min(s * 1000.0, 9.0e15)));
         QList<std::pair<QString, int64_t>> neu;
         for (const QString& id : ids) neu.append({id, amZeitKlemmen(vorlaufGoMs_ - lead)});
+        EingabeUebernahme uebernahme(vorlaufLauf_);
         state_.zeitMarkenSetzen(neu, false);
     }
+    vorlaufLauf_.beenden();
     zeilenLookAuffrischen({zeile});
 }
 

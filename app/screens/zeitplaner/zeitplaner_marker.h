@@ -10,6 +10,7 @@
 // with the clock's time). Their continuations act only while the list exists.
 
 #include "models/production.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "screens/zeitplaner/zeitplaner_basis.h"
 #include "utils/zeitplan/audio_mark_bloecke.h"
 #include "views/knoepfe/hoverable.h"
@@ -235,6 +236,10 @@ private:
     // does not end a later one.
     quint64 zeitEditNummer_ = 0;
     quint64 vorlaufEditNummer_ = 0;
+    // Each editor's typing, from its opening to its commit (which runs after the focus
+    // left), and the text it opened with: left as it was, it commits nothing.
+    EingabeLauf zeitLauf_, vorlaufLauf_;
+    QString zeitStartText_, vorlaufStartText_;
     QHash<QString, AmZeilenDaten> zeilen_;     // by first marker id
     mutable QHash<QString, QString> schildSchluessel_;  // marker id -> row key (the sign key map)
     QHash<QString, std::pair<QString, int64_t>> koepfe_;  // header key -> entry label text, start
