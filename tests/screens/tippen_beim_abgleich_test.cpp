@@ -37,8 +37,10 @@
 #include "views/rollen/cast_manager.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -375,8 +377,12 @@ protected:
         ASSERT_TRUE(nas_.isValid() && zweiter_.isValid());
     }
     void TearDown() override {
+        // Deleting a dialog deletes the dialogs it owns, which the list holds too: each is
+        // looked at only while it still lives.
+        QList<QPointer<QDialog>> dialoge;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w)) delete d;
+            if (auto* d = qobject_cast<QDialog*>(w)) dialoge << d;
+        for (const QPointer<QDialog>& d : dialoge) delete d.data();
         fenster_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (auto* s : {&d_, &c_})
