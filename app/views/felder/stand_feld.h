@@ -26,12 +26,23 @@ public:
     // while the window is in the background or a popup is open).
     bool wirdBearbeitet() const;
 
+    // Called once per ended edit whose text differs from the state's value (Enter on an
+    // unchanged text calls nothing). After Enter the field keeps the focus: the value the
+    // state gives next replaces the typed text once, so the field shows what was stored
+    // (a value clamped, a text refused).
+    using Beenden = std::function<void(const QString& text)>;
+    void setBeimBeenden(Beenden f);
+
 protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    void beendet();
+
     QString stand_;
     QString beginn_;
+    Beenden beimBeenden_;
+    bool uebernommen_ = false;
 };
 
 class StandTextFeld : public QPlainTextEdit {
