@@ -230,13 +230,16 @@ void _Cell::getippt() {
 
 void _Cell::_uebernehmen() {
     const QString t = text();
-    if (t == stand_) return;
+    // The same text twice (the window closed, then the quit) is one report.
+    if (t == stand_ || (gemeldet_ && *gemeldet_ == t)) return;
+    gemeldet_ = t;
     editiert_ = true;
     if (onChanged_) onChanged_(t);
 }
 
 void _Cell::setZellText(const QString& zellText) {
     const bool warEditiert = std::exchange(editiert_, false);
+    gemeldet_.reset();
     if (zellText == stand_) return;
     stand_ = zellText;
     // The answer to the user's own typing: text, cursor and selection stay.
@@ -331,6 +334,15 @@ void _Cell::showEvent(QShowEvent* e) {
         editor()->setFocus(Qt::OtherFocusReason);
     }
     if (mehrzeilen_) hoeheAnpassen();
+}
+
+void _Cell::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    // Hidden with its window while its field holds the window's focus: the window closes
+    // (a cell keeps its edit while its window is in the background, so the close brings
+    // no leave). The edit ends there. A page hidden in a shown window moves the focus,
+    // which ends it; a window only minimised hides nothing of its own.
+    if (optionen_.beimVerlassen && !e->spontaneous() && !window()->isVisible() && hatFokus()) _uebernehmen();
 }
 
 void _Cell::changeEvent(QEvent* e) {
