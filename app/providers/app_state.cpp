@@ -105,7 +105,8 @@ void AppState::init() {
     legePrivatenOrdnerAn(ordner);
     supportDir = QDir(ordner).absolutePath();
     Seitenbilder::setzeStandardWurzel(supportDir);
-    // What an earlier run left half done is settled before anything here reads the folder.
+    // What an earlier run left half done is settled before anything here reads the folder;
+    // until the store opens, another start finds the folder locked.
     _unterbrocheneAbschliessen();
 
     // 2. First start with this folder: take over what an older installation left.
@@ -143,7 +144,8 @@ void AppState::_starten() {
         }
     } start(*this);
 
-    // 4. The box.
+    // 4. The box. The folder's lock passes to the store.
+    m_ordnerSperre.reset();
     m_store = std::make_unique<QuelmImpl>(m_dateisystem ? m_dateisystem : FileSystem::platform());
     m_store->init(supportDir);
     _box = m_store->openBox(QStringLiteral("kulisso"));
@@ -705,6 +707,8 @@ void AppState::_save(bool skipUndo) {
         _zeigerAbleitungenVerwerfen();
         return;
     }
+    // A typed field's commit over what a merge brought under its typing.
+    _eingabenAbgleichen();
     if (!skipUndo) _pushUndo();
     _scheduleSessionSync();
     AppStatePapierkorb::_ordnerVormerken(*this, currentProd);

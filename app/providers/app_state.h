@@ -75,6 +75,7 @@ class AbgleichGastgeber;
 
 class AppLocalizations;
 class MidiIn;
+struct MergeKonflikt;
 struct MidiInEvent;
 class ProduktionsOrdner;
 struct PaketLeseErgebnis;
@@ -473,7 +474,7 @@ public:
     // earlier run left unfinished (a move import, a restored backup, a folder move) is
     // finished or taken back, told through `unterbrochenHinweis`, and what steps cut
     // short left beside (unpacked files, temporary folders, the copy of a backup being
-    // read) is removed.
+    // read) is removed. The folder stays locked from here until the store holds it.
     void _unterbrocheneAbschliessen();
     QList<BackupEintrag> listBackups() const;
     // The backups of the support folder `supportOrdner`, newest first; reads only the
@@ -828,6 +829,18 @@ public:
     // where it began, the arrived value stands and nothing is to be applied (false).
     bool _eingabeAbgleichen(const QString& liste, const QString& eltern, const QString& id, const QString& feld,
                             const QString& beginn, const QString& jetzt, const QString& eingabe);
+    // Every typed field's commit meets the value a merge brought under its typing here,
+    // whatever operation it commits through: the save step compares. A merge applied
+    // to the current production while a field is being typed in keeps, place by place,
+    // what it changed (`_eingabeVorDemMerge` before, `_eingabeNachDemMerge` after, with
+    // the name of the side whose copy it brought). The save step of the field's commit
+    // then reads those places: typed differently → the typed value holds and the other
+    // is kept in a conflict note and told; typed back to where the typing stood (nothing
+    // typed) → the arrived value is put back once the edit is through. What any other
+    // operation saves meanwhile is taken as the state's value.
+    std::optional<Json> _eingabeVorDemMerge() const;
+    void _eingabeNachDemMerge(const std::optional<Json>& vorher, const QString& von = {});
+    void _eingabenAbgleichen();
     // Media places, media names and the server form.
     static QList<MedienStelle> _dateiStellen(const Production& p);
     static bool _setzeDateiStelle(Production& p, const QString& schluessel, const QString& pfad);
@@ -884,7 +897,9 @@ public:
 
     bool sessionSyncAktiv() const;
     void _sendeSession();
-    void applySessionProduction(const Json& prod);
+    // `von`: the participant name of the one who sent it (the guest's at the host, the
+    // host's at a guest), by which the conflict notes name that side.
+    void applySessionProduction(const Json& prod, const QString& von = {});
     bool _gleicheShowFragen(const Json& kopie);
     const Production* _gleichnamigeShow(const Json& kopie) const;
     static QString showNameKern(const QString& name);
@@ -1318,6 +1333,8 @@ private:
     QTimer m_sessionPushTimer;
     std::shared_ptr<AbgleichGast> m_sitzungGast;
     std::shared_ptr<AbgleichGastgeber> m_sitzungGastgeber;
+    // How the conflict notes name the side whose production arrived last ("Gast „Anna“").
+    QString m_sitzungAbsender;
     // The state kept by `sessionStandMerken` for a production, taken out of the box.
     std::optional<Json> _sitzungStandNehmen(const QString& produktionsId);
     // Start-up steps after the support folder and the backup: box, loading, look.
@@ -1333,6 +1350,12 @@ private:
 
     QString m_supportVorgabe;
     std::shared_ptr<FileSystem> m_dateisystem;
+    // The data folder's lock (the store's own lock file) while this state works on the
+    // folder with no store holding it: from the start's settling of what an earlier run
+    // left until the store opens, and while a move replaces the files. Another Kulisso
+    // starting on the same folder meanwhile neither settles nor sweeps what this one is
+    // making (its start's backup, a move's unpacked files) nor opens the data.
+    std::unique_ptr<FileLock> m_ordnerSperre;
 
 public:
     // The file system the state renames through (the platform's unless a test gave one).
@@ -1390,6 +1413,17 @@ private:
     QString m_abgleichFuer;                // the current production when they were last set
     QStringList m_konfliktHinweise;
     int m_konfliktHinweisNummer = 0;
+    // What a merge changed under the typing under way (geteilt/app_state_konflikte.cpp).
+    struct UeberholteEingabe;
+    struct UeberholteEingabeLoeschen {
+        void operator()(UeberholteEingabe* u) const;
+    };
+    std::unique_ptr<UeberholteEingabe, UeberholteEingabeLoeschen> m_ueberholt;
+    UeberholteEingabe& _ueberholt();
+    // A conflict note for a typed value that held over another, told; none twice.
+    void _eingabeKonfliktFesthalten(const MergeKonflikt& k, const Json& ergebnis, const QString& von);
+    // Whose copy the merge being applied brings, for the notes of what it overtook.
+    QString m_mergeVon;
     int m_gezeigteAbgleichKonflikte = 0;   // the cycles' conflict count last taken over
     // Puts a map in place of the current production, with its local media paths back.
     void _karteEinsetzen(const Json& map, const QHash<QString, QString>& pfade);

@@ -71,17 +71,10 @@ TEST(ErsterStart, SplashUndWillkommenHaltenKeinenKernBeschaeftigt) {
     if (x.anzeige().isEmpty()) GTEST_SKIP() << "Xvfb is not available";
     QTemporaryDir heim;
     ASSERT_TRUE(heim.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = test::programmUmgebung(heim.path());
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", x.anzeige());
-    env.insert("HOME", heim.path());
-    env.insert("XDG_CONFIG_HOME", heim.filePath("config"));
-    env.insert("XDG_DATA_HOME", heim.filePath("data"));
-    env.insert("XDG_CACHE_HOME", heim.filePath("cache"));
-    env.insert("XDG_RUNTIME_DIR", heim.filePath("laufzeit"));
     env.remove("DBUS_SESSION_BUS_ADDRESS");
-    QDir().mkpath(heim.filePath("laufzeit"));
-    QFile::setPermissions(heim.filePath("laufzeit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess programm;
     programm.setProcessEnvironment(env);
     programm.setProcessChannelMode(QProcess::MergedChannels);

@@ -736,5 +736,96 @@ TEST_F(UmzugAbsturz, EinLaufenderVorgangBleibtUnberuehrt) {
     EXPECT_EQ(umzugsReste(ordner), QStringList());
 }
 
+// The platform's file system that lets a test look on at two moments: when a file is
+// opened (`beimOeffnen`, before it is) and when a lock is let go (`beimFreigeben`, before
+// it is), each with the path.
+class SperreMitBlick : public ZaehlendesDateisystem {
+public:
+    std::function<void(const QString&)> beimOeffnen;
+    std::function<void(const QString&)> beimFreigeben;
+
+    std::unique_ptr<FileHandle> open(const QString& pfad, OpenMode art) override {
+        if (beimOeffnen) beimOeffnen(pfad);
+        return ZaehlendesDateisystem::open(pfad, art);
+    }
+    std::unique_ptr<FileLock> lockExclusive(const QString& pfad) override {
+        return std::make_unique<Sperre>(ZaehlendesDateisystem::lockExclusive(pfad), pfad, this);
+    }
+
+private:
+    class Sperre : public FileLock {
+    public:
+        Sperre(std::unique_ptr<FileLock> echt, QString pfad, SperreMitBlick* fs)
+            : m_echt(std::move(echt)), m_pfad(std::move(pfad)), m_fs(fs) {}
+        ~Sperre() override { release(false); }
+        void release(bool entfernen) override {
+            if (!m_echt) return;
+            if (m_fs->beimFreigeben) m_fs->beimFreigeben(m_pfad);
+            m_echt->release(entfernen);
+            m_echt.reset();
+        }
+
+    private:
+        std::unique_ptr<FileLock> m_echt;
+        QString m_pfad;
+        SperreMitBlick* m_fs;
+    };
+};
+
+// Another Kulisso starting on the same data folder (another user's session with the same
+// folder) while this one starts, or while a move replaces its files, finds the folder
+// locked: its start neither sweeps what this one is making (the start's backup being
+// copied, the move's unpacked files) nor opens the data under it. The start holds the
+// folder from its look at what an earlier run left until its store holds it; the move
+// from the close of the store until the start on the new files.
+TEST_F(UmzugAbsturz, EinZweiterStartFindetDenOrdnerGesperrt) {
+    const QString ordner = m_ordner.filePath(QStringLiteral("daten"));
+    startUndStand(ordner);  // a box to back up at the next start
+    const QString sperre = ordner + QStringLiteral("/kulisso.lock");
+    const auto sicherungen = [&] {
+        return QDir(ordner + QStringLiteral("/backups")).entryList({QStringLiteral("kulisso_*")}, QDir::Files | QDir::Hidden);
+    };
+    const QStringList vorher = sicherungen();
+    auto fs = std::make_shared<SperreMitBlick>();
+    // The backups as they are the moment the start first lets the folder go.
+    std::optional<QStringList> beimLoslassen;
+    fs->beimFreigeben = [&](const QString& pfad) {
+        if (QDir::cleanPath(pfad) == sperre && !beimLoslassen) beimLoslassen = sicherungen();
+    };
+    AppState s(ordner, fs);
+    s.init();
+    fs->beimFreigeben = {};
+    ASSERT_TRUE(beimLoslassen.has_value());
+    EXPECT_EQ(beimLoslassen->size(), vorher.size() + 1) << beimLoslassen->join(QLatin1Char(' ')).toStdString();
+    for (const QString& n : std::as_const(*beimLoslassen)) EXPECT_FALSE(n.contains(u".teil-")) << n.toStdString();
+
+    // A move: from its first record on (the store closed, the new box unpacked beside),
+    // another start cannot take the folder.
+    Production mitgebracht;
+    mitgebracht.name = QStringLiteral("Mitgebracht");
+    const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
+    boxVorbelegen({{QStringLiteral("productions"), produktionenText({mitgebracht})}}, quelle);
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    zipMit(zip, {{QStringLiteral("kulisso.quelm"), lies(quelle + QStringLiteral("/kulisso.quelm"))},
+                 {QStringLiteral("kulisso/textbooks/a.pdf"), "%PDF-neu-a"}});
+    std::optional<bool> andererKam;
+    fs->beimOeffnen = [&](const QString& pfad) {
+        if (andererKam || !pfad.contains(QStringLiteral("/umbenennungen/umzug-"))) return;
+        try {
+            (void)FileSystem::platform()->lockExclusive(sperre);
+            andererKam = true;
+        } catch (const std::exception&) {
+            andererKam = false;
+        }
+    };
+    EXPECT_EQ(s.importUmzugZip(zip), std::nullopt);
+    fs->beimOeffnen = {};
+    EXPECT_EQ(andererKam, std::optional<bool>(false));
+    ASSERT_TRUE(s.boxReady);
+    EXPECT_EQ(s.productions.value(0).name, QStringLiteral("Mitgebracht"));
+    EXPECT_TRUE(s.vorDemBeenden());
+    s.dispose();
+}
+
 }  // namespace
 }  // namespace kulisso::test

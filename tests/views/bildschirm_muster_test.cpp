@@ -6,8 +6,10 @@
 #include "views/listen/id_liste.h"
 #include "views/stand_ansicht.h"
 #include "views/felder/stand_feld.h"
+#include "providers/geteilt/eingabe_lauf.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
@@ -195,6 +197,60 @@ TEST(StandFeld, VerweigerteEingabeVerschwindetWennDasTippenEndet) {
     EXPECT_EQ(f.stand.titel["a"], "Alpha");
     a->clearFocus();
     EXPECT_EQ(a->text(), "Alpha");
+}
+
+// A field that commits when the typing ends (into a state that takes what it is given),
+// and a value of another computer that arrives (through a merge) while it is being typed
+// in: what was typed is committed, nothing when nothing was typed (the arrived value
+// stands and shows). A window going to the background keeps the typing and its text.
+TEST(StandFeld, AngekommenerWertUnterDemTippen) {
+    struct Fall {
+        const char* name;
+        const char* getippt;
+        int ende;              // a key, or 0: the window goes to the background
+        const char* gemeldet;  // what the field commits ("" nothing)
+        const char* zeigt;     // what it shows afterwards
+    };
+    for (const Fall& f : {Fall{"nichts getippt, Tab", "", Qt::Key_Tab, "", "Von C"},
+                          Fall{"nichts getippt, Enter", "", Qt::Key_Return, "", "Von C"},
+                          Fall{"getippt, Tab", "x", Qt::Key_Tab, "Anfangx", "Anfangx"},
+                          Fall{"getippt, Enter", "x", Qt::Key_Return, "Anfangx", "Anfangx"},
+                          Fall{"getippt, Fenster im Hintergrund", "x", 0, "Anfangx", "Anfangx"}}) {
+        SCOPED_TRACE(f.name);
+        QWidget fenster;
+        auto* l = new QVBoxLayout(&fenster);
+        auto* feld = new StandFeld(&fenster);
+        auto* weiter = new QLineEdit(&fenster);
+        l->addWidget(feld);
+        l->addWidget(weiter);
+        QStringList gemeldet;
+        QObject::connect(feld, &QLineEdit::editingFinished, [&] {
+            if (feld->text() == feld->stand()) return;
+            gemeldet << feld->text();
+            feld->setStand(feld->text());
+        });
+        feld->setStand(QStringLiteral("Anfang"));
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        feld->setFocus();
+        ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }));
+        const std::uint64_t lauf = eingabeLaufend();
+        EXPECT_NE(lauf, 0u);
+        feld->end(false);
+        QTest::keyClicks(feld, f.getippt);
+        feld->setStand(QStringLiteral("Von C"));
+        EXPECT_EQ(feld->text(), QStringLiteral("Anfang") + QString::fromUtf8(f.getippt));
+        if (f.ende) {
+            QTest::keyClick(feld, Qt::Key(f.ende));
+        } else {
+            QFocusEvent weg(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(feld, &weg);
+        }
+        EXPECT_EQ(gemeldet, *f.gemeldet ? QStringList{QString::fromUtf8(f.gemeldet)} : QStringList{});
+        EXPECT_EQ(feld->text(), QString::fromUtf8(f.zeigt));
+        // Only Tab ends the typing.
+        EXPECT_EQ(eingabeLaufend() == lauf, f.ende != Qt::Key_Tab);
+    }
 }
 
 namespace {

@@ -6,17 +6,20 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/geteilt/app_state_geteilt.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "providers/pakete/app_state_papierkorb.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
 #include "services/geteilt/shared_abgleich.h"
 #include "services/geteilt/shared_file.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/host/abschluss.h"
+#include "utils/zusammenarbeit/abgleich_konflikt.h"
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
@@ -85,6 +88,10 @@ void AppState::_abgleichEinrichten() {
         return _fuerServer(f);
     };
     h.uebernehmen = [this](const Json& karte) {
+        // What it overtakes under a field being typed in is named after the computer that
+        // wrote the file last, as the file's own conflicts are.
+        m_mergeVon = letzterAndererSchreiber(karte, _machineId());
+        const auto ohneVon = qScopeGuard([this] { m_mergeVon.clear(); });
         try {
             const Production* p = currentProduction();
             _karteEinsetzen(karte, p ? _medienPfadeVon(*p) : QHash<QString, QString>());
@@ -483,16 +490,20 @@ void AppState::_karteEinsetzen(const Json& map, const QHash<QString, QString>& p
     for (qsizetype i = 0; i < productions.size(); ++i)
         if (productions[i].id == id) stelle = i;
     if (stelle < 0) return;
+    // What the map changes under a field being typed in meets the field's commit.
+    const std::optional<Json> vorher = _eingabeVorDemMerge();
     Production neu = Production::fromJson(map);
     neu.id = id;
     productions[stelle] = std::move(neu);
     Production& p = productions[stelle];
     if (!pfade.isEmpty()) _stelleMedienPfadeHer(pfade);
+    _eingabeNachDemMerge(vorher, m_mergeVon);
     if (bearbeitenGesperrt()) _sperrStandMerken();
     bool szeneDa = false;
     for (const Scene& s : p.scenes)
         if (currentSceneId && s.id == *currentSceneId) szeneDa = true;
     if (!szeneDa) currentSceneId = p.scenes.isEmpty() ? std::nullopt : std::optional<QString>(p.scenes.first().id);
+    const MergeEinsetzen einsetzen;
     _save();
     notifyListeners();
 }

@@ -486,20 +486,17 @@ void AppState::_unterbrocheneAbschliessen() {
     _ordnerVerlegt.clear();
     if (supportDir.isEmpty()) return;
     const std::shared_ptr<FileSystem> fs = dateisystem();
-    // Another Kulisso that has these data open, or an operation of one running: what lies
-    // here is theirs, no step cut short. (The store's open then tells the user.)
-    std::unique_ptr<FileLock> boxSperre;
+    // Another Kulisso that has these data open, or one starting or moving data in: what
+    // lies here is theirs, no step cut short. (The store's open then tells the user.)
+    // Held on until the store opens: what this start makes meanwhile is its own.
     try {
-        boxSperre = fs->lockExclusive(supportDir + QStringLiteral("/kulisso.lock"));
+        m_ordnerSperre = fs->lockExclusive(supportDir + QStringLiteral("/kulisso.lock"));
     } catch (const std::exception&) {
         return;
     }
     const std::optional<QList<UnterbrocheneUmbenennung>> gefunden =
         unterbrocheneUmbenennungenAbschliessen(umbenennungsProtokolle(supportDir), *fs);
-    if (!gefunden) {
-        boxSperre->release(true);
-        return;
-    }
+    if (!gefunden) return;
     QStringList texte;
     bool ganz = true;
     for (const UnterbrocheneUmbenennung& u : *gefunden) {
@@ -528,7 +525,6 @@ void AppState::_unterbrocheneAbschliessen() {
     const QDir backups(supportDir + QStringLiteral("/backups"));
     for (const QString& n : backups.entryList({QStringLiteral("*.teil-*")}, QDir::Files | QDir::Hidden | QDir::System))
         entferneDateiStill(backups.filePath(n));
-    boxSperre->release(true);
 }
 
 QList<BackupEintrag> AppState::listBackups() const { return listBackupsIn(supportDir); }
@@ -1334,6 +1330,13 @@ std::optional<QString> AppState::_umzugAnhalten() {
         _box.reset();
     }
     m_store.reset();
+    // Until the state starts again on the files as they are then, no other start opens
+    // the data or sweeps what the move unpacks.
+    try {
+        m_ordnerSperre = dateisystem()->lockExclusive(supportDir + QStringLiteral("/kulisso.lock"));
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
+    }
     return std::nullopt;
 }
 

@@ -4,6 +4,8 @@
 // runs the show.
 
 #include "providers/app_state.h"
+#include "l10n/app_localizations.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "providers/pakete/app_state_papierkorb.h"
 #include "services/geteilt/shared_file.h"
 #include "utils/absturz/crash_log.h"
@@ -12,6 +14,7 @@
 #include "utils/zusammenarbeit/sitzungs_abgleich.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSysInfo>
 #include <QUuid>
@@ -212,7 +215,11 @@ void AppState::sessionGastIstDa() {
 
 // ---- Receiving -----------------------------------------------------------------------
 
-void AppState::applySessionProduction(const Json& prod) {
+void AppState::applySessionProduction(const Json& prod, const QString& von) {
+    // The other side as the notes name it: a guest at the host, the host at a guest.
+    m_sitzungAbsender = von.isEmpty()          ? QString()
+                        : sessionIstGastgeber ? tr2(QStringLiteral("Gast „%1“"), QStringLiteral("guest “%1”")).arg(von)
+                                              : tr2(QStringLiteral("Gastgeber „%1“"), QStringLiteral("host “%1”")).arg(von);
     Production* p = currentProduction();
     const auto idIt = prod.find("id");
     const bool gleicheId = p && idIt != prod.end() && idIt->is_string() && qText(*idIt) == p->id;
@@ -261,12 +268,16 @@ void AppState::applySessionProduction(const Json& prod) {
                 return;
             }
             if (mineIstHier)
-                konfliktNotizenAnhaengen(*gemischt, konflikte, sitzungHostName(), {}, true);
+                konfliktNotizenAnhaengen(*gemischt, konflikte, sitzungHostName(), m_sitzungAbsender, true);
             else
-                konfliktNotizenAnhaengen(*gemischt, konflikte, {}, sitzungHostName(), false);
+                konfliktNotizenAnhaengen(*gemischt, konflikte, m_sitzungAbsender, sitzungHostName(), false);
             // Told as every merge's: the notes found here and those the other side sent.
             _konflikteMelden(neueKonfliktNotizen(*gemischt, konfliktNotizIds(lokal)));
-            _sitzungMergedAnwenden(*gemischt);
+            m_mergeVon = m_sitzungAbsender;
+            {
+                const auto ohneVon = qScopeGuard([this] { m_mergeVon.clear(); });
+                _sitzungMergedAnwenden(*gemischt);
+            }
             if (Production* neu = currentProduction()) {
                 _sitzungMedienPfadeHer(*neu, pfade);
             }
@@ -408,7 +419,7 @@ void AppState::_uebernimmVomHost(Json map) {
                 MergeKonflikte konflikte;
                 map = mergeMaster(_trenne(hostMap).second, lokalForm, *frueher, &konflikte);
                 sitzungEingebrachtSetzen(sessionEingebracht, map, _trenne(hostMap).second, konflikte);
-                konfliktNotizenAnhaengen(map, konflikte, sitzungHostName(), {}, true);
+                konfliktNotizenAnhaengen(map, konflikte, sitzungHostName(), m_sitzungAbsender, true);
                 _konflikteMelden(neueKonfliktNotizen(map, konfliktNotizIds(lokalForm)));
                 gemischtMitStand = true;
             }
@@ -418,6 +429,10 @@ void AppState::_uebernimmVomHost(Json map) {
         if (neu.textbookPdfFile != medienNameVon(neu.textbookPdfFile)) neu.textbookPdfFile.clear();
         QHash<QString, QString> pfade;
         bool ersetzt = false;
+        // The show open here taken over under a field being typed in: what changes
+        // under the typing meets the field's commit.
+        std::optional<Json> vorher;
+        if (const Production* offen = currentProduction(); offen && offen->id == neu.id) vorher = _eingabeVorDemMerge();
         for (Production& p : productions) {
             if (p.id != neu.id) continue;
             pfade = _sitzungMedienPfadeVon(p);
@@ -445,11 +460,13 @@ void AppState::_uebernimmVomHost(Json map) {
             _sitzungMedienPfadeHer(*p, pfade);
             currentSceneId = p->scenes.isEmpty() ? std::nullopt : std::optional<QString>(p->scenes.first().id);
         }
+        _eingabeNachDemMerge(vorher, m_sitzungAbsender);
         currentCueId.reset();
         _sperrStandMerken();
         _sitzungGast().uebernommen(hostMap);
         sessionUebernommenName = neu.name;
         _sessionMedienNachfordern();
+        const MergeEinsetzen einsetzen;
         _save();
         notifyListeners();
     } catch (const std::exception& e) {

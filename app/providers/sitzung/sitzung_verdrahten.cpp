@@ -81,7 +81,7 @@ void sitzungVerdrahten(SyncService& dienst, AppState& state) {
     dienst.onChecklistToggle = [s](const QString& liste, const QString& punkt, bool erledigt) {
         AppStateChecklistOps::applyRemoteChecklistDone(*s, liste, punkt, erledigt);
     };
-    dienst.onProduction = [s](const Json& prod) { s->applySessionProduction(prod); };
+    dienst.onProduction = [s](const Json& prod, const QString& von) { s->applySessionProduction(prod, von); };
     dienst.onMediaDeliver = [s](const QString& name, std::function<void(std::optional<QByteArray>)> liefern) {
         s->sessionMediaLiefern(name, std::move(liefern));
     };

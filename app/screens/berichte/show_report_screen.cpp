@@ -5,6 +5,7 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "utils/berichte/abendbericht.h"
 #include "utils/berichte/show_report_pdf.h"
 #include "utils/austausch/lese_fehler.h"
@@ -16,6 +17,7 @@
 #include "views/stil/icons.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/dialoge/signature_pad.h"
+#include "views/felder/eingabe_wache.h"
 #include "views/stil/theme.h"
 
 #include <QCheckBox>
@@ -260,6 +262,9 @@ QLineEdit* ShowReportScreen::_feld(const QString& name, const QString& text, con
     auto* f = new QLineEdit(text, this);
     f->setObjectName(name);
     f->setPlaceholderText(hinweis);
+    // Typed here, stored either key by key or when the edit ends; what a merge changed
+    // under the typing meets the commit.
+    eingabeVerfolgen(f);
     if (neuBauen) {
         // What the rest of the screen follows (the day, the number) is stored when the
         // edit ends (Enter, Tab, leaving the field): "2" on the way to "12" is not the
@@ -267,10 +272,12 @@ QLineEdit* ShowReportScreen::_feld(const QString& name, const QString& text, con
         connect(f, &QLineEdit::editingFinished, this, [this, f, text, setzen = std::move(setzen)] {
             const QString t = f->text();
             if (t == text) return;
+            const EingabeUebernahme bearbeitung;
             _quiet([&](ShowReport& b) { setzen(b, t); }, true);
         });
     } else {
         connect(f, &QLineEdit::textEdited, this, [this, setzen = std::move(setzen)](const QString& t) {
+            const EingabeUebernahme bearbeitung;
             _quiet([&](ShowReport& b) { setzen(b, t); }, false);
         });
     }
@@ -628,8 +635,10 @@ QWidget* ShowReportScreen::_bemerkungen(const ShowReport& b) {
     const int zeile = feld->fontMetrics().lineSpacing();
     feld->setMinimumHeight(zeile * 3 + 12);
     feld->setMaximumHeight(zeile * 8 + 12);
+    eingabeVerfolgen(feld);
     connect(feld, &QPlainTextEdit::textChanged, this, [this, feld] {
         const QString t = feld->toPlainText();
+        const EingabeUebernahme bearbeitung;
         _quiet([&](ShowReport& r) { r.remarks = t; });
     });
     return _karte(l.waehle(QStringLiteral("Bemerkungen"), QStringLiteral("Remarks")), feld);

@@ -181,6 +181,7 @@ void EditierbarerTitel::setTitel(const QString& titel) {
 void EditierbarerTitel::bearbeiten() {
     if (bearbeitet_) return;
     bearbeitet_ = true;
+    lauf_.beginnen();
     feld_->setText(titel_);
     label_->hide();
     stift_->hide();
@@ -198,7 +199,12 @@ void EditierbarerTitel::festlegen() {
     feld_->hide();
     label_->show();
     stift_->show();
-    if (bestaetigt) bestaetigt(feld_->text());
+    QPointer<EditierbarerTitel> selbst(this);
+    if (bestaetigt) {
+        const EingabeUebernahme bearbeitung;
+        bestaetigt(feld_->text());
+    }
+    if (selbst) lauf_.beenden();
 }
 
 void EditierbarerTitel::mouseDoubleClickEvent(QMouseEvent*) { bearbeiten(); }

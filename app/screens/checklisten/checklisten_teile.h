@@ -94,6 +94,8 @@ protected:
 private:
     QString titel_;
     bool bearbeitet_ = false;
+    // The edit's typing: what a merge changes in the name meanwhile meets the commit.
+    EingabeLauf lauf_;
     QLabel* label_;
     QToolButton* stift_;
     QLineEdit* feld_;

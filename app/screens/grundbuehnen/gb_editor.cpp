@@ -5,12 +5,14 @@
 #include "models/production.h"
 #include "models/tafel.h"
 #include "providers/app_state.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "providers/grundbuehne/app_state_grundbuehne_ops.h"
 #include "screens/grundbuehnen/gb_editor_teile.h"
 #include "utils/grundbuehne/gb_masse.h"
 #include "utils/grundbuehne/gb_painter.h"
 #include "utils/grundbuehne/theater_shapes.h"
 #include "views/dialoge/app_dialog.h"
+#include "views/felder/eingabe_wache.h"
 #include "views/text/einzeilig_label.h"
 #include "views/anordnung/fliess_layout.h"
 #include "views/stil/icons.h"
@@ -238,7 +240,11 @@ QWidget* GBEditor::_buildTopBar() {
     name_->setObjectName(QStringLiteral("gb-name"));
     name_->setFixedWidth(160);
     if (Grundbuehne* p = plan()) name_->setText(p->name);
-    connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) { EdOps::renameGrundbuhne(state_, planId_, t); });
+    eingabeVerfolgen(name_);
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const EingabeUebernahme bearbeitung;
+        EdOps::renameGrundbuhne(state_, planId_, t);
+    });
     l->addWidget(name_);
     undo_ = edTopBarBtn(zeile, ic::undo, QStringLiteral("gb-undo"), [this] { _undo(); }, grau);
     redo_ = edTopBarBtn(zeile, edIcon::redo, QStringLiteral("gb-redo"), [this] { _redo(); }, grau);

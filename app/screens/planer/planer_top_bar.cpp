@@ -4,6 +4,7 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "providers/cues/app_state_nummern.h"
 #include "providers/produktion_suche.h"
 #include "utils/berichte/cue_sheet_pdf.h"
@@ -14,6 +15,7 @@
 #include "views/dialoge/app_dialog.h"
 #include "views/cues/cue_nummern_fenster.h"
 #include "views/dialoge/hinweise.h"
+#include "views/felder/eingabe_wache.h"
 #include "views/stil/icons.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/stil/theme.h"
@@ -270,9 +272,13 @@ SceneTopBar::SceneTopBar(AppState& state, QWidget* parent) : QWidget(parent), st
     tf.setPointSize(18);
     tf.setBold(true);
     titel_->setFont(tf);
-    // Stored on every keystroke; the state saves and notifies at once.
-    connect(titel_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { state_.updateScene(sceneId_, t, std::nullopt); });
+    // Stored on every keystroke; the state saves and notifies at once, and what a merge
+    // changed under the typing meets each key.
+    eingabeVerfolgen(titel_);
+    connect(titel_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const EingabeUebernahme bearbeitung;
+        state_.updateScene(sceneId_, t, std::nullopt);
+    });
     erste->addWidget(titel_, 1);
     anzahl_ = new QLabel(this);
     anzahl_->setObjectName(QStringLiteral("szenen-anzahl"));
@@ -309,8 +315,11 @@ SceneTopBar::SceneTopBar(AppState& state, QWidget* parent) : QWidget(parent), st
     notiz_->setFixedHeight(std::max(32, kompaktesFeld(notiz_)));
     notiz_->addAction(alsQIcon(ic::edit_note, AppTheme::aktuell().textLeise, 18), QLineEdit::LeadingPosition);
 
-    connect(notiz_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { state_.updateScene(sceneId_, std::nullopt, t); });
+    eingabeVerfolgen(notiz_);
+    connect(notiz_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const EingabeUebernahme bearbeitung;
+        state_.updateScene(sceneId_, std::nullopt, t);
+    });
     spalte->addWidget(notiz_);
 }
 

@@ -488,6 +488,7 @@ void ProbenNotizKarte::startEdit() {
     editor_->setPlainText(text);
     if (!bearbeitet_) qApp->installEventFilter(this);
     bearbeitet_ = true;
+    lauf_.beginnen();
     neuLegen();
     editor_->setGeometry(lage().textRahmen.adjusted(-4, -4, 4, 4));
     editor_->show();
@@ -519,12 +520,19 @@ void ProbenNotizKarte::save() {
     editor_->hide();
     neuLegen();
     update();
-    if (speichern_) speichern_(id_, text, zeitBeimStart_.trimmed(), ms);
+    // The save may build the list anew without this card.
+    QPointer<ProbenNotizKarte> selbst(this);
+    if (speichern_) {
+        const EingabeUebernahme bearbeitung;
+        speichern_(id_, text, zeitBeimStart_.trimmed(), ms);
+    }
+    if (selbst) lauf_.beenden();
 }
 
 void ProbenNotizKarte::cancelEdit() {
     if (!bearbeitet_) return;
     bearbeitet_ = false;
+    lauf_.beenden();
     qApp->removeEventFilter(this);
     if (editor_) {
         editor_->setPlainText(d_.text);

@@ -10,6 +10,7 @@
 // Every change goes through an `AppState` operation; deleting and saving a text edit
 // go through the callbacks the list gives (they also tell the live session).
 
+#include "providers/geteilt/eingabe_lauf.h"
 #include "views/stil/icons.h"
 
 #include <QColor>
@@ -135,6 +136,9 @@ private:
     mutable QList<std::pair<int, int>> hoehen_;  // width -> height, for the layouts
     bool bearbeitet_ = false;
     QTextEdit* editor_ = nullptr;
+    // The edit's typing, from the editor shown to the note saved or the edit given up:
+    // what a merge changes in the note meanwhile meets the save.
+    EingabeLauf lauf_;
     QString zeitBeimStart_;
     int64_t msBeimStart_ = 0;
     std::pair<Teil, int> hover_{Teil::keiner, 0};

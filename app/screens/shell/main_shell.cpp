@@ -80,6 +80,31 @@ namespace {
 
 const QColor kBernstein{0xE0, 0xA0, 0x3A};
 
+// The action of a notice that takes what it names from a backup: `holen` puts it in
+// place and gives how many productions it took (none or fewer when it failed). The
+// result is told on a card `schluessel` with `ergebnis(n)`: a failure at once, a success
+// only once the productions are in the store (a failed write is told by the
+// save-failure notice).
+HinweisAktion ausSicherungHolenAktion(QWidget* seite, AppState& state, const QString& text, const QString& schluessel,
+                                      std::function<int()> holen, std::function<QString(int)> ergebnis) {
+    return HinweisAktion{text, std::nullopt, [selbst = QPointer<QWidget>(seite), &state, schluessel, holen, ergebnis] {
+                             const int n = holen();
+                             const auto zeigen = [selbst, schluessel](bool gut, const QString& t) {
+                                 HinweisHost* host = selbst ? HinweisHost::von(selbst) : nullptr;
+                                 if (!host) return;
+                                 Hinweis fertig;
+                                 fertig.schluessel = schluessel;
+                                 fertig.text = t;
+                                 fertig.farbe = gut ? hinweisGruen() : hinweisRot();
+                                 host->zeigen(fertig);
+                             };
+                             if (n <= 0) return zeigen(false, ergebnis(n));
+                             state.nachDemSpeichern([zeigen, ergebnis, n](bool gespeichert) {
+                                 if (gespeichert) zeigen(true, ergebnis(n));
+                             });
+                         }};
+}
+
 // The view-only banner: amber lock, title and explanation, on amber at 16 %.
 class SperrBanner : public QWidget {
 public:
@@ -1088,26 +1113,10 @@ void MainShell::anfragenAufnehmen() {
             h.text = AppStateSicherung::befundText(befund);
             h.farbe = hinweisRot();
             if (befund.sicherung)
-                h.aktion = HinweisAktion{AppStateSicherung::befundAktionText(), std::nullopt, [this, befund] {
-                                             const int n = AppStateSicherung::boxAusSicherungHolen(state_, befund);
-                                             const auto zeigen = [this](bool gut, const QString& text) {
-                                                 HinweisHost* host = HinweisHost::von(this);
-                                                 if (!host) return;
-                                                 Hinweis fertig;
-                                                 fertig.schluessel = QStringLiteral("box-befund-geholt");
-                                                 fertig.text = text;
-                                                 fertig.farbe = gut ? hinweisGruen() : hinweisRot();
-                                                 host->zeigen(fertig);
-                                             };
-                                             if (n <= 0) return zeigen(false, AppStateSicherung::befundGeholtText(n));
-                                             // Success only once the productions are in the store; a
-                                             // failed write is told by the save-failure notice.
-                                             QPointer<MainShell> selbst(this);
-                                             state_.nachDemSpeichern([selbst, zeigen, n](bool gespeichert) {
-                                                 if (selbst && gespeichert)
-                                                     zeigen(true, AppStateSicherung::befundGeholtText(n));
-                                             });
-                                         }};
+                h.aktion = ausSicherungHolenAktion(
+                    this, state_, AppStateSicherung::befundAktionText(), QStringLiteral("box-befund-geholt"),
+                    [this, befund] { return AppStateSicherung::boxAusSicherungHolen(state_, befund); },
+                    &AppStateSicherung::befundGeholtText);
             host->zeigen(h);
         });
     }
@@ -1326,25 +1335,10 @@ void MainShell::unlesbareShowsMelden(const QList<UnlesbareShow>& shows) {
         // An offer stays until it is taken or closed.
         h.dauerMs = 10 * 60 * 1000;
         h.schliessenKnopf = true;
-        h.aktion = HinweisAktion{AppStateSicherung::unlesbarAktionText(), std::nullopt, [this, shows] {
-                                     const int n = AppStateSicherung::unlesbareAusSicherungHolen(state_, shows);
-                                     const auto zeigen = [this](bool gut, const QString& text) {
-                                         HinweisHost* host = HinweisHost::von(this);
-                                         if (!host) return;
-                                         Hinweis fertig;
-                                         fertig.schluessel = QStringLiteral("unlesbare-shows-geholt");
-                                         fertig.text = text;
-                                         fertig.farbe = gut ? hinweisGruen() : hinweisRot();
-                                         host->zeigen(fertig);
-                                     };
-                                     if (n <= 0) return zeigen(false, AppStateSicherung::unlesbarGeholtText(n));
-                                     // Success only once the productions are in the store; a failed
-                                     // write is told by the save-failure notice.
-                                     QPointer<MainShell> selbst(this);
-                                     state_.nachDemSpeichern([selbst, zeigen, n](bool gespeichert) {
-                                         if (selbst && gespeichert) zeigen(true, AppStateSicherung::unlesbarGeholtText(n));
-                                     });
-                                 }};
+        h.aktion = ausSicherungHolenAktion(
+            this, state_, AppStateSicherung::unlesbarAktionText(), QStringLiteral("unlesbare-shows-geholt"),
+            [this, shows] { return AppStateSicherung::unlesbareAusSicherungHolen(state_, shows); },
+            &AppStateSicherung::unlesbarGeholtText);
     }
     host->zeigen(h);
 }

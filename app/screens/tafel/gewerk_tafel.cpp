@@ -12,10 +12,12 @@
 #include "models/grundbuehne.h"
 #include "models/production.h"
 #include "providers/app_state.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "providers/module/app_state_module_ops.h"
 #include "views/stil/icons.h"
 #include "utils/tafel/tafel_verbinder.h"
 #include "utils/tafel/tafel_zeichnen.h"
+#include "views/felder/eingabe_wache.h"
 #include "views/module/kosten_ansichten.h"
 
 #include <QApplication>
@@ -580,10 +582,13 @@ void GewerkTafel::editorAuffrischen() {
                                                        : l.waehle(QStringLiteral("Beschriftung"), QStringLiteral("Label"));
         editor_->setPlaceholderText(hinweis);
         editor_->installEventFilter(this);
+        eingabeVerfolgen(editor_);
         const QString id = e->id;
         connect(editor_, &QPlainTextEdit::textChanged, this, [this, id] {
             if (!editor_ || editorId_ != id) return;
             const QString text = editor_->toPlainText();
+            // Stored key by key; what a merge changed under the typing meets each key.
+            const EingabeUebernahme bearbeitung;
             AppStateTafelOps::tafelAendern(s_, id, [text](TafelElement& x) { x.text = text; });
         });
         editor_->show();

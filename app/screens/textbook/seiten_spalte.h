@@ -14,6 +14,7 @@
 
 #include "models/scene.h"
 #include "models/textbook.h"
+#include "providers/geteilt/eingabe_lauf.h"
 
 #include <QColor>
 #include <QHash>
@@ -253,6 +254,8 @@ private:
     QTimer* notizUhr_ = nullptr;
     QTimer* langDruck_ = nullptr;
     QPlainTextEdit* notizEditor_ = nullptr;
+    // The typing of the note being edited, from its editor shown to its last save.
+    EingabeLauf notizLauf_;
     QString editorNotiz_, editorProduktion_;
     // The margin note being dragged (its card or its arrow tip), as it stood at the start.
     std::optional<TextbookNote> zugNotiz_;

@@ -316,6 +316,7 @@ void SeitenSpalte::notizBearbeiten(const QString& notizId) {
     // Stored 600 ms after the last key, and at once when editing ends.
     connect(e, &QPlainTextEdit::textChanged, this, [this] { notizUhr_->start(); });
     notizEditor_ = e;
+    notizLauf_.beginnen();
     e->show();
     e->setFocus();
     e->moveCursor(QTextCursor::End);
@@ -324,12 +325,17 @@ void SeitenSpalte::notizBearbeiten(const QString& notizId) {
 
 void SeitenSpalte::notizMerken() {
     notizUhr_->stop();
-    if (notizEditor_) notizSchreiben(editorProduktion_, editorNotiz_, notizEditor_->toPlainText());
+    if (!notizEditor_) return;
+    // What was typed, stored a moment after the last key or as the edit ends: the edit
+    // of the field being applied.
+    const EingabeUebernahme bearbeitung;
+    notizSchreiben(editorProduktion_, editorNotiz_, notizEditor_->toPlainText());
 }
 
 void SeitenSpalte::notizFertig() {
     if (!notizEditor_) return;
     notizMerken();
+    notizLauf_.beenden();
     QPlainTextEdit* e = notizEditor_;
     notizEditor_ = nullptr;
     editorNotiz_.clear();

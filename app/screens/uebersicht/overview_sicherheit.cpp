@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "providers/gewerk/app_state_fixture_ops.h"
 #include "screens/uebersicht/overview_screen.h"
 #include "screens/uebersicht/uebersicht_teile.h"
@@ -18,6 +19,7 @@
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "views/anordnung/fliess_layout.h"
 #include "views/dialoge/hinweise.h"
+#include "views/felder/eingabe_wache.h"
 #include "views/cues/karten_chip.h"
 #include "views/knoepfe/knoepfe.h"
 #include "views/stil/theme.h"
@@ -196,8 +198,16 @@ _SicherheitsAngabenFenster::_SicherheitsAngabenFenster(QWidget* parent, AppState
       wahl_(bau.wahl) {
     setObjectName(QStringLiteral("sicherheit-angaben"));
     // Every change is kept at once; there is nothing to cancel.
-    connect(wer_, &QLineEdit::textChanged, this, [this] { _speichern(); });
-    connect(massnahmen_, &QPlainTextEdit::textChanged, this, [this] { _speichern(); });
+    eingabeVerfolgen(wer_);
+    eingabeVerfolgen(massnahmen_);
+    connect(wer_, &QLineEdit::textChanged, this, [this] {
+        const EingabeUebernahme bearbeitung;
+        _speichern();
+    });
+    connect(massnahmen_, &QPlainTextEdit::textChanged, this, [this] {
+        const EingabeUebernahme bearbeitung;
+        _speichern();
+    });
     *bau.fertigAktion = [self = QPointer<_SicherheitsAngabenFenster>(this)] {
         if (!self) return;
         self->_speichern();

@@ -44,8 +44,13 @@ void FarbFeld::setGespeichertVonAussen(const QString& gespeichert) {
 
 bool FarbFeld::faerbeAuswahl(std::optional<int64_t> farbe) {
     if (!m_ctrl.faerbeAuswahl(farbe)) return false;
-    emit bearbeitet(m_ctrl.gespeichert());
+    melden();
     return true;
+}
+
+void FarbFeld::melden() {
+    const EingabeUebernahme bearbeitung;
+    emit bearbeitet(m_ctrl.gespeichert());
 }
 
 void FarbFeld::textGeaendert() {
@@ -54,7 +59,7 @@ void FarbFeld::textGeaendert() {
     FarbWert w{toPlainText(), c.anchor(), c.position()};
     const QString vorher = m_ctrl.gespeichert();
     m_ctrl.setWert(w);
-    if (m_ctrl.gespeichert() != vorher) emit bearbeitet(m_ctrl.gespeichert());
+    if (m_ctrl.gespeichert() != vorher) melden();
 }
 
 void FarbFeld::auswahlGeaendert() {
@@ -111,8 +116,15 @@ void FarbFeld::keyPressEvent(QKeyEvent* e) {
 }
 
 void FarbFeld::focusInEvent(QFocusEvent* e) {
+    m_lauf.beginnen();
     QPlainTextEdit::focusInEvent(e);
     emit fokusBekommen();
+}
+
+void FarbFeld::focusOutEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusOutEvent(e);
+    if (window() && window()->focusWidget() == this) return;
+    m_lauf.beenden();
 }
 
 void FarbFeld::insertFromMimeData(const QMimeData* source) {

@@ -3,6 +3,7 @@
 // the plain text; a FarbTextController keeps the runs and they are drawn as extra
 // selections, so the document's own undo and redo stay pure text edits.
 
+#include "providers/geteilt/eingabe_lauf.h"
 #include "screens/uebertitel/farb_text_controller.h"
 
 #include <QPlainTextEdit>
@@ -41,14 +42,20 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void textGeaendert();
+    // Reports an edit of the stored text, as an edit of the field being applied.
+    void melden();
     void auswahlGeaendert();
     void zeichneBereiche();
 
     FarbTextController m_ctrl;
     bool m_setzt = false;
+    // The typing, from the focus to its leaving the field within the window: what a
+    // merge changes under it meets the field's next edit.
+    EingabeLauf m_lauf;
 };
 
 }  // namespace kulisso

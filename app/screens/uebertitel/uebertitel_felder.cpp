@@ -39,7 +39,7 @@ _EingabeFeld::_EingabeFeld(const QString& wert, const QStringList& vorschlaege, 
     feTextFarbeSetzen(this);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         angebotAuffrischen();
-        emit geaendert(t);
+        melden(t);
     });
     setVorschlaege(vorschlaege);
 }
@@ -73,7 +73,7 @@ void _EingabeFeld::setVorschlaege(const QStringList& vorschlaege) {
         connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& t) {
             setText(t);
             angebotAuffrischen();
-            emit geaendert(t);
+            melden(t);
         });
     }
     angebotAuffrischen();
@@ -94,9 +94,22 @@ void _EingabeFeld::angebotAuffrischen() {
     m_completer->complete(r);
 }
 
+void _EingabeFeld::melden(const QString& t) {
+    const EingabeUebernahme bearbeitung;
+    emit geaendert(t);
+}
+
 void _EingabeFeld::focusInEvent(QFocusEvent* e) {
+    m_lauf.beginnen();
     QLineEdit::focusInEvent(e);
     angebotAuffrischen();
+}
+
+void _EingabeFeld::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // A window in the background or the suggestions' list open: the typing goes on.
+    if (window() && window()->focusWidget() == this) return;
+    m_lauf.beenden();
 }
 
 void _EingabeFeld::setWert(const QString& wert) {
@@ -131,9 +144,21 @@ void _InlineName::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+void _InlineName::focusInEvent(QFocusEvent* e) {
+    m_lauf.beginnen();
+    QLineEdit::focusInEvent(e);
+}
+
 void _InlineName::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (utTrim(text()) != m_name) emit umbenennen(text());
+    // The rename may build the list anew without this field.
+    QPointer<_InlineName> selbst(this);
+    if (utTrim(text()) != m_name) {
+        const EingabeUebernahme bearbeitung;
+        emit umbenennen(text());
+    }
+    if (!selbst || (window() && window()->focusWidget() == this)) return;
+    m_lauf.beenden();
 }
 
 // ---- Dialogs -----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // inline name editor of a role, and the one-line text and position dialogs. Every field
 // takes a value from outside only while it has no keyboard focus.
 
+#include "providers/geteilt/eingabe_lauf.h"
 #include "views/text/umbruch_label.h"
 
 #include <QDialog>
@@ -41,10 +42,14 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void angebotAuffrischen();
+    // Reports a change, as an edit of the field being applied.
+    void melden(const QString& t);
 
+    EingabeLauf m_lauf;
     QStringList m_vorschlaege;
     QCompleter* m_completer = nullptr;
     QStringListModel* m_modell = nullptr;
@@ -64,10 +69,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
     QString m_name;
+    EingabeLauf m_lauf;
 };
 
 // Asks for one line of text. Closes with the text as typed, or with nothing.

@@ -614,7 +614,10 @@ void SyncService::_handleServerMessage(QWebSocket* v, const QString& text, const
             const auto it = m.find("prod");
             if (it != m.end() && it->is_object()) {
                 _produktionsGast = v;
-                if (onProduction) onProduction(*it);
+                QString von;
+                for (const SyncUser& u : _users)
+                    if (u.id == absender) von = u.name;
+                if (onProduction) onProduction(*it, von);
             }
         } else if (*typ == u"active_cue") {
             // Its sender's claim that is still waiting for its turn came first.

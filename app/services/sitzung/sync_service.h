@@ -235,7 +235,9 @@ public:
 
     // ---- Callbacks into the application -----------------------------------------------
 
-    std::function<void(const Json&)> onProduction;
+    // A production arrived, with the participant name of the one who sent it (a guest's
+    // at the host, the host's at a guest; empty when the session does not know it).
+    std::function<void(const Json& prod, const QString& von)> onProduction;
     std::function<void()> onGuestJoined;
     std::function<std::optional<QList<RehearsalNote>>()> getNotes;
     std::function<void(const QString& sceneId, const QString& cueId, const QString& label)> onActiveCue;

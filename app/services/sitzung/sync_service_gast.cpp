@@ -220,7 +220,7 @@ void SyncService::_handleClientMessage(QWebSocket* v, const Json& m) {
                 _sendeMedien(_hostSocket, sitzung_feld::text(m, "name").value_or(QString()));
         } else if (typ == u"prod_sync") {
             const auto it = m.find("prod");
-            if (it != m.end() && it->is_object() && onProduction) onProduction(*it);
+            if (it != m.end() && it->is_object() && onProduction) onProduction(*it, gastgeberName().value_or(QString()));
         } else if (typ == u"clock") {
             if (!fahren) _uhrAnnehmen(m);
         } else if (typ == u"active_cue") {

@@ -85,6 +85,10 @@ void ubEntfernen(const QString& p, FileSystem& fs) {
 
 QString ubRelativ(const UbProtokoll& p, const QString& pfad) { return QDir(p.wurzel).relativeFilePath(pfad); }
 
+// The root as the start of the paths inside it: with one "/" at its end, the file
+// system's root ("/") as it is.
+QString ubUnter(const QString& wurzel) { return wurzel.endsWith(QLatin1Char('/')) ? wurzel : wurzel + QLatin1Char('/'); }
+
 // A path of a record: relative, clean and inside the root.
 std::optional<QString> ubAbsolut(const QString& wurzel, const Json& wert) {
     if (!wert.is_string()) return std::nullopt;
@@ -92,7 +96,7 @@ std::optional<QString> ubAbsolut(const QString& wurzel, const Json& wert) {
     if (rel.isEmpty() || QDir::isAbsolutePath(rel) || QDir::cleanPath(rel) != rel || rel == u".." ||
         rel.startsWith(QStringLiteral("../")))
         return std::nullopt;
-    return wurzel + QLatin1Char('/') + rel;
+    return ubUnter(wurzel) + rel;
 }
 
 QByteArray ubText(const UbProtokoll& p) {
@@ -332,7 +336,7 @@ void Umbenennungen::ordner(const QString& pfad) { d->p.ordner << QDir::cleanPath
 void Umbenennungen::rest(const QString& pfad) { d->p.reste << QDir::cleanPath(pfad); }
 
 void Umbenennungen::anmelden() {
-    const QString wurzel = d->p.wurzel + QLatin1Char('/');
+    const QString wurzel = ubUnter(d->p.wurzel);
     const auto innen = [&](const QString& pfad) { return pfad.startsWith(wurzel); };
     for (const UbSchritt& s : std::as_const(d->p.schritte))
         if (!innen(s.neu) || !innen(s.ziel) || (!s.alt.isEmpty() && !innen(s.alt)))

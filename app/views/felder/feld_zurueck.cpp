@@ -1,5 +1,7 @@
 #include "views/felder/feld_zurueck.h"
 
+#include "providers/geteilt/eingabe_lauf.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -102,6 +104,9 @@ protected:
                     // Enter committed the last edit and nothing was typed since.
                     beginnen(f);
                 } else if (zurueckText(f) != anfang_) {
+                    // An edit of the field like a typed key: a field that stores as it is
+                    // typed stores the old text as its commit.
+                    const EingabeUebernahme bearbeitung;
                     zurueckSetzen(f, anfang_);
                 }
                 getippt_ = false;

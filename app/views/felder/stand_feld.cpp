@@ -1,6 +1,10 @@
 #include "views/felder/stand_feld.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 
 #include <utility>
 
@@ -10,6 +14,21 @@ namespace {
 bool istFokusDesFensters(const QWidget* w) {
     const QWidget* f = w->window();
     return f && f->focusWidget() == w;
+}
+
+bool standEnter(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int k = static_cast<const QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+// The menu's edits (paste, delete, undo) are edits of the field too: it is shown
+// while the field handles the request, not after.
+void standMenue(QMenu* menu, const QPoint& wo) {
+    if (!menu) return;
+    QPointer<QMenu> m(menu);
+    menu->exec(wo);
+    delete m.data();
 }
 }  // namespace
 
@@ -47,14 +66,36 @@ void StandFeld::setStand(const QString& wert) {
     }
 }
 
+void StandFeld::standGenommen() { lauf_.standGenommen(); }
+
+bool StandFeld::event(QEvent* e) {
+    const EingabeUebernahme bearbeitung;
+    // Nothing typed since the typing began (or the state last took the text), and
+    // another value arrived: it is shown before the leaving or Enter commits.
+    if ((e->type() == QEvent::FocusOut || standEnter(e)) && text() == beginn_ && stand_ != beginn_) {
+        setText(stand_);
+        beginn_ = stand_;
+        standGenommen();
+    }
+    return QLineEdit::event(e);
+}
+
+void StandFeld::focusInEvent(QFocusEvent* e) {
+    lauf_.beginnen();
+    QLineEdit::focusInEvent(e);
+}
+
 void StandFeld::focusOutEvent(QFocusEvent* e) {
     // The base class ends the edit first (editingFinished); a commit made there has
     // already set the new state through `setStand`.
     QLineEdit::focusOutEvent(e);
     if (wirdBearbeitet()) return;
+    lauf_.beenden();
     beginn_ = stand_;
     if (text() != stand_) setText(stand_);
 }
+
+void StandFeld::contextMenuEvent(QContextMenuEvent* e) { standMenue(createStandardContextMenu(), e->globalPos()); }
 
 StandTextFeld::StandTextFeld(QWidget* parent) : QPlainTextEdit(parent) {}
 
@@ -70,11 +111,37 @@ void StandTextFeld::setStand(const QString& wert) {
     }
 }
 
+bool StandTextFeld::event(QEvent* e) {
+    const EingabeUebernahme bearbeitung;
+    if (e->type() == QEvent::FocusOut && toPlainText() == beginn_ && stand_ != beginn_) {
+        setPlainText(stand_);
+        beginn_ = stand_;
+        lauf_.standGenommen();
+    }
+    return QPlainTextEdit::event(e);
+}
+
+// The mouse's edits (a drop, a paste with the middle button) reach the viewport.
+bool StandTextFeld::viewportEvent(QEvent* e) {
+    const EingabeUebernahme bearbeitung;
+    return QPlainTextEdit::viewportEvent(e);
+}
+
+void StandTextFeld::focusInEvent(QFocusEvent* e) {
+    lauf_.beginnen();
+    QPlainTextEdit::focusInEvent(e);
+}
+
 void StandTextFeld::focusOutEvent(QFocusEvent* e) {
     QPlainTextEdit::focusOutEvent(e);
     if (wirdBearbeitet()) return;
+    lauf_.beenden();
     beginn_ = stand_;
     if (toPlainText() != stand_) setPlainText(stand_);
+}
+
+void StandTextFeld::contextMenuEvent(QContextMenuEvent* e) {
+    standMenue(createStandardContextMenu(e->pos()), e->globalPos());
 }
 
 }  // namespace kulisso

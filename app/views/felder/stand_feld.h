@@ -8,9 +8,20 @@
 // or the last one the state took from this field. A value that arrives from elsewhere
 // while the user types (another computer's, through a merge) leaves it, so the commit
 // can tell a change made under the typing from its own.
+//
+// The fields tell the state of their typing (`eingabe_lauf.h`): it begins with the
+// focus, ends when the focus goes elsewhere in the window, and every event the field
+// handles is an edit of it being applied, so whatever its commit saves meets what a
+// merge changed under the typing. A value that arrived while nothing was typed since
+// (the field still shows `beginn`) is shown before the typing ends or Enter commits:
+// the arrived value stands and the field commits nothing over it.
+
+#include "providers/geteilt/eingabe_lauf.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <functional>
 
 namespace kulisso {
 
@@ -34,7 +45,12 @@ public:
     void setBeimBeenden(Beenden f);
 
 protected:
+    bool event(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    // The field shows the state's value now, over its typing: the typing builds on it.
+    void standGenommen();
 
 private:
     void beendet();
@@ -43,6 +59,7 @@ private:
     QString beginn_;
     Beenden beimBeenden_;
     bool uebernommen_ = false;
+    EingabeLauf lauf_;
 };
 
 class StandTextFeld : public QPlainTextEdit {
@@ -55,11 +72,16 @@ public:
     bool wirdBearbeitet() const;
 
 protected:
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     QString stand_;
     QString beginn_;
+    EingabeLauf lauf_;
 };
 
 }  // namespace kulisso

@@ -31,6 +31,7 @@ void ZahlenFeld::zeigen(std::optional<double> wert) {
         const bool ganz = hasSelectedText() && selectedText() == text();
         setText(neu);
         if (ganz) selectAll();
+        standGenommen();
     }
     setStand(neu);
 }

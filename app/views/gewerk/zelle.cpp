@@ -94,7 +94,8 @@ struct _Cell::Satz {
 };
 
 _Cell::_Cell(const QString& zellText, Melden onChanged, Optionen optionen, QWidget* parent)
-    : QWidget(parent), onChanged_(std::move(onChanged)), optionen_(std::move(optionen)), stand_(zellText), text_(zellText) {
+    : QWidget(parent), onChanged_(std::move(onChanged)), optionen_(std::move(optionen)), stand_(zellText), beginn_(zellText),
+      text_(zellText) {
     setAttribute(Qt::WA_Hover);
     // Only a cell with a prefix needs a layout; a plain one places its field itself
     // (`resizeEvent`), which saves a layout and its events in every cell of a list.
@@ -223,18 +224,40 @@ void _Cell::setPlatzhalter(const QString& platzhalter) {
 }
 
 void _Cell::getippt() {
-    if (optionen_.beimVerlassen) return;
+    getipptImLauf_ = true;
+    if (optionen_.beimVerlassen) {
+        ungemeldet_ = true;
+        return;
+    }
     editiert_ = true;
-    if (onChanged_) onChanged_(text());
+    melden(text());
+}
+
+void _Cell::melden(const QString& t) {
+    if (!onChanged_) return;
+    const EingabeUebernahme bearbeitung;
+    onChanged_(t);
+}
+
+void _Cell::standGenommen() {
+    if (hatFokus()) lauf_.standGenommen();
 }
 
 void _Cell::_uebernehmen() {
     const QString t = text();
+    // Nothing typed since the typing began (or the list last answered it), and another
+    // value arrived: it stands, and the cell commits nothing over it.
+    if (t == beginn_ && stand_ != beginn_) {
+        standZeigen();
+        standGenommen();
+        return;
+    }
+    ungemeldet_ = false;
     // The same text twice (the window closed, then the quit) is one report.
     if (t == stand_ || (gemeldet_ && *gemeldet_ == t)) return;
     gemeldet_ = t;
     editiert_ = true;
-    if (onChanged_) onChanged_(t);
+    melden(t);
 }
 
 void _Cell::setZellText(const QString& zellText) {
@@ -243,13 +266,30 @@ void _Cell::setZellText(const QString& zellText) {
     if (zellText == stand_) return;
     stand_ = zellText;
     // The answer to the user's own typing: text, cursor and selection stay.
-    if (warEditiert && hatFokus()) return;
+    if (warEditiert && hatFokus()) {
+        beginn_ = zellText;
+        return;
+    }
+    // Typed here and not reported yet (commit-on-leave): the typing stays too.
+    if (ungemeldet_ && hatFokus()) return;
+    // Another computer's value, through a merge, under a typing that typed here: the
+    // typing stays, and its next report meets the value (the state keeps it if the two
+    // differ).
+    if (getipptImLauf_ && hatFokus() && eingabeMergeWirdEingesetzt()) {
+        ueberholt_ = true;
+        return;
+    }
+    beginn_ = zellText;
     if (text() == zellText) return;
     textSetzen(zellText);
+    standGenommen();
 }
 
 void _Cell::standZeigen() {
     editiert_ = false;
+    ungemeldet_ = false;
+    ueberholt_ = false;
+    beginn_ = stand_;
     if (text() != stand_) textSetzen(stand_);
 }
 
@@ -361,6 +401,11 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
         switch (e->type()) {
         case QEvent::FocusIn:
             if (zeile_ && o == zeile_ && verlassenBei_ >= 0) zeile_->setCursorPosition(std::exchange(verlassenBei_, -1));
+            // Coming back from another window or a popup, the typing goes on.
+            if (!lauf_.laeuft()) {
+                lauf_.beginnen();
+                getipptImLauf_ = false;
+            }
             update();
             break;
         case QEvent::FocusOut: {
@@ -370,6 +415,13 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
             const auto grund = static_cast<QFocusEvent*>(e)->reason();
             if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason) break;
             if (optionen_.beimVerlassen) _uebernehmen();
+            // A typing kept over a merge's value and left without a report: the value
+            // the list gave stands.
+            if (ueberholt_ && text() != stand_) standZeigen();
+            ungemeldet_ = false;
+            ueberholt_ = false;
+            getipptImLauf_ = false;
+            lauf_.beenden();
             // Left, the field shows its text from the start again, as it does before it
             // is edited; the cursor comes back where it was when the field is entered
             // again without a click (a click places it, Tab selects the text).

@@ -8,13 +8,21 @@
 // the state's value (`setZellText`). Unlike `StandFeld`, a value that comes from
 // elsewhere (undo, an import, another view of the same value) replaces the text even
 // while the cell has the focus, as long as the user has not typed since the last
-// rebuild; a value that answers the user's own typing leaves the text, the cursor and
-// the selection alone. The text is never rebuilt from scratch, so nothing typed is lost.
+// rebuild (in commit-on-leave mode: since the last report); a value that answers the
+// user's own typing leaves the text, the cursor and the selection alone. The text is
+// never rebuilt from scratch, so nothing typed is lost.
+//
+// Like `StandFeld`, the cell tells the state of its typing (`eingabe_lauf.h`): its
+// reports are edits being applied, so what they save meets what a merge changed under
+// the typing; a value taken over the typing, and one that arrived while nothing was
+// typed before the cell is left, stand.
 //
 // A one-line cell without a prefix paints its text itself, as its field would, and makes
 // the field only when it is needed: when the cell takes the focus (Tab, a click, a
 // drop), or when code asks for `zeile()` or `editor()`. A list shows dozens of cells and
 // the user edits one at a time, so most cells never carry a field.
+
+#include "providers/geteilt/eingabe_lauf.h"
 
 #include <QFont>
 #include <QString>
@@ -115,9 +123,21 @@ private:
     // Hands a mouse event that reached the cell to its field, made for it if need be.
     void anFeld(QMouseEvent* e);
 
+    // Reports the text, as an edit being applied.
+    void melden(const QString& t);
+    // The cell shows the list's value now: a typing under way builds on it.
+    void standGenommen();
+
     Melden onChanged_;
     Optionen optionen_;
     QString stand_;
+    // The value the typing builds on: the one shown when it began, or the last the
+    // list gave in answer to it.
+    QString beginn_;
+    EingabeLauf lauf_;
+    bool ungemeldet_ = false;  // commit-on-leave: typed since the last report
+    bool getipptImLauf_ = false;  // typed since the typing began
+    bool ueberholt_ = false;      // kept its typing over a merge's value
     // In commit-on-leave mode: the text last reported, until the list builds the cell again.
     std::optional<QString> gemeldet_;
     bool editiert_ = false;

@@ -2,9 +2,11 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/geteilt/eingabe_lauf.h"
 #include "providers/termine/app_state_schedule_ops.h"
 #include "views/listen/id_liste.h"
 #include "views/knoepfe/knoepfe.h"
+#include "views/felder/eingabe_wache.h"
 #include "views/stil/theme.h"
 
 #include <QHBoxLayout>
@@ -67,7 +69,9 @@ TypZeile::TypZeile(AppState& state, const QString& id, QWidget* parent) : QWidge
     feld_ = new QLineEdit;
     feld_->setFrame(false);
     feld_->setObjectName(QStringLiteral("termintyp-name"));
+    eingabeVerfolgen(feld_);
     connect(feld_, &QLineEdit::textEdited, this, [s, id](const QString& text) {
+        const EingabeUebernahme bearbeitung;
         // A blank name is not stored; the type keeps its last one.
         const QString name = text.trimmed();
         if (!name.isEmpty()) AppStateScheduleOps::updateScheduleType(*s, id, name, std::nullopt);

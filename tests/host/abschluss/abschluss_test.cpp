@@ -70,16 +70,8 @@ void laufBeenden(QProcess& kind, const std::string& fall, Weg weg,
     QDir().mkpath(material);
     ASSERT_NO_FATAL_FAILURE(materialMachen(fall, material));
 
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment umgebung = test::programmUmgebung(zuhause.path());
     umgebung.insert("KULISSO_DATEN", daten);
-    umgebung.insert("HOME", zuhause.path());
-    umgebung.insert("XDG_CONFIG_HOME", zuhause.filePath("config"));
-    umgebung.insert("XDG_DATA_HOME", zuhause.filePath("data"));
-    umgebung.insert("XDG_CACHE_HOME", zuhause.filePath("cache"));
-    umgebung.insert("XDG_RUNTIME_DIR", zuhause.filePath("laufzeit"));
-    QDir().mkpath(zuhause.filePath("laufzeit"));
-    QFile::setPermissions(zuhause.filePath("laufzeit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (vorbereiten) vorbereiten(umgebung, material);
     kind.setProcessEnvironment(umgebung);
     kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);

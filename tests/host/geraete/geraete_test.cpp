@@ -4,6 +4,10 @@
 // book, in the Show tab or in the libretto import. A client that activates on such a server
 // has libjack lock the whole process's memory, after which Qt Pdf traps on the first page
 // it draws. Each run must get through and end with exit code 0, its memory never locked.
+// A machine that refuses realtime scheduling or the lock of a whole process's memory (a
+// container, commonly) can show none of it: the test says so and is reported as skipped
+// (CMakeLists.txt). Which mlockall the program binds is checked on any machine
+// (Speichersperre in tests/host).
 
 #include "gemeinsam/libretto_pdf.h"
 #include "gemeinsam/warten.h"
@@ -22,8 +26,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+
+#include <linux/capability.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -56,6 +68,36 @@ bool echtzeitServer(const QString& name) {
     return echtzeit;
 }
 
+// Why this machine cannot show the lock, if it cannot: libjack locks a process's memory
+// only on a server with realtime scheduling, which jackd refuses to run without the right
+// to it, and the kernel lets a whole process lock itself only with CAP_IPC_LOCK or no
+// bound on locked memory.
+std::optional<std::string> maschinenGrenze() {
+    // A thread as jackd makes its own.
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setinheritsched(&attr, PTHREAD_EXPLICIT_SCHED);
+    pthread_attr_setschedpolicy(&attr, SCHED_FIFO);
+    sched_param prio{};
+    prio.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_attr_setschedparam(&attr, &prio);
+    pthread_t faden;
+    const int r = pthread_create(&faden, &attr, [](void*) -> void* { return nullptr; }, nullptr);
+    pthread_attr_destroy(&attr);
+    if (r != 0) return "realtime scheduling is refused (" + std::string(std::strerror(r)) + ")";
+    pthread_join(faden, nullptr);
+
+    rlimit grenze{};
+    if (getrlimit(RLIMIT_MEMLOCK, &grenze) == 0 && grenze.rlim_cur == RLIM_INFINITY) return std::nullopt;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& zeile : status.readAll().split('\n'))
+            if (zeile.startsWith("CapEff:") && (zeile.mid(7).trimmed().toULongLong(nullptr, 16) >> CAP_IPC_LOCK) & 1)
+                return std::nullopt;
+    return "locking a whole process's memory is refused (no CAP_IPC_LOCK, locked memory bounded to " +
+           std::to_string(grenze.rlim_cur / 1024) + " kB)";
+}
+
 class Geraete : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { qtStarten(); }
@@ -63,6 +105,10 @@ protected:
 
 TEST_F(Geraete, PdfOeffnetSichNachJedemGeraetAufEinemEchtzeitServer) {
     ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
+    if (const std::optional<std::string> grenze = maschinenGrenze())
+        GTEST_SKIP() << "machine limit: " << *grenze
+                     << ": libjack's lock of the whole memory cannot happen on this machine, so the program's "
+                        "refusal of it cannot be shown here.";
     // The test's own server first: its ports' helpers start it, and name it the default.
     ASSERT_TRUE(EigenerJackServer::laeuft()) << EigenerJackServer::protokoll();
     const QString serverName = QStringLiteral("kulisso-echtzeit-%1").arg(QCoreApplication::applicationPid());
@@ -122,16 +168,8 @@ TEST_F(Geraete, PdfOeffnetSichNachJedemGeraetAufEinemEchtzeitServer) {
             QSettings s(zuhause.filePath("config/Kulisso/Kulisso.conf"), QSettings::IniFormat);
             s.setValue("onboarding_seen_v1", true);
         }
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcessEnvironment umgebung = programmUmgebung(zuhause.path());
         umgebung.insert("KULISSO_DATEN", daten);
-        umgebung.insert("HOME", zuhause.path());
-        umgebung.insert("XDG_CONFIG_HOME", zuhause.filePath("config"));
-        umgebung.insert("XDG_DATA_HOME", zuhause.filePath("data"));
-        umgebung.insert("XDG_CACHE_HOME", zuhause.filePath("cache"));
-        umgebung.insert("XDG_RUNTIME_DIR", zuhause.filePath("laufzeit"));
-        QDir().mkpath(zuhause.filePath("laufzeit"));
-        QFile::setPermissions(zuhause.filePath("laufzeit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         umgebung.insert("JACK_DEFAULT_SERVER", serverName);
         QProcess kind;
         kind.setProcessEnvironment(umgebung);

@@ -472,6 +472,11 @@ TEST_F(SitzungState, GleicherTitelAufBeidenSeitenIstEinKonflikt) {
         EXPECT_TRUE(notiz.contains(QStringLiteral("Cue 1"))) << notiz.toStdString();
         EXPECT_TRUE(notiz.contains(QStringLiteral("Gilt jetzt: „") + gilt + u'“')) << notiz.toStdString();
         EXPECT_TRUE(notiz.contains(QStringLiteral("Überschrieben: „") + anderer + u'“')) << notiz.toStdString();
+        // The other side by its name in the session: the guest's at the host, the host's
+        // at the guest.
+        EXPECT_TRUE(notiz.contains(QStringLiteral("(Gast „Licht“)")) || notiz.contains(QStringLiteral("(Gastgeber „Regie“)")))
+            << notiz.toStdString();
+        EXPECT_FALSE(notiz.contains(QStringLiteral("anderer Rechner"))) << notiz.toStdString();
         for (const Rechner* r : {&h, &g}) {
             ASSERT_FALSE(r->state->konfliktHinweise().isEmpty());
             EXPECT_EQ(r->state->konfliktHinweise().first(), notiz);

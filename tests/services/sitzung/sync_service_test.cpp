@@ -681,7 +681,7 @@ TEST_F(SitzungMedien, HostFragtDieGaesteNacheinander) {
     m_host->onMediaReceived = [&](const QString&, const QByteArray& x) { erhalten = x; };
     // A sent the production last: it is asked first, answers it lacks the file, then B.
     bool produktion = false;
-    m_host->onProduction = [&](const Json&) { produktion = true; };
+    m_host->onProduction = [&](const Json&, const QString&) { produktion = true; };
     a.sendProduction(Json{{"id", "p"}});
     ASSERT_TRUE(warteBis([&] { return produktion; }));
     m_host->requestMedia(QStringLiteral("foto.jpg"));

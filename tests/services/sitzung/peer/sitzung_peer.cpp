@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
     sitzungVerdrahten(dienst, state);
     int empfangen = 0;
     const auto weiter = dienst.onProduction;
-    dienst.onProduction = [&](const Json& j) {
+    dienst.onProduction = [&](const Json& j, const QString& von) {
         ++empfangen;
-        weiter(j);
+        weiter(j, von);
     };
     // No credential store here: a session's code is kept nowhere.
     SitzungMerken merken(state.supportDir + QStringLiteral("/kulisso/live_sitzung.json"), nullptr);
