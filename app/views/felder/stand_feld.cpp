@@ -47,7 +47,7 @@ void StandFeld::setBeimBeenden(Beenden f) {
 }
 
 void StandFeld::beendet() {
-    if (!beimBeenden_ || text() == stand_) return;
+    if (!beimBeenden_ || wieStand(text())) return;
     uebernommen_ = true;
     const Beenden f = beimBeenden_;  // the call may rebuild the view that owns the field
     f(text());

@@ -45,6 +45,10 @@ public:
     void setBeimBeenden(Beenden f);
 
 protected:
+    // Whether an ended edit's text stands for the state's value (then nothing is passed).
+    virtual bool wieStand(const QString& text) const { return text == stand_; }
+    // Enter passed the text on and nothing was typed since: the next value replaces it.
+    bool uebernommen() const { return uebernommen_; }
     bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;

@@ -253,16 +253,13 @@ void _Cell::_uebernehmen() {
         return;
     }
     ungemeldet_ = false;
-    // The same text twice (the window closed, then the quit) is one report.
-    if (t == stand_ || (gemeldet_ && *gemeldet_ == t)) return;
-    gemeldet_ = t;
+    if (t == stand_) return;
     editiert_ = true;
     melden(t);
 }
 
 void _Cell::setZellText(const QString& zellText) {
     const bool warEditiert = std::exchange(editiert_, false);
-    gemeldet_.reset();
     if (zellText == stand_) return;
     stand_ = zellText;
     // The answer to the user's own typing: text, cursor and selection stay.

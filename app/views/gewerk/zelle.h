@@ -138,8 +138,6 @@ private:
     bool ungemeldet_ = false;  // commit-on-leave: typed since the last report
     bool getipptImLauf_ = false;  // typed since the typing began
     bool ueberholt_ = false;      // kept its typing over a merge's value
-    // In commit-on-leave mode: the text last reported, until the list builds the cell again.
-    std::optional<QString> gemeldet_;
     bool editiert_ = false;
     bool setzt_ = false;
     bool autofocusErledigt_ = false;
