@@ -199,10 +199,8 @@ public:
         }, {}, abhPlatz);
         al->addWidget(abh_);
         z->addWidget(abhPlatz);
-        // The height and the load are figures, stored when their edit ends: "1" on the
-        // way to "120 kg" would weigh the bar at one kilogram.
         hoehe_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.height = t}); },
-                           {.beimVerlassen = true}, this);
+                           {}, this);
         z->addWidget(hoehe_);
         // The load and, beside it, the kilograms it was read as.
         auto* lastPlatz = lastPlatz_ = new QWidget(this);
@@ -211,7 +209,7 @@ public:
         ll->setSpacing(4);
         last_ = new _Cell({}, [this](const QString& t) {
             AppStateMediaListOps::updateRigItem(s_, id_, {.load = t, .lastSprache = AppLocalizations::of(this).localeName()});
-        }, {.beimVerlassen = true}, lastPlatz);
+        }, {}, lastPlatz);
         // The field gives way to the reading: a narrow column cuts the typed text, which
         // the field scrolls, not the figure it was read as.
         last_->setSizePolicy(QSizePolicy::Ignored, last_->sizePolicy().verticalPolicy());

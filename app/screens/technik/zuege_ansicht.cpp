@@ -511,11 +511,9 @@ void _TechnikInspektor::teilEditor(const QString& teilId, const QString& zugId, 
         t->setFont(schrift(10.5, QFont::Bold));
         (in ? in : spalte_)->addWidget(t);
     };
-    // A figure (a height, a load) is stored when its edit ends: "1" on the way to
-    // "120 kg" would weigh the bar at one kilogram.
     auto feld = [&](const QString& schluessel, const QString& wert, const QString& hinweis,
-                    std::function<void(const QString&)> aendern, bool zahl = false) {
-        auto* c = new _Cell(wert, std::move(aendern), {.platzhalter = hinweis, .beimVerlassen = zahl});
+                    std::function<void(const QString&)> aendern) {
+        auto* c = new _Cell(wert, std::move(aendern), {.platzhalter = hinweis});
         c->setObjectName(schluessel);
         return c;
     };
@@ -531,15 +529,13 @@ void _TechnikInspektor::teilEditor(const QString& teilId, const QString& zugId, 
     auto* rechts = new QVBoxLayout;
     feldLabel(l.waehle(QStringLiteral("HÖHE / TRIMM"), QStringLiteral("HEIGHT / TRIM")), links);
     links->addWidget(feld(QStringLiteral("ti-hoehe"), r->height, zahlFestSchreiben(7.2, l, 2) + QStringLiteral(" m"),
-                          [this, teilId](const QString& t) { AppStateMediaListOps::updateRigItem(s_, teilId, {.height = t}); },
-                          true));
+                          [this, teilId](const QString& t) { AppStateMediaListOps::updateRigItem(s_, teilId, {.height = t}); }));
     feldLabel(l.waehle(QStringLiteral("LAST"), QStringLiteral("WEIGHT")), rechts);
     rechts->addWidget(feld(QStringLiteral("ti-last-feld"), r->load, QStringLiteral("120 kg"),
                            [this, teilId](const QString& t) {
                                AppStateMediaListOps::updateRigItem(
                                    s_, teilId, {.load = t, .lastSprache = AppLocalizations::of(this).localeName()});
-                           },
-                           true));
+                           }));
     // What the load was read as, under its field.
     auto* gelesen = new ThemaLabel(lastGelesenText(l, *r), 0xFF5C5B56, 0xFF888780);
     gelesen->setObjectName(QStringLiteral("ti-last-gelesen"));
