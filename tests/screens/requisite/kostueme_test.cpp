@@ -260,8 +260,11 @@ TEST_F(KostuemTest, PlotWaehltUndPanelSchreibtInDenGezeigtenUmzug) {
     // A later change before the same scene is the one shown; the panel writes there.
     prod().umzuege << umzug("spaeter", "ra", "s4");
     state->notifyListeners();
+    // Its time field shows its own time (none), not the one typed into the change before.
+    ASSERT_EQ(finde<_Cell>("umzug-angabe-noetig")->text(), "");
     tippen(finde<_Cell>("umzug-angabe-kostuem")->editor(), "Mantel");
     EXPECT_EQ(u("spaeter")->kostuem, "Mantel");
+    EXPECT_EQ(u("spaeter")->noetig, std::nullopt);
     EXPECT_EQ(prod().umzuege[0].kostuem, "");
     // "Von" writes the costume of the block before.
     tippen(finde<_Cell>("umzug-angabe-von")->editor(), "Kleid");
