@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -89,7 +90,30 @@ TEST(EingabeBeenden, EinFensterDasSichSchliesstBeendetDieEingabeSeinerZelle) {
     QTest::keyClicks(zeile, QStringLiteral("1:30"));
     EXPECT_TRUE(gemeldet.isEmpty());
     f.w->close();
+    ASSERT_TRUE(warteBis([&] { return !gemeldet.isEmpty(); }));
     EXPECT_EQ(gemeldet, QStringList{"1:30"});
+}
+
+// A window deleted with the caret in a cell: the cell goes with it and reports nothing
+// (its list may already be gone).
+TEST(EingabeBeenden, EinFensterDasGeloeschtWirdMeldetNichts) {
+    auto gemeldet = std::make_shared<QStringList>();
+    QPointer<_Cell> zelle;
+    {
+        Fenster f({0, 0});
+        zelle = new _Cell(QStringLiteral("3"), [gemeldet](const QString& t) { *gemeldet << t; }, {.beimVerlassen = true},
+                          f.w.get());
+        f.w->layout()->addWidget(zelle);
+        f.zeigen();
+        zelle->editor()->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(zelle->hatFokus());
+        zelle->zeile()->selectAll();
+        QTest::keyClicks(zelle->zeile(), QStringLiteral("4"));
+    }
+    EXPECT_TRUE(zelle.isNull());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gemeldet->isEmpty());
 }
 
 }  // namespace
