@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -328,8 +329,12 @@ protected:
         ASSERT_TRUE(nas_.isValid() && zweiter_.isValid());
     }
     void TearDown() override {
+        // A dialog deleted takes its own top-level children (a popup, a completer) with it:
+        // the list is held by guards.
+        QList<QPointer<QDialog>> dialoge;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w)) delete d;
+            if (auto* d = qobject_cast<QDialog*>(w)) dialoge << d;
+        for (const QPointer<QDialog>& d : dialoge) delete d.data();
         fenster_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (auto* s : {&d_, &c_})
