@@ -22,13 +22,21 @@ int programmLaufen(const QStringList& argumente, InstanzWache& wache,
     QObject::connect(&wache, &InstanzWache::urlsErhalten, &delegat, &AppDelegate::oeffneUrls);
 
     MainWindow fenster(DateiOeffner::shared());
-    fenster.show();
     // The media library is opened beside the start, not when the first player is made.
     mpvBibliothekVorladen();
 
     // The files named on our own command line are the application's to queue.
     KulissoHost host{argumente, fenster.appBote(), fenster.ansicht()};
     kulissoMain(host);
+    // What the start left queued (the state's first notices to the screens, their
+    // rebuilds, the answers between the two sides) runs before the window is mapped:
+    // queued ahead of the window's first expose, it kept a mapped window blank for as
+    // long again as its first paint takes with a large show.
+    QCoreApplication::sendPostedEvents();
+    // Shown once what its first frame holds is built: the window goes on the screen with
+    // that frame. Shown before, it stood there blank while the state read the current
+    // production and the first screen was made (a third of a second with a large show).
+    fenster.show();
     if (gestartet) gestartet(fenster);
     const int code = QApplication::exec();
     // The handlers of aboutToQuit have saved; now every worker stops, in order, while

@@ -982,8 +982,8 @@ public:
     // The switches as the planning reads them.
     ScSchalter _scSchalter() const;
 
-    // The log: newest first, at most 300 lines; listeners hear of new lines at most
-    // once per 300 ms, of clearing at once.
+    // The log: newest first, at most 300 lines; `scLogGeaendert` tells of new lines at
+    // most once per 300 ms, of clearing at once.
     void scLogEintragen(ScLogEintrag eintrag);
     void scLogLeeren();
     const QList<ScLogEintrag>& scLogZeilen() const;
@@ -1327,6 +1327,11 @@ signals:
     // Only listeners present at that moment hear them; nothing is buffered.
     void midiActionStream(const QString& action);
     void midiLearnStream(const QString& key);
+    // The show-control log has new lines (at most every 300 ms) or was cleared: only the
+    // views that show the log follow it. It is no change of the state: a GO's line
+    // notified every screen 300 ms after the GO, where the next GO of a quick sequence
+    // met the rebuilds.
+    void scLogGeaendert();
 
 private:
     std::optional<QString> m_sessionGastgeberSitzung;

@@ -18,10 +18,12 @@
 // - The same without the wait (each flip as soon as the last one's picture is ready),
 //   the worst case of fast flipping; for reference.
 // - Flips without the wait on a busy machine: a busy loop at normal priority on every
-//   core but one (see auslastung.h) while the flips and, in an entry of their own, the
-//   floor run. Goal for the prompt book: within 1.5x of that floor. The performance
-//   view's decoding gives way to the rest of the machine (a GO must not wait for a
-//   core), so its figure here is for reference.
+//   core but one (see auslastung.h), and the floor measured beside the flips under the
+//   same loops, in pairs (see gepaart.h): a block of the floor's renders and a block of
+//   flips in turns, each run timed less the time the calling thread stood in the run
+//   queue; "verhaeltnis" is the median of the pairs' ratios. Goal for the prompt book:
+//   within 1.5x. The performance view's decoding gives way to the rest of the machine
+//   (a GO must not wait for a core), so its figure here is for reference.
 //
 // The "Teil" entries time the parts on their own (decoding a cached picture, measuring
 // every page's size, encoding one picture for the disk, making the uncompressed answer
@@ -29,6 +31,7 @@
 // time of a cold start goes.
 
 #include "../auslastung.h"
+#include "../gepaart.h"
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/regiebuch/app_state_textbook_ops.h"
@@ -312,14 +315,6 @@ BENCHMARK_CAPTURE(BM_Umblaettern, vorstellung, &vorstellung)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Umblaettern_OhnePause, textbuch, &textbuch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 BENCHMARK_CAPTURE(BM_Umblaettern_OhnePause, vorstellung, &vorstellung)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
-void BM_Umblaettern_OhnePause_Belastet(benchmark::State& state, Ansicht (*ansicht)()) {
-    const Ansicht a = ansicht();
-    const bench::Auslastung last;
-    flips(state, a, 0);
-}
-BENCHMARK_CAPTURE(BM_Umblaettern_OhnePause_Belastet, textbuch, &textbuch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
-BENCHMARK_CAPTURE(BM_Umblaettern_OhnePause_Belastet, vorstellung, &vorstellung)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
-
 void umblaetternBoden(benchmark::State& state) {
     const QString pdf = skript();
     QPdfDocument doc;
@@ -334,11 +329,48 @@ void umblaetternBoden(benchmark::State& state) {
 }
 void BM_Umblaettern_Boden(benchmark::State& state) { umblaetternBoden(state); }
 BENCHMARK(BM_Umblaettern_Boden)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-void BM_Umblaettern_Boden_Belastet(benchmark::State& state) {
+
+// The flips without the wait and the floor in pairs beside the busy loops.
+void BM_Umblaettern_Gepaart_Belastet(benchmark::State& state, Ansicht (*ansicht)()) {
+    const Ansicht a = ansicht();
+    QPdfDocument doc;
+    doc.load(skript());
+    const QSizeF g = doc.pagePointSize(kZiel);
+    const QSize groesse(kAnzeige, int(kAnzeige * g.height() / g.width()));
+    int seite = kZiel;
+    int nichtBereit = 0;
+    laufen(kPauseMs);
     const bench::Auslastung last;
-    umblaetternBoden(state);
+    bench::gepaart(
+        state,
+        [&] {
+            seite = seite + 1 > kZiel + 30 ? kZiel + 1 : seite + 1;
+            return bench::gpZeit([&] { benchmark::DoNotOptimize(doc.render(seite, groesse)); });
+        },
+        [&] {
+            // Not timed: a jump back before the script ends.
+            if (a.seite() + 1 >= kSeiten) {
+                a.springen(kZiel);
+                warte(a.bereit);
+            }
+            return bench::gpZeit([&] {
+                a.weiter();
+                if (!a.bereit()) ++nichtBereit;
+                while (!a.bereit()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            });
+        });
+    state.counters["breite"] = a.breite();
+    state.counters["nicht_bereit"] = nichtBereit;
+    state.counters["ziel"] = 1.5;
 }
-BENCHMARK(BM_Umblaettern_Boden_Belastet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_Umblaettern_Gepaart_Belastet, textbuch, &textbuch)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(60);
+BENCHMARK_CAPTURE(BM_Umblaettern_Gepaart_Belastet, vorstellung, &vorstellung)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(60);
 
 // Parts of a page flip: decoding a cached page picture at display width.
 void BM_Teil_Dekodieren(benchmark::State& state) {

@@ -4,11 +4,18 @@
 // in the same run, in turns, with a store holding one empty production. The time runs
 // from just before the process is started to the first frame the program hands the
 // X server (seen by a library preloaded into it); each start is a fresh process on the
-// same folders, ended by SIGTERM as a logout ends it.
-// Goals: under 1 s for the large production and at most 1.3 x the empty one.
+// same folders, ended by SIGTERM as a logout ends it. The same library notes when the
+// program first maps a window: from then until the first frame the window stands on the
+// screen without a picture of its own.
+// Goals: under 1 s for the large production and at most 1.3 x the empty one; the window
+// mapped with its first frame: blank at most as long as the first frame takes to paint
+// once everything is built, which the empty store's start shows (the goal: within
+// 50 ms, in every start of both).
 // Counters, over five pairs of starts (bench/gepaart.h), the order within a pair
 // alternating: boden_ms (the empty store's start, median), gross_ms (the large one's,
-// median) and verhaeltnis (the median of large / empty within a pair).
+// median) and verhaeltnis (the median of large / empty within a pair); leer_gross_ms
+// and leer_boden_ms (the longest blank of each), erreicht_leer (1 when both are within
+// the goal).
 
 #include "../gepaart.h"
 #include "../providers/grosse_produktion.h"
@@ -41,6 +48,8 @@ using namespace kulisso;
 namespace {
 
 using Uhr = std::chrono::steady_clock;
+
+constexpr double kZielLeerMs = 50;
 
 void startSchlafen(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -111,9 +120,13 @@ public:
         return ok;
     }
 
-    // One start: the ms from just before the process starts to its first frame; empty
-    // when none came within a minute.
-    std::optional<double> einmal(const QString& anzeige) {
+    struct Start {
+        double ms = 0;      // from just before the process starts to its first frame
+        double leerMs = 0;  // from its first map of a window to that frame
+    };
+
+    // One start; empty when no frame came within a minute.
+    std::optional<Start> einmal(const QString& anzeige) {
         const QString marke = wurzel_.filePath("erstes_bild");
         QFile::remove(marke);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -136,13 +149,16 @@ public:
         const Uhr::time_point start = Uhr::now();
         p.start(QStringLiteral(KULISSO_PROGRAMM), {});
         if (!p.waitForStarted(20000)) return std::nullopt;
-        std::optional<double> ms;
+        std::optional<Start> ms;
         const Uhr::time_point frist = start + std::chrono::seconds(60);
+        const long long startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
         while (Uhr::now() < frist && p.state() == QProcess::Running) {
             QFile f(marke);
             if (f.open(QIODevice::ReadOnly)) {
-                const long long ns = f.readAll().trimmed().toLongLong();
-                ms = double(ns - std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()) / 1e6;
+                const QList<QByteArray> zahlen = f.readAll().simplified().split(' ');
+                const long long bild = zahlen.value(0).toLongLong(), karte = zahlen.value(1).toLongLong();
+                // A frame without a map before it was never blank.
+                ms = Start{double(bild - startNs) / 1e6, karte > 0 ? double(bild - karte) / 1e6 : 0.0};
                 break;
             }
             startSchlafen(5);
@@ -191,17 +207,19 @@ void BM_StartBisErstesBild(benchmark::State& st) {
     // ratio is the median of the pairs'.
     bool fehlt = false;
     std::vector<double> grosse;
-    const auto start = [&](StartOrdner& o, std::vector<double>* merken) {
-        const std::optional<double> ms = o.einmal(u->x.anzeige());
-        if (!ms) {
+    double leerGross = 0, leerBoden = 0;
+    const auto start = [&](StartOrdner& o, std::vector<double>* merken, double& leer) {
+        const std::optional<StartOrdner::Start> s = o.einmal(u->x.anzeige());
+        if (!s) {
             fehlt = true;
             return 0.0;
         }
-        if (merken) merken->push_back(*ms);
-        return *ms / 1000.0;
+        if (merken) merken->push_back(s->ms);
+        leer = std::max(leer, s->leerMs);
+        return s->ms / 1000.0;
     };
     bench::gepaart(
-        st, [&] { return start(u->leer, nullptr); }, [&] { return start(u->gross, &grosse); });
+        st, [&] { return start(u->leer, nullptr, leerBoden); }, [&] { return start(u->gross, &grosse, leerGross); });
     if (fehlt) {
         st.SkipWithError("the program showed no frame within a minute");
         return;
@@ -209,6 +227,10 @@ void BM_StartBisErstesBild(benchmark::State& st) {
     // The first large start only measured the block size.
     if (!grosse.empty()) grosse.erase(grosse.begin());
     st.counters["gross_ms"] = bench::gpMedian(grosse);
+    st.counters["leer_gross_ms"] = leerGross;
+    st.counters["leer_boden_ms"] = leerBoden;
+    st.counters["ziel_leer_ms"] = kZielLeerMs;
+    st.counters["erreicht_leer"] = leerGross <= kZielLeerMs && leerBoden <= kZielLeerMs ? 1 : 0;
 }
 BENCHMARK(BM_StartBisErstesBild)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,9 @@
 /* Preloaded into the program: the monotonic time of the first picture it hands the X
  * server (a shared-memory put or a copy into its window, which is how Qt's backing store
- * shows a frame), written once as nanoseconds into the file named by ERSTES_BILD_DATEI. */
+ * shows a frame) and of its first map of a window before it, written once as nanoseconds
+ * ("<picture> <map>", the map 0 when none came first) into the file named by
+ * ERSTES_BILD_DATEI. The time between the two is the time the window stood on the screen
+ * without a picture of its own. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,15 +18,21 @@
 #include <xcb/xcb.h>
 
 static atomic_int gemerkt;
+static atomic_llong gezeigt; /* the first map's time */
+
+static long long jetzt(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+}
 
 static void merken(void) {
     if (atomic_exchange(&gemerkt, 1)) return;
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    const long long t = jetzt();
     const char* datei = getenv("ERSTES_BILD_DATEI");
     if (!datei) return;
     char text[64];
-    const int n = snprintf(text, sizeof text, "%lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec);
+    const int n = snprintf(text, sizeof text, "%lld %lld\n", t, (long long)atomic_load(&gezeigt));
     /* Written beside and renamed, so the reader never sees half a number. */
     char neu[4096];
     snprintf(neu, sizeof neu, "%s.neu", datei);
@@ -35,6 +44,14 @@ static void merken(void) {
     } else {
         close(fd);
     }
+}
+
+xcb_void_cookie_t xcb_map_window(xcb_connection_t* c, xcb_window_t window) {
+    static __typeof__(xcb_map_window)* echt;
+    if (!echt) echt = (__typeof__(xcb_map_window)*)dlsym(RTLD_NEXT, "xcb_map_window");
+    long long keins = 0;
+    if (!atomic_load(&gemerkt)) atomic_compare_exchange_strong(&gezeigt, &keins, jetzt());
+    return echt(c, window);
 }
 
 xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc,

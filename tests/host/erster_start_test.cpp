@@ -98,3 +98,33 @@ TEST(ErsterStart, SplashUndWillkommenHaltenKeinenKernBeschaeftigt) {
     const double anteil = double(ruhigste) / double(proSekunde) / 2.0;
     EXPECT_LT(anteil, 0.35) << "share of one core over the quietest two seconds";
 }
+
+// The window comes on the screen with its first frame. When it is first shown, the state
+// has read the current production and the shell with its first screen stands in it
+// (shown before the start, it stood blank while a large show was read); and the steps
+// that wait for the first frame (the other productions' read, the tag pass, the welcome)
+// run once the window has been exposed, which paints that frame, not before it. What the
+// start left queued has run before the window is shown: queued ahead of its first expose,
+// it kept the mapped window blank meanwhile.
+TEST(ErsterStart, FensterKommtMitSeinemErstenBild) {
+    test::qtStarten();
+    EigenesX x;
+    QTemporaryDir heim;
+    ASSERT_TRUE(heim.isValid());
+    QProcessEnvironment env = test::programmUmgebung(heim.path());
+    // On a real X server where there is one: its map and expose are what the user sees.
+    if (!x.anzeige().isEmpty()) {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", x.anzeige());
+    }
+    env.insert("KULISSO_DATEN", heim.filePath("daten"));
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    QProcess kind;
+    kind.setProcessEnvironment(env);
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start(QStringLiteral(KULISSO_ERSTES_BILD_KIND), {});
+    ASSERT_TRUE(kind.waitForStarted(10000));
+    ASSERT_TRUE(test::warteBis([&] { return kind.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(kind.exitCode(), 0);
+    EXPECT_EQ(kind.readAllStandardOutput().trimmed().toStdString(), "shell 1 vorher 1 danach 1");
+}

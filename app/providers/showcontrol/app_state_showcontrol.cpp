@@ -124,11 +124,8 @@ void AppState::stopAllExternal(ScStoppAlleFertig fertig) {
 ScLog& AppState::_scLog() {
     if (!m_scLog) {
         m_scLog = new ScLog(this);
-        // The log is status, not data: a GO's entry must not rebuild every screen.
-        connect(m_scLog, &ScLog::geaendert, this, [this] {
-            aendern(Aenderung::Zustand);
-            notifyListeners();
-        });
+        // The log is status, not data: a GO's entry rebuilds no screen, only the log's views.
+        connect(m_scLog, &ScLog::geaendert, this, &AppState::scLogGeaendert);
     }
     return *m_scLog;
 }

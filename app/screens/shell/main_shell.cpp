@@ -80,6 +80,31 @@ namespace {
 
 const QColor kBernstein{0xE0, 0xA0, 0x3A};
 
+// Calls `danach` on the event loop's next turn after the window is first exposed: its
+// expose paints the widgets and hands the frame to the screen before returning, so
+// `danach` runs after the window's first frame. Goes with it or with `eltern`.
+class NachDerAufdeckung : public QObject {
+public:
+    NachDerAufdeckung(QWindow* fenster, QObject* eltern, std::function<void()> danach)
+        : QObject(eltern), fenster_(fenster), danach_(std::move(danach)) {
+        fenster->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == fenster_ && e->type() == QEvent::Expose && fenster_->isExposed()) {
+            fenster_->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(danach_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWindow> fenster_;
+    std::function<void()> danach_;
+};
+
 // The action of a notice that takes what it names from a backup: `holen` puts it in
 // place and gives how many productions it took (none or fewer when it failed). The
 // result is told on a card `schluessel` with `ergebnis(n)`: a failure at once, a success
@@ -1268,10 +1293,18 @@ void MainShell::lebenszyklus(Qt::ApplicationState zustand) {
 
 void MainShell::showEvent(QShowEvent* e) {
     StandAnsicht::showEvent(e);
-    if (!erstesBildGeplant_) {
-        erstesBildGeplant_ = true;
+    if (erstesBildGeplant_) return;
+    erstesBildGeplant_ = true;
+    // The window shows its first frame when it is first exposed (its expose paints and
+    // hands the frame over at once): what waits for that frame runs after it, not before
+    // it in the same turn of the event loop. A window already exposed (the shell put
+    // into one on the screen) has shown a frame.
+    QWindow* fenster = window()->windowHandle();
+    if (!fenster || fenster->isExposed()) {
         QTimer::singleShot(0, this, &MainShell::nachDemErstenBild);
+        return;
     }
+    new NachDerAufdeckung(fenster, this, [this] { nachDemErstenBild(); });
 }
 
 void MainShell::nachDemErstenBild() {

@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -71,6 +72,11 @@ SendeErgebnis datagrammSenden(const QHostAddress& ziel, quint16 port, const QByt
     if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
     const ssize_t n = ::sendto(fd, daten.constData(), size_t(daten.size()), 0, reinterpret_cast<sockaddr*>(&adresse), laenge);
     const int fehler = errno;
+    // A receiver on this machine (a show player, a console's offline editor) is woken
+    // onto this processor to take the datagram, as the sender is expected to sleep now;
+    // what follows a GO here (its log line, the screen's rebuild and repaint) would keep
+    // it waiting for a millisecond and more. It gets the processor first.
+    if (n > 0) ::sched_yield();
     // Closed a moment later, whatever happened, so the system can still deliver.
     QTimer::singleShot(kScUdpSchliessenMs, QCoreApplication::instance(), [fd] { ::close(fd); });
     if (n == daten.size()) return std::nullopt;

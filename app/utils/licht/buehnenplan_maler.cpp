@@ -6,6 +6,7 @@
 
 #include <QCache>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
@@ -160,15 +161,17 @@ void _SymbolMaler::paint(QPainter& p, const QSizeF& groesse) const {
     QTransform drehung;
     if (gedreht) drehung.rotate(winkel);
     // `umfang` in the symbol's unturned coordinates, with room for the pen.
-    const auto teil = [&](const QRectF& umfang, const std::function<void(QPainter&)>& malen) {
-        Schluessel k = basis;
-        k << double(nr++);
-        gehaltenMalen(p, k.bytes, drehung.mapRect(umfang), [&](QPainter& q) {
+    const qsizetype basisLaenge = basis.bytes.size();
+    basis.bytes.reserve(basisLaenge + qsizetype(sizeof(double)));
+    const auto teil = [&](const QRectF& umfang, MalSchritt malen) {
+        basis << double(nr++);
+        gehaltenMalen(p, basis.bytes, drehung.mapRect(umfang), [&](QPainter& q) {
             q.save();
             if (gedreht) q.rotate(winkel);
             malen(q);
             q.restore();
         });
+        basis.bytes.truncate(basisLaenge);
     };
     const auto glow = [&](const QString& name, const QPainterPath& form, const QColor& c) {
         const double r = 3 * sigma + 2;
@@ -308,10 +311,12 @@ void _RichtungMaler::paint(QPainter& p, const QSizeF&) const {
         Schluessel basis;
         basis << QByteArrayLiteral("strahl") << quint64(s.farbe.rgba64()) << s.laenge << s.ort.x() << s.ort.y()
               << s.rand << s.winkel;
-        const auto teil = [&](double nr, const QRectF& r, const std::function<void(QPainter&)>& malen) {
-            Schluessel k = basis;
-            k << nr;
-            gehaltenMalen(p, k.bytes, r, malen);
+        const qsizetype basisLaenge = basis.bytes.size();
+        basis.bytes.reserve(basisLaenge + qsizetype(sizeof(double)));
+        const auto teil = [&](double nr, const QRectF& r, MalSchritt malen) {
+            basis << nr;
+            gehaltenMalen(p, basis.bytes, r, malen);
+            basis.bytes.truncate(basisLaenge);
         };
         teil(0, umfang, [&](QPainter& q) { inBaendern(q, umfang, [&] { q.fillPath(kegel, verlauf); }); });
         double nr = 1;
@@ -414,14 +419,30 @@ void _NachtBuehneMaler::malenOhneAblage(QPainter& p, const QSizeF&) const {
 
 namespace {
 
+// A text's width and the line height at the measuring size, kept per thread for the
+// font last measured: a plan writes the same few channel numbers at every repaint, and
+// laying each out to measure it cost a tenth of the marks.
+QSizeF gemessen(const QFont& schrift, const QString& text) {
+    thread_local QFont fuer;
+    thread_local QHash<QString, QSizeF> masse;
+    if (masse.isEmpty() || !(fuer == schrift) || masse.size() > 4096) {
+        fuer = schrift;
+        masse.clear();
+    }
+    const auto it = masse.constFind(text);
+    if (it != masse.cend()) return *it;
+    const QFontMetricsF m(schrift);
+    return *masse.insert(text, QSizeF(std::max(1.0, m.horizontalAdvance(text)), std::max(1.0, m.height())));
+}
+
 // The text scaled, proportions kept, to fill the box, centred.
 void eingepasstSchreiben(QPainter& p, const QString& text, const QRectF& box, const QColor& farbe) {
     if (box.width() <= 0 || box.height() <= 0) return;
     QFont schrift = p.font();
     schrift.setPixelSize(32);  // measured large, drawn scaled
     schrift.setWeight(QFont::ExtraBold);
-    const QFontMetricsF m(schrift);
-    const double b = std::max(1.0, m.horizontalAdvance(text)), h = std::max(1.0, m.height());
+    const QSizeF mass = gemessen(schrift, text);
+    const double b = mass.width(), h = mass.height();
     const double k = std::min(box.width() / b, box.height() / h);
     p.save();
     p.translate(box.center());
@@ -444,10 +465,12 @@ void lichtMarkeMalen(QPainter& p, const Fixture& f, const LichtMarkeAngaben& a) 
     // `_SymbolMaler::paint`).
     Schluessel basis;
     basis << QByteArrayLiteral("marke") << g << quint64(a.farbe.rgba64()) << double(a.hervor);
-    const auto teil = [&](const QByteArray& name, const QRectF& umfang, const std::function<void(QPainter&)>& malen) {
-        Schluessel k = basis;
-        k << name;
-        gehaltenMalen(p, k.bytes, umfang, malen);
+    const qsizetype basisLaenge = basis.bytes.size();
+    basis.bytes.reserve(basisLaenge + 16);
+    const auto teil = [&](const QByteArray& name, const QRectF& umfang, MalSchritt malen) {
+        basis << name;
+        gehaltenMalen(p, basis.bytes, umfang, malen);
+        basis.bytes.truncate(basisLaenge);
     };
     // The number is written directly: glyphs drawn into a transparent picture are
     // smoothed otherwise than on the plan.

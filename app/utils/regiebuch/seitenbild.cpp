@@ -7,6 +7,7 @@
 
 #include <QtEndian>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -352,24 +353,19 @@ std::optional<RohePng> eigenesPngLesen(const QByteArray& png) {
         if (puffer.size() < groesse) puffer.resize(groesse);
         out.zeilen = puffer.data();
         out.abstand = n;
-        // One inflate stream per decoding thread, reset for each page: no set-up per page.
-        struct Entpacker {
-            z_stream z{};
-            bool bereit = inflateInit(&z) == Z_OK;
-            ~Entpacker() {
-                if (bereit) inflateEnd(&z);
-            }
-        };
-        thread_local Entpacker entpacker;
-        z_stream& z = entpacker.z;
-        if (!entpacker.bereit || inflateReset(&z) != Z_OK || gepacktLaenge > UINT_MAX || groesse > UINT_MAX)
-            return std::nullopt;
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gepacktAnfang));
-        z.avail_in = uInt(gepacktLaenge);
-        z.next_out = reinterpret_cast<Bytef*>(puffer.data());
-        z.avail_out = uInt(groesse);
+        // Inflated by libdeflate, whole stream into whole buffer: about six times quicker
+        // than zlib's streaming inflate (0.9 against 5.7 ms for a script page at twice its
+        // size), which was most of what turning to a page cost; one decompressor per
+        // decoding thread, kept. The bytes are the same, the checksum is checked as before.
+        thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> entpacker(
+            libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+        if (!entpacker) return std::nullopt;
+        size_t geschrieben = 0;
         // Exactly the rows the header names: a stream longer or shorter is not ours.
-        if (inflate(&z, Z_FINISH) != Z_STREAM_END || z.total_out != groesse) return std::nullopt;
+        if (libdeflate_zlib_decompress(entpacker.get(), gepacktAnfang, gepacktLaenge, puffer.data(), groesse,
+                                       &geschrieben) != LIBDEFLATE_SUCCESS ||
+            geschrieben != groesse)
+            return std::nullopt;
     }
     for (int y = 0; y < out.hoehe; ++y)
         if (out.zeilen[out.abstand * y] != 0) return std::nullopt;

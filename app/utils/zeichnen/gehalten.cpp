@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace kulisso {
@@ -54,14 +56,14 @@ Gehalten gehaltenAus(QImage bild) {
 }
 
 QMutex sperre;
-// Cost in KiB.
-QCache<QByteArray, Gehalten> bilder(48 * 1024);
+// Cost in KiB. Held by shared pointer: taken out under the lock with one count, not a
+// copy of the picture and its columns.
+QCache<QByteArray, std::shared_ptr<const Gehalten>> bilder(48 * 1024);
 std::atomic<int> gemacht{0};
 
 }  // namespace
 
-void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfang,
-                   const std::function<void(QPainter&)>& malen) {
+void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfang, MalSchritt malen) {
     const QTransform d = p.deviceTransform();
     if (direkt || !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster ||
         d.type() > QTransform::TxScale || p.opacity() != 1.0 ||
@@ -76,16 +78,17 @@ void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfa
     // picture. Rounded far below what the rasterizer resolves, so the last bit of a sum
     // does not make a new one.
     const auto stufe = [](double v) { return std::round(v * 4096) / 4096; };
-    Schluessel k;
-    k.bytes = schluessel;
-    k << d.m11() << d.m22() << stufe(d.dx() - o.x()) << stufe(d.dy() - o.y()) << double(p.renderHints());
+    const double zusatz[] = {d.m11(), d.m22(), stufe(d.dx() - o.x()), stufe(d.dy() - o.y()), double(p.renderHints())};
+    QByteArray k(schluessel.size() + qsizetype(sizeof zusatz), Qt::Uninitialized);
+    std::memcpy(k.data(), schluessel.constData(), size_t(schluessel.size()));
+    std::memcpy(k.data() + schluessel.size(), zusatz, sizeof zusatz);
 
-    Gehalten gehalten;
+    std::shared_ptr<const Gehalten> gehalten;
     {
         QMutexLocker s(&sperre);
-        if (Gehalten* b = bilder.object(k.bytes)) gehalten = *b;
+        if (const std::shared_ptr<const Gehalten>* b = bilder.object(k)) gehalten = *b;
     }
-    if (gehalten.bild.isNull()) {
+    if (!gehalten) {
         QImage bild(groesse, QImage::Format_ARGB32_Premultiplied);
         bild.fill(Qt::transparent);
         {
@@ -98,34 +101,51 @@ void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfa
             malen(q);
         }
         ++gemacht;
-        gehalten = gehaltenAus(std::move(bild));
+        gehalten = std::make_shared<const Gehalten>(gehaltenAus(std::move(bild)));
         QMutexLocker s(&sperre);
-        bilder.insert(k.bytes, new Gehalten(gehalten), std::max<qsizetype>(1, gehalten.bild.sizeInBytes() / 1024));
+        bilder.insert(k, new std::shared_ptr<const Gehalten>(gehalten),
+                      std::max<qsizetype>(1, gehalten->bild.sizeInBytes() / 1024));
     }
-    const QImage& bild = gehalten.bild;
+    const QImage& bild = gehalten->bild;
     // Placed by whole device pixels: the world transform that makes the device
-    // transform a translation to `o`.
+    // transform a translation to `o`. Only the transform changes for it, so only the
+    // transform is put back (a save and restore copies the painter's whole state, a
+    // good part of the cost of putting a small element in place).
     bool umkehrbar = false;
     const QTransform zurueck = d.inverted(&umkehrbar);
     if (!umkehrbar) return malen(p);
-    p.save();
-    p.setWorldTransform(QTransform::fromTranslate(o.x(), o.y()) * zurueck * p.worldTransform());
+    const QTransform welt = p.worldTransform();
+    p.setWorldTransform(QTransform::fromTranslate(o.x(), o.y()) * zurueck * welt);
     for (int y = 0, n = 0; y < bild.height(); y += kStreifen, ++n) {
-        const auto [links, rechts] = gehalten.spalten[n];
+        const auto [links, rechts] = gehalten->spalten[n];
         if (links >= rechts) continue;
         const QRect streifen(links, y, rechts - links, std::min(kStreifen, bild.height() - y));
         p.drawImage(streifen.topLeft(), bild, streifen);
     }
-    p.restore();
+    p.setWorldTransform(welt);
 }
 
+namespace {
+
+// A value's bytes at the key's end: grown in place, where appending went through the
+// general insertion each time (a plan builds some ten keys of ten values per repaint
+// and element).
+template <class T>
+void schluesselAnhaengen(QByteArray& bytes, const T& wert) {
+    const qsizetype n = bytes.size();
+    bytes.resize(n + qsizetype(sizeof wert));
+    std::memcpy(bytes.data() + n, &wert, sizeof wert);
+}
+
+}  // namespace
+
 Schluessel& Schluessel::operator<<(double d) {
-    bytes.append(reinterpret_cast<const char*>(&d), sizeof d);
+    schluesselAnhaengen(bytes, d);
     return *this;
 }
 
 Schluessel& Schluessel::operator<<(quint64 n) {
-    bytes.append(reinterpret_cast<const char*>(&n), sizeof n);
+    schluesselAnhaengen(bytes, n);
     return *this;
 }
 

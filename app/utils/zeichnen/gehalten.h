@@ -16,15 +16,31 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
+#include <memory>
+#include <type_traits>
 
 class QPainter;
 class QRectF;
 
 namespace kulisso {
 
-void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfang,
-                   const std::function<void(QPainter&)>& malen);
+// What paints one element, handed down by reference: a plan puts hundreds of elements in
+// place per repaint, and a std::function made of a lambda that captures more than two
+// references allocates each time. Lives no longer than the call it is handed to.
+class MalSchritt {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, MalSchritt>>>
+    MalSchritt(F&& f)  // NOLINT: made from any callable, as a std::function would be
+        : was_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          ruf_([](void* was, QPainter& p) { (*static_cast<std::remove_reference_t<F>*>(was))(p); }) {}
+    void operator()(QPainter& p) const { ruf_(was_, p); }
+
+private:
+    void* was_;
+    void (*ruf_)(void*, QPainter&);
+};
+
+void gehaltenMalen(QPainter& p, const QByteArray& schluessel, const QRectF& umfang, MalSchritt malen);
 
 // Builds a key from the raw bytes of plain values and texts.
 class Schluessel {

@@ -162,6 +162,7 @@ public:
         l->addWidget(liste_, 1);
 
         connect(&s_, &AppState::changed, this, [this] { aufbauen(); });
+        connect(&s_, &AppState::scLogGeaendert, this, [this] { aufbauen(); });
         aufbauen();
     }
 

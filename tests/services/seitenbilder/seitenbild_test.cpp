@@ -325,6 +325,40 @@ TEST(SeitenBild, UngepacktBeschaedigt) {
     EXPECT_NE(seitenBild(kaputte[6], 640, 1), seitenBild(gut, 640, 1));
 }
 
+// Damaged compressed pictures, as the disk cache may hold them after a crash: never a
+// crash, never a picture of another size; one whose stream checksum alone is wrong is not
+// shown (the checksum is checked as zlib checked it).
+TEST(SeitenBild, GepacktBeschaedigt) {
+    const QImage seite = sbtSeite(640, 900, QImage::Format_RGB32, false);
+    const QByteArray gut = seitenPng(seite);
+    const QImage richtig = seitenBild(gut, 320, 1);
+    ASSERT_EQ(richtig.size(), QSize(320, 450));
+    const qsizetype idat = gut.indexOf("IDAT");
+    const quint32 laenge = qFromBigEndian<quint32>(gut.constData() + idat - 4);
+    const qsizetype daten = idat + 4, ende = daten + qsizetype(laenge);  // the stream: head, blocks, checksum
+    const auto geaendert = [&](qsizetype stelle, char wert) {
+        QByteArray b = gut;
+        b[stelle] = wert;
+        return b;
+    };
+    const QList<QByteArray> kaputte = {
+        gut.left(daten + qsizetype(laenge) / 2),                  // cut in its middle
+        geaendert(daten + qsizetype(laenge) / 3, char(gut[daten + qsizetype(laenge) / 3] ^ 0x5A)),  // a byte of it
+        geaendert(ende - 1, char(gut[ende - 1] ^ 0x01)),          // its checksum
+        geaendert(daten + 1, char(0x00)),                         // its head
+    };
+    for (const QByteArray& b : kaputte) {
+        const QImage bild = seitenBild(b, 320, 1);
+        if (!bild.isNull()) EXPECT_EQ(bild.size(), QSize(320, 450));
+    }
+    // Only the stream's checksum wrong (the block's own made to fit): the rows are not
+    // taken as they stand.
+    QByteArray nurSumme = kaputte[2];
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(nurSumme.constData() + idat), laenge + 4)),
+                          nurSumme.data() + ende);
+    EXPECT_TRUE(seitenBild(nurSumme, 320, 1).isNull());
+}
+
 TEST(Pruefsummen, WieZlib) {
     QRandomGenerator zufall(11);
     std::vector<uint8_t> daten(3 * 1024 * 1024 + 77);

@@ -14,6 +14,15 @@
 #include <QUdpSocket>
 #include <QTcpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 using namespace kulisso;
 using namespace kulisso::test;
 
@@ -97,6 +106,51 @@ TEST(OscUdp, JedeSendungHatIhrenEigenenSocket) {
     }));
     EXPECT_EQ(gelesen, 4);
     EXPECT_EQ(ports.size(), 4);
+}
+
+// A receiver on this machine (a show player, a console's offline editor beside the
+// program) takes each GO's datagram before the sender goes on to what follows the GO:
+// woken onto the sender's processor, it waited behind the rebuild and repaint of the
+// screen, a millisecond and more, one GO in ten. Sender and receiver share one
+// processor here, so that every datagram meets that case.
+TEST(OscUdp, EinEmpfaengerAufDiesemRechnerNimmtDenGoVorDemNaechstenSchritt) {
+    cpu_set_t vorher;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof vorher, &vorher), 0);
+    int kern = 0;
+    while (kern < CPU_SETSIZE && !CPU_ISSET(kern, &vorher)) ++kern;
+    cpu_set_t einer;
+    CPU_ZERO(&einer);
+    CPU_SET(kern, &einer);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof einer, &einer), 0);  // this thread, and the receiver made below
+
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t l = sizeof a;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), l), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l), 0);
+    std::atomic<int> genommen{0};
+    std::thread empfaenger([&] {
+        char puffer[256];
+        while (::recv(fd, puffer, sizeof puffer, 0) > 0 && puffer[1] != 'e') ++genommen;
+    });
+    constexpr int kGos = 1000;
+    int vorDemNaechsten = 0;
+    for (int i = 0; i < kGos; ++i) {
+        const int schon = genommen.load();
+        Ergebnis e;
+        sendOsc(S("127.0.0.1"), ntohs(a.sin_port), S("/go"), {}, e.fangen());
+        if (genommen.load() > schon) ++vorDemNaechsten;
+        ASSERT_TRUE(e.abwarten());
+        EXPECT_EQ(e.wert, std::nullopt);
+    }
+    Ergebnis ende;
+    sendOsc(S("127.0.0.1"), ntohs(a.sin_port), S("/ende"), {}, ende.fangen());
+    empfaenger.join();
+    ::close(fd);
+    ::sched_setaffinity(0, sizeof vorher, &vorher);
+    EXPECT_EQ(vorDemNaechsten, kGos);
 }
 
 TEST(OscUdp, HostnameWirdAufgeloest) {

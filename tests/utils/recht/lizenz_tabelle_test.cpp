@@ -76,7 +76,8 @@ TEST_F(Lizenzen, EveryLinkedLibraryHasExactlyOneReviewedEntry) {
     }
     for (const QString& lib : lddBibliotheken()) EXPECT_TRUE(bibliothekIn.contains(lib)) << lib.toStdString();
     // What this build links and runs, named as such.
-    for (const char* q : {"qt6-base", "mpv", "ffmpeg", "libzip", "zlib", "rtmidi", "libsecret", "tesseract", "nlohmann-json3"})
+    for (const char* q : {"qt6-base", "mpv", "ffmpeg", "libzip", "zlib", "libdeflate", "rtmidi", "libsecret", "tesseract",
+                          "nlohmann-json3"})
         EXPECT_TRUE(quellen.contains(QString::fromLatin1(q))) << q;
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUdpSocket>
@@ -103,6 +104,34 @@ TEST(ScMonitor, VerweigerterGoIstRotUndGezaehlt) {
     EXPECT_FALSE(m.kind<QToolButton>("sc-kopieren")->isEnabled());
     EXPECT_TRUE(m.kind<QToolButton>("sc-leeren")->isEnabled());
     EXPECT_FALSE(m.kind<QLabel>("sc-nicht-gesendet")->isVisible());
+}
+
+// A GO's log line is status, not a change of the state: it reaches the open monitor,
+// and no screen is told of a change (each screen was rebuilt 300 ms after every GO, and
+// the next GO of a quick sequence met those rebuilds).
+TEST(ScMonitor, GoZeileErreichtDenMonitorOhneAenderungsmeldung) {
+    Monitor m;
+    QUdpSocket pult;
+    ASSERT_TRUE(pult.bind(QHostAddress::LocalHost, 0));
+    m.s.scEnabled = true;
+    m.s.scLive = true;
+    ScTarget ziel;
+    ziel.enabled = true;
+    ziel.port = pult.localPort();
+    m.s.scTargets.insert(S("licht"), ziel);
+    m.oeffnen();
+    QSignalSpy aenderungen(&m.s, &AppState::changed);
+    Cue cue;
+    cue.num = S("7");
+    cue.gewerk = S("licht");
+    cue.extTrigger = S("/q/7");
+    std::optional<SendeErgebnis> ergebnis;
+    m.s.fireCueExternal(cue, [&](SendeErgebnis e) { ergebnis = e; });
+    ASSERT_TRUE(warteBis([&] { return ergebnis.has_value() && m.zeilenAdressen() == QStringList{S("/q/7")}; }))
+        << m.zeilenAdressen().join(u',').toStdString();
+    EXPECT_EQ(*ergebnis, std::nullopt);
+    EXPECT_TRUE(pult.hasPendingDatagrams());
+    EXPECT_EQ(aenderungen.count(), 0);
 }
 
 TEST(ScMonitor, KopiertAeltesteZuerstUndLeert) {
