@@ -206,27 +206,52 @@ TEST_F(CastTest, TokenTippWechseltDieFarbeUndArtUmschalten) {
     EXPECT_EQ(kind("besetzung-art-r1")->toolTip(), QStringLiteral("Gruppe, etwa Chor oder Statisterie"));
 }
 
-TEST_F(CastTest, StaerkeSpeichertJedenTastendruckUndUngueltigesIstNull) {
+// A group's size is stored when its edit ends (Enter, Tab, a click into another field,
+// the dialog closing), never while it is typed: "1" on the way to "12" is no size.
+TEST_F(CastTest, StaerkeErstBeimBeendenUndUngueltigesIstNull) {
     Role chor = rolle("r1", "Chor");
     chor.gruppe = true;
+    chor.staerke = 40;
     prod().roles = {chor};
     oeffnen();
-    auto* feld = kind<QLineEdit>("besetzung-staerke-r1");
-    ASSERT_NE(feld, nullptr);
+    enum class Ende { enter, tab, klick, schliessen };
     struct Fall {
         QString text;
+        Ende ende;
         int64_t staerke;
     };
-    for (const Fall& f : QList<Fall>{{"12", 12}, {"abc", 0}, {"-3", 0}, {" 7 ", 7}}) {
+    int64_t vorher = 40;
+    for (const Fall& f : QList<Fall>{{"12", Ende::enter, 12},
+                                     {"abc", Ende::tab, 0},
+                                     {"-3", Ende::klick, 0},
+                                     {" 7 ", Ende::klick, 7},
+                                     {"25", Ende::schliessen, 25}}) {
+        SCOPED_TRACE(f.text.toStdString());
+        if (!dialog) oeffnen();
+        auto* feld = kind<QLineEdit>("besetzung-staerke-r1");
+        ASSERT_NE(feld, nullptr);
         feld->setFocus();
         feld->selectAll();
         QTest::keyClicks(feld, f.text);
-        EXPECT_EQ(r(0).staerke, f.staerke) << f.text.toStdString();
+        EXPECT_EQ(r(0).staerke, vorher);
+        switch (f.ende) {
+        case Ende::enter: QTest::keyClick(feld, Qt::Key_Return); break;
+        case Ende::tab: QTest::keyClick(feld, Qt::Key_Tab); break;
+        case Ende::klick: QTest::mouseClick(kind("besetzung-name-r1"), Qt::LeftButton); break;
+        case Ende::schliessen: dialog->close(); break;
+        }
+        EXPECT_EQ(r(0).staerke, f.staerke);
+        vorher = f.staerke;
     }
+    oeffnen();
+    auto* feld = kind<QLineEdit>("besetzung-staerke-r1");
+    EXPECT_EQ(feld->text(), u"25");
+    feld->setFocus();
     feld->selectAll();
     QTest::keyClicks(feld, "abc");
     kind("besetzung-name-r1")->setFocus();
     ASSERT_TRUE(warteBis([&] { return feld->text().isEmpty(); }));
+    EXPECT_EQ(r(0).staerke, 0);
 }
 
 TEST_F(CastTest, TippenAendertDieRolleEnterSpeichertFertigSpeichertZuletzt) {

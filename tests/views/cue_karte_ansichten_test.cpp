@@ -334,14 +334,26 @@ TEST_F(KartenAnsichtTest, LaengeUndVerankerung) {
 TEST_F(KartenAnsichtTest, BewegungUndRequisite) {
     auto* t = details("t1");
     anderesFeld();
-    tippen(t->_durCtrl, " 12 ");
-    tippen(t->_zielCtrl, "oben");
-    tippen(t->_speedCtrl, "");
+    // The duration and the speed are numbers, stored when their edit ends (the focus going
+    // to the next field, Enter); the target is a text, stored as it is typed.
     const Cue& tc = cue("t1");
+    tippen(t->_durCtrl, " 12 ");
+    EXPECT_FALSE(tc.props.contains("dauer"));
+    tippen(t->_zielCtrl, "ob");
     EXPECT_EQ(tc.props.value("dauer"), "12");
+    EXPECT_EQ(tc.props.value("ziel"), "ob");
+    QTest::keyClicks(t->_zielCtrl, "en");
     EXPECT_EQ(tc.props.value("ziel"), "oben");
+    tippen(t->_speedCtrl, "4");
+    EXPECT_FALSE(tc.props.contains("speed"));
+    QTest::keyClick(t->_speedCtrl, Qt::Key_Return);
+    EXPECT_EQ(tc.props.value("speed"), "4");
+    tippen(t->_speedCtrl, "");
+    QTest::keyClick(t->_speedCtrl, Qt::Key_Return);
     EXPECT_FALSE(tc.props.contains("speed"));
     tippen(t->_durCtrl, "  ");
+    EXPECT_EQ(tc.props.value("dauer"), "12");
+    QTest::keyClick(t->_durCtrl, Qt::Key_Tab);
     EXPECT_FALSE(tc.props.contains("dauer"));
 
     auto* r = details("r1");

@@ -262,12 +262,25 @@ QLineEdit* ShowReportScreen::_feld(const QString& name, const QString& text, con
     auto* f = new QLineEdit(text, this);
     f->setObjectName(name);
     f->setPlaceholderText(hinweis);
-    // Stored key by key; what a merge changed under the typing meets each key.
+    // Typed here, stored either key by key or when the edit ends; what a merge changed
+    // under the typing meets the commit.
     eingabeVerfolgen(f);
-    connect(f, &QLineEdit::textEdited, this, [this, setzen = std::move(setzen), neuBauen](const QString& t) {
-        const EingabeUebernahme bearbeitung;
-        _quiet([&](ShowReport& b) { setzen(b, t); }, neuBauen);
-    });
+    if (neuBauen) {
+        // What the rest of the screen follows (the day, the number) is stored when the
+        // edit ends (Enter, Tab, leaving the field): "2" on the way to "12" is not the
+        // twelfth performance, and the screen is not built again under every key.
+        connect(f, &QLineEdit::editingFinished, this, [this, f, text, setzen = std::move(setzen)] {
+            const QString t = f->text();
+            if (t == text) return;
+            const EingabeUebernahme bearbeitung;
+            _quiet([&](ShowReport& b) { setzen(b, t); }, true);
+        });
+    } else {
+        connect(f, &QLineEdit::textEdited, this, [this, setzen = std::move(setzen)](const QString& t) {
+            const EingabeUebernahme bearbeitung;
+            _quiet([&](ShowReport& b) { setzen(b, t); }, false);
+        });
+    }
     return f;
 }
 

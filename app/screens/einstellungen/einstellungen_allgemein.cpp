@@ -254,11 +254,11 @@ void allgemeinSeite(const SeitenBau& b) {
                                             [&state](bool an) { state.setAutoWarning(an, std::nullopt); });
                            z->addWidget(schalter, 0, Qt::AlignTop);
                            karte->spalte()->addLayout(z);
-                           EnterFeld* vorlauf = nullptr;
+                           WertFeld* vorlauf = nullptr;
                            if (state.autoWarning) {
                                auto* r = new QHBoxLayout;
                                r->addWidget(textLabel(b.w("Vorlauf (Audio Mark)", "Lead time (Audio Mark)"), 13), 1);
-                               vorlauf = new EnterFeld([&state](const QString& text) {
+                               vorlauf = new WertFeld([&state](const QString& text) {
                                    bool ok = false;
                                    const qint64 v = text.trimmed().toLongLong(&ok);
                                    if (!ok) return;

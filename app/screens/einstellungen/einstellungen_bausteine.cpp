@@ -243,9 +243,14 @@ void EinstellungsAuswahl::showPopup() {
 // ---- ZahlFeld ----------------------------------------------------------------------------------
 
 ZahlFeld::ZahlFeld(std::function<void(double)> bestaetigt, QWidget* parent)
-    : QLineEdit(parent), bestaetigt_(std::move(bestaetigt)) {
+    : ZahlenFeld(parent), bestaetigt_(std::move(bestaetigt)) {
     setFixedWidth(64);
     setAlignment(Qt::AlignRight);
+    setSchreiben([this](double wert, const AppLocalizations&) { return text(wert); });
+    setUebernehmen([this](const QString&, std::optional<double> zahl) {
+        const auto f = bestaetigt_;  // the call rebuilds the page
+        if (f) f(zahl.value_or(wert_));
+    });
 }
 
 QString ZahlFeld::text(double wert) const {
@@ -257,35 +262,19 @@ std::optional<double> ZahlFeld::lesen(const QString& text) const { return zahlLe
 
 void ZahlFeld::zeigen(double wert) {
     wert_ = wert;
-    // An unconfirmed entry goes at the next rebuild, also while the field has the focus.
-    setText(text(wert));
+    ZahlenFeld::zeigen(wert);
 }
 
-void ZahlFeld::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        const double v = lesen(QLineEdit::text()).value_or(wert_);
-        if (bestaetigt_) bestaetigt_(v);
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
+// ---- WertFeld -----------------------------------------------------------------------------------
+
+WertFeld::WertFeld(std::function<void(const QString&)> uebernehmen, QWidget* parent) : StandFeld(parent) {
+    setBeimBeenden(std::move(uebernehmen));
 }
 
-// ---- EnterFeld ----------------------------------------------------------------------------------
-
-EnterFeld::EnterFeld(std::function<void(const QString&)> enter, QWidget* parent)
-    : QLineEdit(parent), enter_(std::move(enter)) {}
-
-void EnterFeld::zeigen(const QString& wert) {
-    setText(wert);
-    setCursorPosition(int(wert.size()));
-}
-
-void EnterFeld::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (enter_) enter_(text());
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
+void WertFeld::zeigen(const QString& wert) {
+    const bool neu = text() != wert;
+    setStand(wert);
+    if (neu && text() == wert) setCursorPosition(int(wert.size()));
 }
 
 std::optional<int64_t> portAusText(const QString& text) {

@@ -5,6 +5,7 @@
 // cards, and `EinstellungsTeil`, the part of a page that builds its widgets once per
 // shape and afterwards only brings their values up to date.
 
+#include "views/felder/zahlen_feld.h"
 #include "views/knoepfe/hoverable.h"
 #include "views/stil/icons.h"
 
@@ -143,10 +144,11 @@ private:
 };
 
 // The number field: shows a whole value without decimals and any other at most as
-// exactly as it is, in the view's language; takes its text on Enter, read as the
-// language reads numbers, and submits the value it was built with when the text is no
-// number. A rebuild shows the stored value again.
-class ZahlFeld : public QLineEdit {
+// exactly as it is, in the view's language; takes its text when the edit ends (Enter,
+// Tab, leaving the field), read as the language reads numbers, and submits the value it
+// was built with when the text is no number. While the user types, a rebuild leaves the
+// text alone; once the edit has ended the field shows the stored value.
+class ZahlFeld : public ZahlenFeld {
     Q_OBJECT
 public:
     ZahlFeld(std::function<void(double)> bestaetigt, QWidget* parent = nullptr);
@@ -155,27 +157,19 @@ public:
     // The value of a typed text, else nothing.
     std::optional<double> lesen(const QString& text) const;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     std::function<void(double)> bestaetigt_;
     double wert_ = 0;
 };
 
-// A field that passes its text on Enter only; a rebuild shows the stored value again.
-class EnterFeld : public QLineEdit {
+// A field that passes its text when the edit ends (Enter, Tab, leaving the field) and
+// differs from the stored value; while the user types, a rebuild leaves the text alone.
+class WertFeld : public StandFeld {
     Q_OBJECT
 public:
-    explicit EnterFeld(std::function<void(const QString&)> enter, QWidget* parent = nullptr);
+    explicit WertFeld(std::function<void(const QString&)> uebernehmen, QWidget* parent = nullptr);
     // The stored value, with the caret at its end.
     void zeigen(const QString& wert);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    std::function<void(const QString&)> enter_;
 };
 
 // A whole number in 1 to 65535, else nothing.

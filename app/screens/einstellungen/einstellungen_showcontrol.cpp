@@ -210,7 +210,7 @@ void zielKarteBauen(const SeitenBau& b, const QString& gewerk, std::shared_ptr<Q
             reihe->addWidget(geraet, 1);
             const bool midi = z.protocol == QLatin1String("midi");
             reihe->addWidget(textLabel(midi ? QStringLiteral("Kanal") : QStringLiteral("Dev-ID"), 12));
-            auto* nummer = new EnterFeld([setzen, midi](const QString& text) {
+            auto* nummer = new WertFeld([setzen, midi](const QString& text) {
                 bool ok = false;
                 const qlonglong v = text.trimmed().toLongLong(&ok);
                 if (!ok) return;
@@ -516,12 +516,12 @@ void showcontrolSeite(const SeitenBau& b) {
                                              [&state](bool an) { state.setScReceive(an, std::nullopt); });
                             z->addWidget(schalter, 0, Qt::AlignTop);
                             karte->spalte()->addLayout(z);
-                            EnterFeld* port = nullptr;
+                            WertFeld* port = nullptr;
                             QLabel* status = nullptr;
                             if (state.scReceive) {
                                 auto* r = new QHBoxLayout;
                                 r->addWidget(textLabel(b.w("Empfangs-Port", "Receive port"), 12));
-                                port = new EnterFeld([&state, kontext, b](const QString& text) {
+                                port = new WertFeld([&state, kontext, b](const QString& text) {
                                     const std::optional<int64_t> p = portAusText(text);
                                     // A port outside 1 to 65535 cannot be listened on at the show.
                                     if (!p) {

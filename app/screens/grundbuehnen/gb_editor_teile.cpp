@@ -403,13 +403,15 @@ void GbEigenschaften::bauen(const StageElem& e) {
     deckkraft_->setRange(0, 1000);
     connect(deckkraft_, &QSlider::valueChanged, this, [this](int v) { aendern([v](StageElem& e) { e.opacity = v / 1000.0; }); });
     dz->addWidget(deckkraft_, 1);
-    prozent_ = new QLineEdit(inhalt_);
+    prozent_ = new StandFeld(inhalt_);
     prozent_->setObjectName(QStringLiteral("gb-deckkraft-prozent"));
     // The narrow inner spacing: with the wide one "100" does not fit the field.
     prozent_->setFixedSize(40, std::max(24, kompaktesFeld(prozent_)));
     prozent_->setAlignment(Qt::AlignCenter);
-    connect(prozent_, &QLineEdit::returnPressed, this, [this] {
-        if (const auto o = GbSteuerung::opazitaetLesen(prozent_->text())) {
+    // Taken when the edit ends (Enter, Tab, leaving the field); a text that is no
+    // percentage changes nothing and gives way when the field is left.
+    prozent_->setBeimBeenden([this](const QString& t) {
+        if (const auto o = GbSteuerung::opazitaetLesen(t)) {
             prozentWert_ = -1;
             aendern([o](StageElem& e) { e.opacity = *o; });
         }
@@ -598,10 +600,13 @@ void GbEigenschaften::werteZeigen(const StageElem& e) {
         const QSignalBlocker b(deckkraft_);
         if (!deckkraft_->isSliderDown()) deckkraft_->setValue(int(std::lround(e.opacity * 1000)));
     }
-    if (e.opacity != prozentWert_ || !prozent_->hasFocus()) {
-        prozentWert_ = e.opacity;
+    {
         const double pz = e.opacity * 100;
-        prozent_->setText(QString::number(pz < 0 ? -std::floor(-pz + 0.5) : std::floor(pz + 0.5)));
+        const QString text = QString::number(pz < 0 ? -std::floor(-pz + 0.5) : std::floor(pz + 0.5));
+        prozent_->setStand(text);
+        // A new opacity (the slider, undo) is shown also while the field has the focus.
+        if (e.opacity != prozentWert_ && prozent_->text() != text) prozent_->setText(text);
+        prozentWert_ = e.opacity;
     }
     {
         const QSignalBlocker b(strich_);

@@ -8,6 +8,7 @@
 
 #include "screens/grundbuehnen/gb_editor_basis.h"
 #include "utils/grundbuehne/theater_shapes.h"
+#include "views/felder/stand_feld.h"
 #include "views/knoepfe/hoverable.h"
 #include "views/stil/icons.h"
 
@@ -65,7 +66,7 @@ private:
     QWidget* inhalt_ = nullptr;
     QLabel* typ_ = nullptr;
     QSlider* deckkraft_ = nullptr;
-    QLineEdit* prozent_ = nullptr;
+    StandFeld* prozent_ = nullptr;
     double prozentWert_ = -1;
     QSlider* strich_ = nullptr;
     QLabel* strichWert_ = nullptr;

@@ -231,7 +231,18 @@ ProbenNotizListe::ProbenNotizListe(AppState& state, ProbenNotizKarte::Loeschen l
 void ProbenNotizListe::changeEvent(QEvent* e) {
     if (e) QWidget::changeEvent(e);
     if (e && e->type() != QEvent::LanguageChange) return;
+    leerTexte();
+}
+
+void ProbenNotizListe::leerTexte() {
     const AppLocalizations& l = AppLocalizations::of(this);
+    if (gefiltert_) {
+        leer_->titelLabel()->setText(l.waehle(QStringLiteral("Keine Treffer"), QStringLiteral("No matches")));
+        if (leer_->textLabel())
+            leer_->textLabel()->setText(l.waehle(QStringLiteral("Keine Notiz passt zu Filter und Suche."),
+                                                 QStringLiteral("No note matches the filters and the search.")));
+        return;
+    }
     leer_->titelLabel()->setText(l.waehle(QStringLiteral("Noch keine Proben-Notizen"), QStringLiteral("No rehearsal notes yet")));
     if (leer_->textLabel())
         leer_->textLabel()->setText(l.waehle(QStringLiteral("Timer starten und Notizen während der Probe erfassen."),
@@ -248,7 +259,8 @@ int ProbenNotizListe::spalteVon(const QString& id) const {
     return -1;
 }
 
-void ProbenNotizListe::zeigen(const Production* p, const QList<const RehearsalNote*>& notizen, bool englisch) {
+void ProbenNotizListe::zeigen(const Production* p, const QList<const RehearsalNote*>& notizen, bool englisch, bool gefiltert) {
+    if (gefiltert != std::exchange(gefiltert_, gefiltert)) leerTexte();
     QHash<QString, const Role*> rollen;
     if (p)
         for (const Role& r : p->roles)

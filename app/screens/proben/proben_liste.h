@@ -60,8 +60,10 @@ public:
 
     ProbenNotizListe(AppState& state, ProbenNotizKarte::Loeschen loeschen, ProbenNotizKarte::Speichern speichern,
                      QWidget* parent = nullptr);
-    // Shows `notizen` (pointers into `p`, valid for this call) in this order.
-    void zeigen(const Production* p, const QList<const RehearsalNote*>& notizen, bool englisch);
+    // Shows `notizen` (pointers into `p`, valid for this call) in this order. `gefiltert`:
+    // the production has notes and the filters left out those not shown, so an empty
+    // list says that nothing matches, not that there are no notes.
+    void zeigen(const Production* p, const QList<const RehearsalNote*>& notizen, bool englisch, bool gefiltert = false);
     ProbenNotizKarte* karte(const QString& id) const { return karten_.value(id); }
     QStringList ids() const { return ids_; }
     // 1 or 2, by the width available.
@@ -78,7 +80,9 @@ protected:
 
 private:
     void legen();
+    void leerTexte();
     AppState& state_;
+    bool gefiltert_ = false;
     ProbenNotizKarte::Loeschen loeschen_;
     ProbenNotizKarte::Speichern speichern_;
     QStackedWidget* stapel_ = nullptr;

@@ -431,7 +431,8 @@ void ProbenScreen::aufbauen() {
     sitzungsLeisteZeigen();
     eingabe_->zeigen();
     filterLeiste_->zeigen(p);
-    liste_->zeigen(p, probenNotizenFiltern(p, filter_), AppLocalizations::of(this).istEnglisch());
+    liste_->zeigen(p, probenNotizenFiltern(p, filter_), AppLocalizations::of(this).istEnglisch(),
+                   p && !p->rehearsalNotes.isEmpty());
     ++listenAufbauten_;
     // Following resumes by itself once both show clocks have stopped; noted at every
     // build so a stop and a start in quick succession are both seen.

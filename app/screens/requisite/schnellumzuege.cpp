@@ -277,7 +277,10 @@ _PanelFokus _PanelFokus::von(const QWidget* panel) {
         for (_Cell* c : panel->findChildren<_Cell*>())
             if (c->hatFokus() && c->zeile()) {
                 f.name = c->objectName();
-                f.text = c->zeile()->text();
+                // Only a text typed and not yet taken is carried over: one the state holds
+                // is the stored value, which the new panel shows as it is now (the change
+                // shown may be another one).
+                if (c->zeile()->text() != c->stand()) f.text = c->zeile()->text();
                 f.pos = c->zeile()->cursorPosition();
             }
     return f;
@@ -287,12 +290,12 @@ void _PanelFokus::auf(QWidget* panel) const {
     if (name.isEmpty() || !panel) return;
     _Cell* c = panel->findChild<_Cell*>(name);
     if (!c || !c->zeile()) return;
-    if (c->zeile()->text() != text) {
+    if (text && c->zeile()->text() != *text) {
         // What was typed stays, without being reported again.
         const QSignalBlocker still(c->zeile());
-        c->zeile()->setText(text);
+        c->zeile()->setText(*text);
     }
-    c->zeile()->setCursorPosition(pos);
+    c->zeile()->setCursorPosition(std::min(pos, int(c->zeile()->text().size())));
     c->zeile()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -40,7 +40,8 @@ void _wegraeumen(QWidget* w);
 // caret, handed to the new panel's cell of that name, which takes the focus. Nothing
 // when no cell of the panel has the focus.
 struct _PanelFokus {
-    QString name, text;
+    QString name;
+    std::optional<QString> text;  // typed and not yet taken
     int pos = 0;
     static _PanelFokus von(const QWidget* panel);
     void auf(QWidget* panel) const;

@@ -102,7 +102,8 @@ _Cell* _zeitZelle(std::function<void(std::optional<int64_t>)> speichern, QWidget
             if (t.trimmed().isEmpty()) speichern(std::nullopt);
             else if (const auto s = zeitAusText(t)) speichern(*s);
         },
-        {.mittig = true}, parent);
+        // Stored when the edit ends: "1" on the way to "1:00" is no time.
+        {.mittig = true, .beimVerlassen = true}, parent);
     new ZeitVerlassen(z);
     return z;
 }

@@ -19,6 +19,7 @@
 #include "screens/sidebar/sidebar.h"
 #include "screens/termine/schedule_screen.h"
 #include "screens/uebersicht/overview_screen.h"
+#include "views/felder/eingabe_beenden.h"
 #include "views/felder/nur_ansehen.h"
 #include "views/programm/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"
@@ -875,7 +876,9 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* jetzt) { fokusGeaendert(jetzt); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainShell::lebenszyklus);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        // Being ended: every pending save now, then the run counts as ended cleanly.
+        // Being ended: what is being typed is taken as leaving the field would take it,
+        // every pending save now, then the run counts as ended cleanly.
+        laufendeEingabenBeenden();
         state_.vorDemBeenden();
         AbsturzWache::laufEndetSauber();
     });

@@ -29,13 +29,16 @@ public:
         const bool enter = e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
                                                              static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter);
         if (!enter && e->type() != QEvent::FocusOut) return false;
+        // The window going to the background or a menu opening leaves the edit open,
+        // with what was typed.
+        if (e->type() == QEvent::FocusOut) {
+            const auto grund = static_cast<QFocusEvent*>(e)->reason();
+            if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason) return false;
+        }
         QPointer<_Cell> z(zelle_);
         // A cell that reports on leaving reports first: its text is what the user
         // typed, not yet the stored value it gives way to below.
-        if (e->type() == QEvent::FocusOut && zelle_->beimVerlassen()) {
-            const auto grund = static_cast<QFocusEvent*>(e)->reason();
-            if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) zelle_->_uebernehmen();
-        }
+        if (e->type() == QEvent::FocusOut && zelle_->beimVerlassen()) zelle_->_uebernehmen();
         if (!z) return false;
         if (verlassen_) verlassen_(zelle_->text());
         if (z && e->type() == QEvent::FocusOut && z->zeile() && z->text() != z->stand()) z->zeile()->setText(z->stand());

@@ -536,12 +536,13 @@ public:
         wer->addWidget(person);
         z->addLayout(wer, 2);
 
-        // Times: a text that is no time changes nothing and gives way when left.
+        // Times, stored when their edit ends ("4" on the way to "40" is no length): a text
+        // that is no time changes nothing and gives way when left.
         start_ = new _Cell(_zeitFeld(a.start), [this](const QString& t) {
             const std::optional<int64_t> s = zeitAusText(t);
             if (!t.trimmed().isEmpty() && !s) return;
             AppStateFixtureOps::umbauAufgabeAendern(s_, umbauId_, id_, {.start = s.value_or(0)});
-        }, {.platzhalter = QStringLiteral("0"), .mittig = true});
+        }, {.platzhalter = QStringLiteral("0"), .mittig = true, .beimVerlassen = true});
         start_->setObjectName(QStringLiteral("aufgabe-start-") + a.id);
         start_->setFixedWidth(64);
         new FeldVerlassen(start_);
@@ -553,7 +554,7 @@ public:
             if (d) aen.dauer = d;
             else aen.dauerWeg = true;
             AppStateFixtureOps::umbauAufgabeAendern(s_, umbauId_, id_, aen);
-        }, {.platzhalter = QStringLiteral("s"), .mittig = true});
+        }, {.platzhalter = QStringLiteral("s"), .mittig = true, .beimVerlassen = true});
         dauer_->setObjectName(QStringLiteral("aufgabe-dauer-") + a.id);
         dauer_->setFixedWidth(64);
         new FeldVerlassen(dauer_);
@@ -924,7 +925,8 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
         QStringLiteral("How long the change may take. It is the length of the technical cue, also shown in its cue card.")));
     steuer->addSpacing(8);
     steuer->addWidget(zeitLabel);
-    // The planned time: a text that is no time changes nothing and gives way when left.
+    // The planned time, stored when its edit ends: a text that is no time changes nothing
+    // and gives way when left.
     auto* soll = new _Cell(_zeitFeld(upGeplant(e)), [this](const QString& t) {
         const std::optional<int64_t> sek = zeitAusText(t);
         if (!t.trimmed().isEmpty() && !sek) return;
@@ -940,7 +942,8 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
         } else if (ein->umbau) {
             AppStateFixtureOps::umbauGeplantSetzen(s_, ein->umbau->id, sek);
         }
-    }, {.platzhalter = l.waehle(QStringLiteral("90 oder 1:30"), QStringLiteral("90 or 1:30")), .mittig = true});
+    }, {.platzhalter = l.waehle(QStringLiteral("90 oder 1:30"), QStringLiteral("90 or 1:30")), .mittig = true,
+        .beimVerlassen = true});
     soll->setObjectName(QStringLiteral("umbau-soll"));
     soll->setFixedWidth(104);
     new FeldVerlassen(soll);

@@ -135,14 +135,19 @@ Feld* CueDetailFields::feld(QWidget* box, const QString& name, bool zentriert) {
     return f;
 }
 
-void CueDetailFields::propsFeld(StandFeld* f, const QString& key) {
-    connect(f, &QLineEdit::textEdited, this, [this, key](const QString& t) {
+void CueDetailFields::propsFeld(StandFeld* f, const QString& key, bool zahl) {
+    const auto setzen = [this, key](const QString& t) {
         CueAenderung a;
         OrdMap<QString> m;
         m.insert(key, t.trimmed());
         a.props = m;
         _update(a);
-    });
+    };
+    // A number (a duration the set-change plan counts with, a speed) is stored when its
+    // edit ends, as a fade is: "4" on the way to "40" is no duration. A text is stored as
+    // it is typed.
+    if (zahl) f->setBeimBeenden(setzen);
+    else connect(f, &QLineEdit::textEdited, this, setzen);
 }
 
 void CueDetailFields::bauen(Abschnitt ab) {
@@ -282,8 +287,8 @@ void CueDetailFields::bauen(Abschnitt ab) {
         beschriftet(box, zeile, _speedCtrl, QStringLiteral("Geschw. (%)"), QStringLiteral("Geschw. (%)"), 1);
         beschriftet(box, zeile, _zielCtrl, QStringLiteral("Zielposition"), QStringLiteral("Zielposition"), 2);
         box->inhalt->addLayout(zeile);
-        propsFeld(_durCtrl, QStringLiteral("dauer"));
-        propsFeld(_speedCtrl, QStringLiteral("speed"));
+        propsFeld(_durCtrl, QStringLiteral("dauer"), true);
+        propsFeld(_speedCtrl, QStringLiteral("speed"), true);
         propsFeld(_zielCtrl, QStringLiteral("ziel"));
     } else if (ab == Abschnitt::requisite) {
         auto* box = kasten(ic::chair, QStringLiteral("REQUISITE"), QStringLiteral("PROPS"));

@@ -75,7 +75,7 @@ private:
     void filterZeigen(const Cue& c);
     template <class Feld = StandFeld>
     Feld* feld(QWidget* box, const QString& name, bool zentriert);
-    void propsFeld(StandFeld* f, const QString& key);
+    void propsFeld(StandFeld* f, const QString& key, bool zahl = false);
 
     AppState& state_;
     QString sceneId_;

@@ -61,7 +61,9 @@ public:
         naechster_->setObjectName(QStringLiteral("nummern-naechster-") + sceneId);
         naechster_->setFixedWidth(104);
         z->addWidget(naechster_);
-        connect(feld_, &QLineEdit::textEdited, this, [this](const QString& t) { setzen(t); });
+        // Stored when the edit ends: "1" on the way to "101" would number the scene's
+        // next cues from 1.
+        feld_->setBeimBeenden([this](const QString& t) { setzen(t); });
     }
 
     void zeigen(const QString& gewerk) {

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <utility>
+
 namespace kulisso {
 
 namespace {
@@ -34,13 +36,31 @@ StandFeld::StandFeld(QWidget* parent) : QLineEdit(parent) {}
 
 bool StandFeld::wirdBearbeitet() const { return istFokusDesFensters(this); }
 
+void StandFeld::setBeimBeenden(Beenden f) {
+    if (!beimBeenden_) {
+        // Enter, and the focus leaving after a change (Tab, a click elsewhere, the window
+        // closing).
+        connect(this, &QLineEdit::editingFinished, this, &StandFeld::beendet);
+        connect(this, &QLineEdit::textEdited, this, [this] { uebernommen_ = false; });
+    }
+    beimBeenden_ = std::move(f);
+}
+
+void StandFeld::beendet() {
+    if (!beimBeenden_ || wieStand(text())) return;
+    uebernommen_ = true;
+    const Beenden f = beimBeenden_;  // the call may rebuild the view that owns the field
+    f(text());
+}
+
 void StandFeld::setStand(const QString& wert) {
     stand_ = wert;
+    const bool nachEnter = std::exchange(uebernommen_, false);
     // The text compare first: a table refreshes hundreds of unchanged cells per notice,
     // and finding the window's focus walks up the parents.
     if (text() == wert) {
         beginn_ = wert;
-    } else if (!wirdBearbeitet()) {
+    } else if (nachEnter || !wirdBearbeitet()) {
         beginn_ = wert;
         setText(wert);
     }

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <functional>
+
 namespace kulisso {
 
 class StandFeld : public QLineEdit {
@@ -35,7 +37,18 @@ public:
     // while the window is in the background or a popup is open).
     bool wirdBearbeitet() const;
 
+    // Called once per ended edit whose text differs from the state's value (Enter on an
+    // unchanged text calls nothing). After Enter the field keeps the focus: the value the
+    // state gives next replaces the typed text once, so the field shows what was stored
+    // (a value clamped, a text refused).
+    using Beenden = std::function<void(const QString& text)>;
+    void setBeimBeenden(Beenden f);
+
 protected:
+    // Whether an ended edit's text stands for the state's value (then nothing is passed).
+    virtual bool wieStand(const QString& text) const { return text == stand_; }
+    // Enter passed the text on and nothing was typed since: the next value replaces it.
+    bool uebernommen() const { return uebernommen_; }
     bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -44,8 +57,12 @@ protected:
     void standGenommen();
 
 private:
+    void beendet();
+
     QString stand_;
     QString beginn_;
+    Beenden beimBeenden_;
+    bool uebernommen_ = false;
     EingabeLauf lauf_;
 };
 

@@ -7,12 +7,20 @@ namespace kulisso {
 
 ZahlenFeld::ZahlenFeld(QWidget* parent) : StandFeld(parent) {
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    // Enter, and the focus leaving after a change (Tab, a click elsewhere).
-    connect(this, &QLineEdit::editingFinished, this, &ZahlenFeld::beendet);
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        uebernommen_ = false;
-        getippt_ = true;
+    connect(this, &QLineEdit::textEdited, this, [this] { getippt_ = true; });
+    setBeimBeenden([this](const QString& t) {
+        getippt_ = false;
+        if (!uebernehmen_) return;
+        const Uebernehmen f = uebernehmen_;  // the call may rebuild the view that owns it
+        f(t, zahl());
     });
+}
+
+bool ZahlenFeld::wieStand(const QString& t) const {
+    if (StandFeld::wieStand(t)) return true;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const std::optional<double> z = zahlLesen(t, l);
+    return z && z == zahlLesen(stand(), l);
 }
 
 void ZahlenFeld::focusInEvent(QFocusEvent* e) {
@@ -25,8 +33,7 @@ std::optional<double> ZahlenFeld::zahl() const { return zahlLesen(text(), AppLoc
 void ZahlenFeld::zeigen(std::optional<double> wert) {
     const AppLocalizations& l = AppLocalizations::of(this);
     const QString neu = wert ? (schreiben_ ? schreiben_(*wert, l) : zahlGenauSchreiben(*wert, l)) : QString();
-    const bool nachEnter = std::exchange(uebernommen_, false);
-    if (wirdBearbeitet() && (nachEnter || !getippt_) && zahl() != wert) {
+    if (wirdBearbeitet() && (uebernommen() || !getippt_) && zahl() != wert) {
         // The text as a whole stays selected when it was (Tab selects it).
         const bool ganz = hasSelectedText() && selectedText() == text();
         setText(neu);
@@ -34,20 +41,6 @@ void ZahlenFeld::zeigen(std::optional<double> wert) {
         standGenommen();
     }
     setStand(neu);
-}
-
-void ZahlenFeld::beendet() {
-    const QString t = text();
-    if (t == stand()) return;
-    const std::optional<double> z = zahl();
-    // "2,50" for a stored 2,5 changes nothing.
-    if (z && z == zahlLesen(stand(), AppLocalizations::of(this))) return;
-    uebernommen_ = true;
-    getippt_ = false;
-    if (uebernehmen_) {
-        const Uebernehmen f = uebernehmen_;  // the call may rebuild the view that owns it
-        f(t, z);
-    }
 }
 
 }  // namespace kulisso

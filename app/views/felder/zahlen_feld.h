@@ -30,8 +30,8 @@ public:
     using Schreiben = std::function<QString(double, const AppLocalizations&)>;
 
     explicit ZahlenFeld(QWidget* parent = nullptr);
-    // Called once per ended edit whose text differs from the value shown; Enter on an
-    // unchanged text calls nothing.
+    // Called once per ended edit whose number differs from the value shown (the field's
+    // `setBeimBeenden`); Enter on an unchanged text calls nothing.
     void setUebernehmen(Uebernehmen f) { uebernehmen_ = std::move(f); }
     void setSchreiben(Schreiben f) { schreiben_ = std::move(f); }
 
@@ -43,15 +43,12 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    // "2,50" for a stored 2,5 changes nothing.
+    bool wieStand(const QString& text) const override;
 
 private:
-    void beendet();
-
     Uebernehmen uebernehmen_;
     Schreiben schreiben_;
-    // After Enter the field keeps the focus: the value the state then gives replaces
-    // the typed text once, so the field shows what was stored.
-    bool uebernommen_ = false;
     // The user typed here since the field took the focus.
     bool getippt_ = false;
 };

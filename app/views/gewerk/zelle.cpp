@@ -373,6 +373,23 @@ void _Cell::showEvent(QShowEvent* e) {
     if (mehrzeilen_) hoeheAnpassen();
 }
 
+void _Cell::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    // Hidden with its window while its field holds the window's focus: the window closes
+    // (a cell keeps its edit while its window is in the background, so the close brings
+    // no leave). The edit ends there, on the next turn of the event loop: a window being
+    // deleted hides its cells too, and a cell deleted with it, whose list may be half
+    // gone, reports nothing. A page hidden in a shown window moves the focus, which ends
+    // the edit; a window only minimised hides nothing of its own.
+    if (!optionen_.beimVerlassen || e->spontaneous() || window()->isVisible() || !hatFokus()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!window()->isVisible() && hatFokus()) _uebernehmen();
+        },
+        Qt::QueuedConnection);
+}
+
 void _Cell::changeEvent(QEvent* e) {
     if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) {
         if (QWidget* ed = zeile_ ? static_cast<QWidget*>(zeile_) : mehrzeilen_) zellPalette(ed);

@@ -3,7 +3,8 @@
 // place.
 //
 // It reports every keystroke to its list at once (or, in commit-on-leave mode, only on
-// Enter and when the focus leaves). The list answers by building the cell again with
+// Enter and when the focus leaves: Tab, a click elsewhere, the cell's page or window
+// going, the quit). The list answers by building the cell again with
 // the state's value (`setZellText`). Unlike `StandFeld`, a value that comes from
 // elsewhere (undo, an import, another view of the same value) replaces the text even
 // while the cell has the focus, as long as the user has not typed since the last
@@ -95,6 +96,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

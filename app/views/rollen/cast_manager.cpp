@@ -385,7 +385,8 @@ public:
         staerke_->setFixedWidth(54);
         staerke_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         staerke_->setInputMethodHints(Qt::ImhDigitsOnly);
-        connect(staerke_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        // A size is stored when its edit ends: "1" on the way to "12" is no size.
+        staerke_->setBeimBeenden([this](const QString& t) {
             bool ok = false;
             const qlonglong v = t.trimmed().toLongLong(&ok);
             Ops::RollenAenderung a;

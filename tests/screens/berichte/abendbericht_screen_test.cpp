@@ -83,13 +83,28 @@ TEST_F(Abendbericht, ButtonOpensTodaysReportAndEditsReachIt) {
     EXPECT_EQ(bericht(s)->venue, "Studio ");
     EXPECT_EQ(s->aufbauten(), bauten);
 
-    // A letter in the number field means no explicit number; the title counts.
+    // The number is stored when its edit ends (Tab, Enter, a click into another field),
+    // not while it is typed: "1" on the way to "12" is not the first performance. A
+    // letter in it means no explicit number; the title counts.
     QLineEdit* nr = finde(s, "bericht-nummer");
     nr->setFocus();
+    QTest::keyClicks(nr, "1");
+    EXPECT_FALSE(bericht(s)->vorstellungNr);
+    QTest::keyClicks(nr, "2");
+    EXPECT_FALSE(bericht(s)->vorstellungNr);
+    QTest::keyClick(nr, Qt::Key_Tab);
+    EXPECT_EQ(bericht(s)->vorstellungNr, 12);
+    EXPECT_TRUE(finde<QLabel>(s, "abendbericht-untertitel")->text().startsWith("12. Vorstellung"));
+    nr = finde(s, "bericht-nummer");
+    nr->setFocus();
+    nr->selectAll();
     QTest::keyClicks(nr, "7");
+    QTest::keyClick(nr, Qt::Key_Return);
     EXPECT_EQ(bericht(s)->vorstellungNr, 7);
     EXPECT_TRUE(finde<QLabel>(s, "abendbericht-untertitel")->text().startsWith("7. Vorstellung"));
     QTest::keyClicks(finde(s, "bericht-nummer"), "x");
+    EXPECT_EQ(bericht(s)->vorstellungNr, 7);
+    QTest::mouseClick(finde(s, "bericht-beginn"), Qt::LeftButton);
     EXPECT_FALSE(bericht(s)->vorstellungNr);
     EXPECT_TRUE(finde<QLabel>(s, "abendbericht-untertitel")->text().startsWith("1. Vorstellung"));
 

@@ -4,6 +4,7 @@
 
 #include "es_hilfe.h"
 
+#include "views/felder/feld_zurueck.h"
 #include "views/programm/tour_anker.h"
 
 #include <QPushButton>
@@ -47,7 +48,7 @@ TEST_F(EsAllgemein, StartsOnGeneralAndTilesCarryTheirTourAnchors) {
     EXPECT_EQ(abschnittTitel(es().seite()).size(), 6);
 }
 
-TEST_F(EsAllgemein, FadeFieldsTakeTheirValueOnEnterOnly) {
+TEST_F(EsAllgemein, FadeFieldsTakeTheirValueWhenTheEditEnds) {
     oeffnen();
     struct Fall {
         const char* text;
@@ -71,15 +72,77 @@ TEST_F(EsAllgemein, FadeFieldsTakeTheirValueOnEnterOnly) {
     state().setDefaultFades(std::nullopt, 2.5, std::nullopt);
     ruhe();
     EXPECT_EQ(finde<QLineEdit>(QStringLiteral("fade-out"))->text(), u"2,5");
-    // Leaving without Enter stores nothing, and the next build shows the stored value.
-    auto* delay = finde<QLineEdit>(QStringLiteral("fade-delay"));
-    delay->setFocus();
-    QTest::keyClicks(delay, QStringLiteral("9"));
-    finde<QLineEdit>(QStringLiteral("fade-in"))->setFocus();
-    state().notifyListeners();
+    // Nothing is stored while it is typed; leaving the field stores it (Tab, a click into
+    // another field, a click on another category, which takes the page away).
+    enum class Ende { tab, feld, kategorie };
+    struct Verlassen {
+        const char* feld;
+        const char* text;
+        Ende ende;
+        double erwartet;
+    };
+    for (const Verlassen& f : {Verlassen{"fade-delay", "9", Ende::tab, 9}, Verlassen{"fade-out", "4,5", Ende::feld, 4.5},
+                               Verlassen{"fade-in", "5", Ende::kategorie, 5}}) {
+        SCOPED_TRACE(f.feld);
+        if (es().kategorie() != u"allgemein") {
+            QTest::mouseClick(es().kachel(QStringLiteral("allgemein")), Qt::LeftButton);
+            ruhe();
+        }
+        auto* feld = finde<QLineEdit>(QString::fromLatin1(f.feld));
+        ASSERT_NE(feld, nullptr);
+        QTest::mouseClick(feld, Qt::LeftButton);
+        feld->selectAll();
+        QTest::keyClicks(feld, QString::fromUtf8(f.text));
+        state().notifyListeners();
+        ruhe();
+        EXPECT_EQ(feld->text(), QString::fromUtf8(f.text));  // a rebuild leaves the typing alone
+        const auto wert = [&] {
+            const std::string n = f.feld;
+            return n == "fade-in" ? state().defaultFadeIn : n == "fade-out" ? state().defaultFadeOut : state().defaultFadeDelay;
+        };
+        EXPECT_NE(wert(), f.erwartet);
+        switch (f.ende) {
+        case Ende::tab: QTest::keyClick(feld, Qt::Key_Tab); break;
+        case Ende::feld: QTest::mouseClick(finde<QLineEdit>(QStringLiteral("fade-delay")), Qt::LeftButton); break;
+        case Ende::kategorie: QTest::mouseClick(es().kachel(QStringLiteral("haus")), Qt::LeftButton); break;
+        }
+        ruhe();
+        EXPECT_DOUBLE_EQ(wert(), f.erwartet);
+    }
+    EXPECT_EQ(es().kategorie(), u"haus");
+    QTest::mouseClick(es().kachel(QStringLiteral("allgemein")), Qt::LeftButton);
     ruhe();
-    EXPECT_DOUBLE_EQ(state().defaultFadeDelay, 0.0);
-    EXPECT_EQ(delay->text(), u"0");
+    EXPECT_EQ(finde<QLineEdit>(QStringLiteral("fade-in"))->text(), u"5");
+
+    // Escape gives back the value the edit began with, and leaving then stores nothing.
+    feldZurueckEinrichten();
+    auto* delay = finde<QLineEdit>(QStringLiteral("fade-delay"));
+    QTest::mouseClick(delay, Qt::LeftButton);
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("7"));
+    QTest::keyClick(delay, Qt::Key_Escape);
+    EXPECT_EQ(delay->text(), u"9");
+    QTest::mouseClick(es().kachel(QStringLiteral("haus")), Qt::LeftButton);
+    ruhe();
+    EXPECT_DOUBLE_EQ(state().defaultFadeDelay, 9.0);
+}
+
+// The lead time, a value field, is stored when its edit ends too, also when the user
+// clicks another category.
+TEST_F(EsAllgemein, LeadTimeIsStoredWhenTheEditEnds) {
+    oeffnen();
+    state().setAutoWarning(true, std::nullopt);
+    ruhe();
+    auto* feld = finde<QLineEdit>(QStringLiteral("auto-achtung-vorlauf"));
+    ASSERT_NE(feld, nullptr);
+    const int64_t vorher = state().autoWarningLeadSec;
+    QTest::mouseClick(feld, Qt::LeftButton);
+    feld->selectAll();
+    QTest::keyClicks(feld, QStringLiteral("15"));
+    EXPECT_EQ(state().autoWarningLeadSec, vorher);
+    QTest::mouseClick(es().kachel(QStringLiteral("showcontrol")), Qt::LeftButton);
+    ruhe();
+    EXPECT_EQ(state().autoWarningLeadSec, 15);
 }
 
 TEST_F(EsAllgemein, LeadTimeIsClampedAndHiddenWhileOff) {

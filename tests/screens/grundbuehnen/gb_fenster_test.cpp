@@ -789,7 +789,7 @@ TEST_F(GbFenster, DialogeDesEditors) {
     EXPECT_EQ(plan().elems.last().x, 335);
     EXPECT_EQ(e->zustand()._selectedId, plan().elems.last().id);
 
-    // Properties: the percent field takes whole numbers on Enter.
+    // Properties: the percent field takes whole numbers when its edit ends.
     auto* prozent = e->findChild<QLineEdit*>(QStringLiteral("gb-deckkraft-prozent"));
     ASSERT_TRUE(prozent && prozent->isVisible());
     prozent->setFocus();
@@ -800,6 +800,13 @@ TEST_F(GbFenster, DialogeDesEditors) {
     prozent->setText(QStringLiteral("4x"));
     QTest::keyClick(prozent, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(plan().elems.last().opacity, 0.4);
+    // Typed and left for another field: taken as leaving ends the edit.
+    prozent->selectAll();
+    QTest::keyClicks(prozent, QStringLiteral("55"));
+    EXPECT_DOUBLE_EQ(plan().elems.last().opacity, 0.4);
+    QTest::keyClick(prozent, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(plan().elems.last().opacity, 0.55);
+    EXPECT_EQ(prozent->text(), u"55");
     // The colour dialog rings the current colour and sets the picked one.
     e->findChild<QToolButton*>(QStringLiteral("gb-prop-fuellfarbe"))->click();
     auto* farbe = offenerDialog<QDialog>(QStringLiteral("gb-farbe"));

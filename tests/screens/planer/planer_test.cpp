@@ -705,6 +705,9 @@ TEST_F(PlanerTest, NummernFenster) {
     QTest::mouseClick(screen()->findChild<QToolButton*>("nummern-knopf"), Qt::LeftButton);
     QDialog* d = offenerDialog("nummern-fenster");
     ASSERT_TRUE(d);
+    // Focus moves (and the commits they bring) happen only in the active window.
+    QApplication::setActiveWindow(d);
+    ASSERT_TRUE(warteBis([&] { return QApplication::activeWindow() == d; }));
     QTest::mouseClick(d->findChild<QPushButton*>("nummern-schritt-5"), Qt::LeftButton);
     EXPECT_EQ(AppStateNummern::cueNummerung(*state(), "licht").schritt, 5);
     EXPECT_FALSE(d->findChild<QWidget*>("nummern-szenen")->isVisibleTo(d));
@@ -716,27 +719,55 @@ TEST_F(PlanerTest, NummernFenster) {
     auto* feld = d->findChild<QLineEdit*>("nummern-ab-s2");
     auto* naechster = d->findChild<QLabel*>("nummern-naechster-s2");
     ASSERT_TRUE(feld && naechster);
+    // A start is stored when its edit ends (Tab, a click into another field, Enter, the
+    // window closing), never while it is typed: "1" on the way to "1,5" numbers nothing.
+    enum class Ende { tab, klick };
     struct Fall {
         const char* eingabe;
+        Ende ende;
         std::optional<double> start;
     };
-    for (const Fall& f : {Fall{"1,5", 1.5}, Fall{"-5", std::nullopt}, Fall{"", std::nullopt}}) {
+    std::optional<double> vorher = 200;
+    for (const Fall& f : {Fall{"1,5", Ende::tab, 1.5}, Fall{"-5", Ende::klick, std::nullopt},
+                          Fall{"250", Ende::tab, 250}, Fall{"", Ende::klick, std::nullopt}}) {
+        SCOPED_TRACE(f.eingabe);
         feld->setFocus();
         feld->selectAll();
         if (*f.eingabe) QTest::keyClicks(feld, f.eingabe);
         else QTest::keyClick(feld, Qt::Key_Delete);
-        EXPECT_EQ(p.scenes[1].startNummer, f.start) << f.eingabe;
+        EXPECT_EQ(p.scenes[1].startNummer, vorher);
+        if (f.ende == Ende::tab) QTest::keyClick(feld, Qt::Key_Tab);
+        else QTest::mouseClick(d->findChild<QLineEdit*>("nummern-ab-s1"), Qt::LeftButton);
+        EXPECT_EQ(p.scenes[1].startNummer, f.start);
+        vorher = f.start;
     }
+    feld->setFocus();
     feld->selectAll();
     QTest::keyClicks(feld, "300");
-    EXPECT_EQ(naechster->text(), "nächster Q" + AppStateNummern::naechsteNummerFuer(*state(), "licht", "s2"));
-    QTest::keyClicks(feld, "abc");
+    QTest::keyClick(feld, Qt::Key_Tab);
     EXPECT_EQ(p.scenes[1].startNummer, 300);
-    EXPECT_EQ(feld->text(), "300abc");
+    EXPECT_EQ(naechster->text(), "nächster Q" + AppStateNummern::naechsteNummerFuer(*state(), "licht", "s2"));
+    // No number: the start stays, and the field shows it again once left.
+    feld->setFocus();
+    QTest::keyClicks(feld, "abc");
+    QTest::keyClick(feld, Qt::Key_Tab);
+    EXPECT_EQ(p.scenes[1].startNummer, 300);
+    EXPECT_EQ(feld->text(), "300");
     QTest::mouseClick(d->findChild<QPushButton*>("nummern-verteilen-1000"), Qt::LeftButton);
     EXPECT_EQ(p.scenes[1].startNummer, 2000);
+    feld->setFocus();
+    feld->selectAll();
+    QTest::keyClicks(feld, "400");
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_EQ(p.scenes[1].startNummer, 400);
+    // Typed and the window closed with "Fertig": the start is kept.
+    feld->setFocus();
+    feld->selectAll();
+    QTest::keyClicks(feld, "500");
+    EXPECT_EQ(p.scenes[1].startNummer, 400);
     QTest::mouseClick(d->findChild<QPushButton*>("nummern-fertig"), Qt::LeftButton);
     EXPECT_TRUE(warteBis([&] { return !d || !d->isVisible(); }));
+    EXPECT_EQ(p.scenes[1].startNummer, 500);
 }
 
 TEST_F(PlanerTest, ReiterAnlegenAbbrechenLoeschen) {

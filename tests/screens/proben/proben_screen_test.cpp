@@ -52,6 +52,8 @@ void tippe(QWidget* w, const QString& text) {
 
 TEST_F(ProbenScreenTest, EnterAddsShiftEnterBreaksTheLine) {
     ProbenScreen& s = bauen();
+    // No notes at all: the list says so.
+    EXPECT_EQ(s.liste()->leerAnsicht()->titelLabel()->text(), QStringLiteral("Noch keine Proben-Notizen"));
     QPlainTextEdit* feld = s.eingabe()->feld();
     tippe(feld, QStringLiteral("  Licht zu hell"));
     QTest::keyClick(feld, Qt::Key_Return, Qt::ShiftModifier);
@@ -383,9 +385,17 @@ TEST_F(ProbenScreenTest, FilterChipsCountTheWholeListAndCombine) {
         EXPECT_EQ(s.liste()->ids(), fall.ids) << fall.filter.kategorie.toStdString() << fall.filter.suche.toStdString();
         EXPECT_EQ(s.liste()->leer(), fall.ids.isEmpty());
         if (fall.ids.isEmpty()) {
-            EXPECT_EQ(s.liste()->leerAnsicht()->titelLabel()->text(), QStringLiteral("Noch keine Proben-Notizen"));
-            EXPECT_EQ(s.liste()->leerAnsicht()->textLabel()->text(),
-                      QStringLiteral("Timer starten und Notizen während der Probe erfassen."));
+            // There are notes: the filters left none, which is not "no notes yet".
+            EXPECT_EQ(s.liste()->leerAnsicht()->titelLabel()->text(), QStringLiteral("Keine Treffer"));
+            EXPECT_EQ(s.liste()->leerAnsicht()->textLabel()->text(), QStringLiteral("Keine Notiz passt zu Filter und Suche."));
+            zustand->setAppLocale("en");
+            QEvent spracheEN(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(s.liste(), &spracheEN);
+            EXPECT_EQ(s.liste()->leerAnsicht()->titelLabel()->text(), QStringLiteral("No matches"));
+            EXPECT_EQ(s.liste()->leerAnsicht()->textLabel()->text(), QStringLiteral("No note matches the filters and the search."));
+            zustand->setAppLocale("de");
+            QEvent spracheDE(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(s.liste(), &spracheDE);
         }
         EXPECT_EQ(f->kategorieChip("alle")->text(), QStringLiteral("Alle (5)"));
     }

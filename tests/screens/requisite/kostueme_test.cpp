@@ -108,19 +108,20 @@ TEST_F(KostuemTest, ZeitzellenNehmenNurZeitenUndGebenBeimVerlassenNach) {
     EXPECT_TRUE(finde<_UlWahl>("umzug-rolle-" + id)->leer());
     EXPECT_EQ(finde<_UlWahl>("umzug-cue-" + id)->text(), "kein Cue");
 
+    // A time is stored when its edit ends (Enter, Tab, leaving the cell): "1" on the way
+    // to "1:30" is no time.
     auto* noetig = finde<_Cell>("umzug-noetig-" + id);
-    const struct {
-        const char* taste;
-        std::optional<int64_t> gespeichert;
-    } schritte[] = {{"1", 1}, {":", 1}, {"3", 63}, {"0", 90}};
     noetig->editor()->setFocus(Qt::MouseFocusReason);
-    for (const auto& s : schritte) {
-        QTest::keyClicks(noetig->editor(), s.taste);
-        EXPECT_EQ(u(id)->noetig, s.gespeichert) << s.taste;
+    for (const char* taste : {"1", ":", "3", "0"}) {
+        QTest::keyClicks(noetig->editor(), taste);
+        EXPECT_EQ(u(id)->noetig, std::nullopt) << taste;
     }
-    // No time: ignored while typing, and gone when the cell is left.
+    QTest::keyClick(noetig->editor(), Qt::Key_Return);
+    EXPECT_EQ(u(id)->noetig, 90);
+    // No time: ignored, and gone when the cell is left.
     noetig = finde<_Cell>("umzug-noetig-" + id);
     QTest::keyClicks(noetig->editor(), "x");
+    QTest::keyClick(noetig->editor(), Qt::Key_Return);
     EXPECT_EQ(u(id)->noetig, 90);
     EXPECT_EQ(noetig->text(), "1:30x");
     weg();
@@ -130,6 +131,8 @@ TEST_F(KostuemTest, ZeitzellenNehmenNurZeitenUndGebenBeimVerlassenNach) {
     noetig->editor()->setFocus(Qt::MouseFocusReason);
     static_cast<QLineEdit*>(noetig->editor())->selectAll();
     QTest::keyClick(noetig->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(u(id)->noetig, 90);
+    QTest::keyClick(noetig->editor(), Qt::Key_Tab);
     EXPECT_FALSE(u(id)->noetig.has_value());
 
     // Needs 60, has 50: too short, the row tinted and the time cell says so.
@@ -244,6 +247,9 @@ TEST_F(KostuemTest, PlotWaehltUndPanelSchreibtInDenGezeigtenUmzug) {
 
     // Typing into a place without a change makes it.
     tippen(finde<_Cell>("umzug-angabe-noetig")->editor(), "1:30");
+    EXPECT_TRUE(prod().umzuege.isEmpty());  // a time is stored when its edit ends
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
     ASSERT_EQ(prod().umzuege.size(), 1);
     EXPECT_EQ(prod().umzuege[0].noetig, 90);
     EXPECT_EQ(prod().umzuege[0].vorSzene, "s4");
@@ -254,8 +260,11 @@ TEST_F(KostuemTest, PlotWaehltUndPanelSchreibtInDenGezeigtenUmzug) {
     // A later change before the same scene is the one shown; the panel writes there.
     prod().umzuege << umzug("spaeter", "ra", "s4");
     state->notifyListeners();
+    // Its time field shows its own time (none), not the one typed into the change before.
+    ASSERT_EQ(finde<_Cell>("umzug-angabe-noetig")->text(), "");
     tippen(finde<_Cell>("umzug-angabe-kostuem")->editor(), "Mantel");
     EXPECT_EQ(u("spaeter")->kostuem, "Mantel");
+    EXPECT_EQ(u("spaeter")->noetig, std::nullopt);
     EXPECT_EQ(prod().umzuege[0].kostuem, "");
     // "Von" writes the costume of the block before.
     tippen(finde<_Cell>("umzug-angabe-von")->editor(), "Kleid");

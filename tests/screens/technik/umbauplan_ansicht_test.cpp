@@ -105,7 +105,7 @@ TEST_F(UmbauplanAnsichtTest, KarteEinesCuesOhneUmbau) {
     EXPECT_EQ(umbau().aufgaben[0].start, 0);
     EXPECT_EQ(umbau().aufgaben[0].cue, u"T1");
     const QString erste = umbau().aufgaben[0].id;
-    tasten(zelle("aufgabe-dauer-" + erste), "20");
+    eintragen(zelle("aufgabe-dauer-" + erste), "20");
     EXPECT_EQ(umbau().aufgaben[0].dauer, 20);
     klicken("aufgabe-neu");
     ASSERT_EQ(umbau().aufgaben.size(), 2);
@@ -114,32 +114,35 @@ TEST_F(UmbauplanAnsichtTest, KarteEinesCuesOhneUmbau) {
     EXPECT_TRUE(finden("umbau-balken-" + umbau().id)->isVisible());
 }
 
-// The planned time lives on the cue; typed key by key, only what reads as a time counts.
+// The planned time lives on the cue; typed key by key, it is stored when its edit ends
+// ("1" on the way to "1:30" is no time), and only what reads as a time counts.
 TEST_F(UmbauplanAnsichtTest, GeplanteZeitTasteFuerTaste) {
     zeigen();
     _Cell* soll = zelle("umbau-soll");
     ASSERT_NE(soll, nullptr);
     soll->zeile()->setFocus();
-    const struct {
-        const char* taste;
-        const char* dauer;
-    } schritte[] = {{"1", "1"}, {":", "1"}, {"3", "63"}, {"0", "90"}};
-    for (const auto& s : schritte) {
-        QTest::keyClicks(soll->zeile(), QString::fromLatin1(s.taste));
-        EXPECT_EQ(cue().props.value("dauer"), QString::fromLatin1(s.dauer)) << s.taste;
+    for (const char* taste : {"1", ":", "3", "0"}) {
+        QTest::keyClicks(soll->zeile(), QString::fromLatin1(taste));
+        EXPECT_FALSE(cue().props.contains("dauer")) << taste;
     }
-    // "1:300" and "1:30a" are no times: nothing changes while they stand there.
-    QTest::keyClick(soll->zeile(), Qt::Key_0);
+    QTest::keyClick(soll->zeile(), Qt::Key_Return);
     EXPECT_EQ(cue().props.value("dauer"), u"90");
+    // "1:300" and "1:30a" are no times: nothing changes when they end an edit.
+    soll = zelle("umbau-soll");
+    QTest::keyClick(soll->zeile(), Qt::Key_0);
+    QTest::keyClick(soll->zeile(), Qt::Key_Return);
+    EXPECT_EQ(cue().props.value("dauer"), u"90");
+    soll = zelle("umbau-soll");
     QTest::keyClick(soll->zeile(), Qt::Key_Backspace);
     QTest::keyClick(soll->zeile(), Qt::Key_A);
+    QTest::keyClick(soll->zeile(), Qt::Key_Return);
     EXPECT_EQ(cue().props.value("dauer"), u"90");
     EXPECT_EQ(soll->text(), u"1:30a");
     // Left with a text that is no time, the cell shows the stored one.
     finden<QPushButton>("umbau-art-" + cue().id + "-offen")->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(zelle("umbau-soll")->text(), u"1:30");
-    tasten(zelle("umbau-soll"), "");
+    eintragen(zelle("umbau-soll"), "");
     EXPECT_FALSE(cue().props.contains("dauer"));
 }
 
@@ -150,18 +153,24 @@ TEST_F(UmbauplanAnsichtTest, AufgabenZellenUndPersonen) {
     EXPECT_EQ(zelle("aufgabe-start-" + id)->text(), u"0");
     EXPECT_EQ(zelle("aufgabe-dauer-" + id)->text(), u"");
     tasten(zelle("aufgabe-dauer-" + id), "1:30");
+    EXPECT_EQ(umbau().aufgaben[0].dauer, std::nullopt);  // stored when the edit ends
+    QTest::keyClick(zelle("aufgabe-dauer-" + id)->zeile(), Qt::Key_Return);
     EXPECT_EQ(umbau().aufgaben[0].dauer, 90);
     EXPECT_TRUE(finden("umbau-balken-" + umbau().id)->isVisible());
     QTest::keyClick(zelle("aufgabe-dauer-" + id)->zeile(), Qt::Key_X);
+    QTest::keyClick(zelle("aufgabe-dauer-" + id)->zeile(), Qt::Key_Return);
     EXPECT_EQ(umbau().aufgaben[0].dauer, 90);
     zelle("aufgabe-was-" + id)->zeile()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(zelle("aufgabe-dauer-" + id)->text(), u"1:30");
-    tasten(zelle("aufgabe-dauer-" + id), "");
+    eintragen(zelle("aufgabe-dauer-" + id), "");
     EXPECT_EQ(umbau().aufgaben[0].dauer, std::nullopt);
     tasten(zelle("aufgabe-start-" + id), "45");
+    EXPECT_EQ(umbau().aufgaben[0].start, 0);
+    // Another row's cell clicked: the edit ends there and is kept.
+    QTest::mouseClick(zelle("aufgabe-was-" + id)->zeile(), Qt::LeftButton);
     EXPECT_EQ(umbau().aufgaben[0].start, 45);
-    tasten(zelle("aufgabe-start-" + id), "");
+    eintragen(zelle("aufgabe-start-" + id), "");
     EXPECT_EQ(umbau().aufgaben[0].start, 0);
     tasten(zelle("aufgabe-was-" + id), "Baum");
     EXPECT_EQ(umbau().aufgaben[0].was, u"Baum");
@@ -432,6 +441,7 @@ TEST_F(UmbauplanAnsichtTest, ZeilenBleibenUnterDemZeiger) {
     QTest::mouseClick(ziel, Qt::LeftButton, {}, ziel->mapFrom(fenster.get(), dauerZwei));
     QCoreApplication::processEvents();
     QTest::keyClicks(QApplication::focusWidget(), "40");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(umbau().aufgaben[1].dauer, 40);
     EXPECT_EQ(umbau().aufgaben[0].dauer, 30);
     EXPECT_EQ(umbau().aufgaben[0].wer, u"Petra");
