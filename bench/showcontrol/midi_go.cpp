@@ -27,6 +27,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -92,6 +94,13 @@ public:
         umgebung.insert(QStringLiteral("JACK_DEFAULT_SERVER"), name);
         m_prozess.setProcessEnvironment(umgebung);
         m_prozess.setProcessChannelMode(QProcess::MergedChannels);
+        // A benchmark killed from outside takes its server with it: an orphaned jackd1
+        // would hold one of the machine's eight server places for good.
+        const pid_t bench = ::getpid();
+        m_prozess.setChildProcessModifier([bench] {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != bench) ::_exit(1);
+        });
         m_prozess.start(jackd, {QStringLiteral("-n"), name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
                                 QStringLiteral("20000"), QStringLiteral("-d"), QStringLiteral("dummy"),
                                 QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
