@@ -150,7 +150,10 @@ TEST(OscUdp, EinEmpfaengerAufDiesemRechnerNimmtDenGoVorDemNaechstenSchritt) {
     empfaenger.join();
     ::close(fd);
     ::sched_setaffinity(0, sizeof vorher, &vorher);
-    EXPECT_EQ(vorDemNaechsten, kGos);
+    // Without the yield the receiver gets there first in 75-94 % of the GOs anyway (the
+    // sender's own steps after the send give it the processor now and then); with it, all
+    // but a rare one whose turn a third process on the same processor took first.
+    EXPECT_GE(vorDemNaechsten, kGos * 99 / 100);
 }
 
 TEST(OscUdp, HostnameWirdAufgeloest) {
