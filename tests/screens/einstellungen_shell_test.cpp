@@ -107,7 +107,7 @@ TEST_F(EinstellungenShell, ShowControlFromTheSettingsReachesARealReceiver) {
     QTest::mouseClick(finde(QStringLiteral("sc-ziel-test")), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return meldung().startsWith(QStringLiteral("Test → 127.0.0.1:")); }));
     EXPECT_TRUE(meldung().contains(QStringLiteral("kein Empfangs-Nachweis")));
-    ASSERT_TRUE(warteBis([&] { return !dump.zeilen().isEmpty(); }));
+    ASSERT_TRUE(warteBis([&] { return !dump.nutzZeilen().isEmpty(); }));
 
     // GO on the performance screen, armed, reaches the console.
     shell()->_switchTab(tabs::vorstellung);

@@ -95,12 +95,6 @@ protected:
             z.port = dump.port();
             state().scTargets.insert(g, z);
         }
-        // oscdump may still be starting: probe until one arrives.
-        QUdpSocket probe;
-        ASSERT_TRUE(warteBis([&] {
-            probe.writeDatagram(QByteArray("/bereit\0", 8) + QByteArray(",\0\0\0", 4), QHostAddress::LocalHost, dump.port());
-            return dump.zeilen().contains(QStringLiteral("/bereit"));
-        }));
     }
 
     // The screen in a window; `seiten` pages of a script PDF (none: no PDF).

@@ -169,7 +169,7 @@ TEST(ScEmpfang, BuendelUndKaputteDatagrammeFallenStillWeg) {
 
 TEST(ScEmpfang, QlabAbfrageUndAntworten) {
     OscDump qlab(false);
-    ASSERT_TRUE(qlab.bereit());
+    ASSERT_TRUE(qlab.laeuft());
     Empfang e(false);
     e.s.scTargets.insert(S("audio"), zielAuf("qlab", qlab.port()));
     e.s.scReceive = true;
@@ -212,7 +212,7 @@ TEST(ScEmpfang, QlabAbfrageUndAntworten) {
 
 TEST(ScEmpfang, QlabOhneAbfrageBekommtNichts) {
     OscDump qlab(false);
-    ASSERT_TRUE(qlab.bereit());
+    ASSERT_TRUE(qlab.laeuft());
     Empfang e(false);
     e.s.scTargets.insert(S("audio"), zielAuf("qlab", qlab.port(), false));
     e.s.scReceive = true;
@@ -227,7 +227,7 @@ TEST(ScEmpfang, QlabOhneAbfrageBekommtNichts) {
 
 TEST(ScEmpfang, AbletonAbosUndAntwortenAuf11001) {
     OscDump live(false);
-    ASSERT_TRUE(live.bereit());
+    ASSERT_TRUE(live.laeuft());
     Empfang e(false);
     e.s.scTargets.insert(S("audio"), zielAuf("ableton", live.port()));
     e.s.scReceive = true;
@@ -346,7 +346,7 @@ TEST(ScEmpfang, GewerkNachZielUndErsatz) {
 
 TEST(ScEmpfang, EosStoppNurWaehrendGemeldeterUeberblendung) {
     OscDump pult(false);
-    ASSERT_TRUE(pult.bereit());
+    ASSERT_TRUE(pult.laeuft());
     Empfang e;
     e.s.scEnabled = true;
     ScTarget eos = zielAuf("eos", pult.port(), false);

@@ -174,7 +174,7 @@ TEST(MidiFernbedienung, NoteOnFeuertGoBisZuOscdump) {
     JackQuelle pedal("go-pedal");
     JACK_BEREIT(pedal);
     OscDump qlab(false);
-    ASSERT_TRUE(qlab.bereit());
+    ASSERT_TRUE(qlab.laeuft());
     Fern f(pedal.name());
     f.s.scEnabled = true;
     f.s.scLive = true;

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
@@ -54,33 +55,57 @@ struct Ergebnis {
     bool abwarten() { return warteBis([this] { return aufrufe > 0; }); }
 };
 
-// A port nobody listens on at the moment.
+// A port nobody uses at the moment, over UDP nor over TCP: a test's receiver may be
+// either, and a port whose UDP side is free can still be held by another test's TCP
+// connection (or one in TIME_WAIT), which a listener then cannot bind.
 inline quint16 freierPort() {
-    QUdpSocket s;
-    s.bind(QHostAddress::LocalHost, 0);
-    return s.localPort();
+    for (int versuch = 0; versuch < 50; ++versuch) {
+        QUdpSocket u;
+        if (!u.bind(QHostAddress::LocalHost, 0)) continue;
+        QTcpServer t;
+        if (t.listen(QHostAddress::Any, u.localPort())) return u.localPort();
+    }
+    return 0;
 }
 
-// liblo's oscdump on a local port, its lines read as they come.
+// liblo's oscdump on a local port, its lines read as they come. The constructor waits
+// until it listens: until a probe ("/bereit") it was sent shows up in its output. The
+// port is free when chosen, but another program of a parallel run may take it before
+// oscdump binds it; oscdump then ends at once ("cannot find free port"), and it is
+// started again on another port. `wunsch` is the port to try first.
 class OscDump {
 public:
-    // `url` e.g. "osc.udp://:%1" or "osc.tcp://:%1" with the port filled in.
-    explicit OscDump(bool tcp) : m_port(freierPort()) {
-        m_proc.setProgram(QStringLiteral("oscdump"));
-        m_proc.setArguments({QStringLiteral("-L"),
-                             (tcp ? QStringLiteral("osc.tcp://:%1") : QStringLiteral("osc.udp://:%1")).arg(m_port)});
-        m_proc.start();
+    explicit OscDump(bool tcp, quint16 wunsch = 0) : m_tcp(tcp) {
+        QElapsedTimer uhr;
+        uhr.start();
+        for (int versuch = 0; versuch < 20 && !m_bereit && uhr.elapsed() < 30000 * kFristFaktor; ++versuch) {
+            m_port = versuch == 0 && wunsch != 0 ? wunsch : freierPort();
+            m_puffer.clear();
+            m_proc = std::make_unique<QProcess>();
+            m_proc->setProgram(QStringLiteral("oscdump"));
+            m_proc->setArguments({QStringLiteral("-L"), (tcp ? QStringLiteral("osc.tcp://:%1")
+                                                              : QStringLiteral("osc.udp://:%1"))
+                                                             .arg(m_port)});
+            m_proc->start();
+            if (!m_proc->waitForStarted(3000 * kFristFaktor)) return;  // no oscdump: nothing to retry
+            while (!m_bereit && m_proc->state() == QProcess::Running && uhr.elapsed() < 30000 * kFristFaktor) {
+                proben();
+                m_bereit = warteAufZeilen(1, 100);
+            }
+            if (!m_bereit) beenden();
+        }
     }
-    ~OscDump() {
-        m_proc.kill();
-        m_proc.waitForFinished(2000);
-    }
-    bool laeuft() { return m_proc.waitForStarted(3000); }
+    ~OscDump() { beenden(); }
+    OscDump(const OscDump&) = delete;
+    OscDump& operator=(const OscDump&) = delete;
+
+    // Whether oscdump listens on port().
+    bool laeuft() const { return m_bereit; }
     quint16 port() const { return m_port; }
 
     // The lines received so far, each without the leading time stamp.
     QStringList zeilen() {
-        m_puffer += m_proc.readAllStandardOutput();
+        if (m_proc) m_puffer += m_proc->readAllStandardOutput();
         QStringList r;
         const qsizetype ende = m_puffer.lastIndexOf('\n');
         if (ende < 0) return r;
@@ -89,20 +114,6 @@ public:
             if (blank > 0) r << QString::fromUtf8(z.mid(blank + 1)).trimmed();
         }
         return r;
-    }
-    // Waits until a UDP oscdump listens: probes ("/bereit") until one arrives, so that
-    // nothing a test sends reaches the port before oscdump has bound it.
-    bool bereit(int ms = 30000) {
-        if (!laeuft()) return false;
-        QUdpSocket probe;
-        const QByteArray nachricht("/bereit\0,\0\0\0", 12);
-        QElapsedTimer uhr;
-        uhr.start();
-        while (uhr.elapsed() < ms) {
-            probe.writeDatagram(nachricht, QHostAddress::LocalHost, m_port);
-            if (warteAufZeilen(1, 200)) return true;
-        }
-        return false;
     }
     bool warteAufZeilen(qsizetype n, int ms = 30000) {
         return warteBis([&] { return zeilen().size() >= n; }, ms);
@@ -118,8 +129,32 @@ public:
     }
 
 private:
-    QProcess m_proc;
-    quint16 m_port;
+    // One probe: a datagram, or over TCP a connection with one length-prefixed message.
+    void proben() {
+        const QByteArray nachricht("/bereit\0,\0\0\0", 12);
+        if (!m_tcp) {
+            QUdpSocket probe;
+            probe.writeDatagram(nachricht, QHostAddress::LocalHost, m_port);
+            return;
+        }
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_port);
+        if (!probe.waitForConnected(200)) return;
+        probe.write(QByteArray("\0\0\0\x0c", 4) + nachricht);
+        probe.waitForBytesWritten(200);
+        probe.disconnectFromHost();
+        if (probe.state() != QAbstractSocket::UnconnectedState) probe.waitForDisconnected(200);
+    }
+    void beenden() {
+        if (!m_proc) return;
+        m_proc->kill();
+        m_proc->waitForFinished(2000);
+    }
+
+    bool m_tcp;
+    bool m_bereit = false;
+    std::unique_ptr<QProcess> m_proc;
+    quint16 m_port = 0;
     QByteArray m_puffer;
 };
 

@@ -26,30 +26,38 @@
 using namespace kulisso;
 using namespace kulisso::test;
 
-namespace {
-
-
-// Waits until oscdump answers a probe. Probes still in flight may show up later;
-// the tests read the lines without them.
-bool bereitMachen(OscDump& d, bool tcp) {
-    if (!d.laeuft()) return false;
-    QElapsedTimer uhr;
-    uhr.start();
-    while (uhr.elapsed() < 30000 * kFristFaktor) {
+// Another program of a parallel run may hold the port the receiver was given (a
+// listener, or a connection of its own that took the number): oscdump ends at once, and
+// the receiver starts again on another port rather than leaving the test deaf.
+TEST(OscDumpStart, EinBelegterPortWirdGewechselt) {
+    for (const bool tcp : {false, true}) {
+        SCOPED_TRACE(tcp ? "tcp" : "udp");
+        QTcpServer tcpHalter;
+        QUdpSocket udpHalter;
+        quint16 belegt = 0;
+        if (tcp) {
+            ASSERT_TRUE(tcpHalter.listen(QHostAddress::Any));
+            belegt = tcpHalter.serverPort();
+        } else {
+            ASSERT_TRUE(udpHalter.bind(QHostAddress::Any, 0));
+            belegt = udpHalter.localPort();
+        }
+        OscDump dump(tcp, belegt);
+        ASSERT_TRUE(dump.laeuft());
+        EXPECT_NE(dump.port(), belegt);
         Ergebnis e;
-        if (tcp) sendOscTcp(S("127.0.0.1"), d.port(), S("/bereit"), {}, OscTcpRahmung::Laengenpraefix, e.fangen());
-        else sendOsc(S("127.0.0.1"), d.port(), S("/bereit"), {}, e.fangen());
-        e.abwarten();
-        if (d.warteAufZeilen(1, 100)) return true;
+        if (tcp) sendOscTcp(S("127.0.0.1"), dump.port(), S("/go"), {}, OscTcpRahmung::Laengenpraefix, e.fangen());
+        else sendOsc(S("127.0.0.1"), dump.port(), S("/go"), {}, e.fangen());
+        ASSERT_TRUE(e.abwarten());
+        EXPECT_EQ(e.wert, std::nullopt);
+        ASSERT_TRUE(dump.warteAufNutzZeilen(1));
+        EXPECT_EQ(dump.nutzZeilen(), QStringList{S("/go")});
     }
-    return false;
 }
-
-}  // namespace
 
 TEST(OscUdp, OscdumpLiestWasGoSendet) {
     OscDump dump(false);
-    ASSERT_TRUE(bereitMachen(dump, false)) << "oscdump did not start";
+    ASSERT_TRUE(dump.laeuft()) << "oscdump did not start";
 
     const std::vector<std::pair<OscNachricht, QString>> faelle = {
         {oscPayloadFor(S("qlab"), S("12")), S("/cue/12/start")},
@@ -148,6 +156,7 @@ TEST(OscUdp, EinEmpfaengerAufDiesemRechnerNimmtDenGoVorDemNaechstenSchritt) {
     Ergebnis ende;
     sendOsc(S("127.0.0.1"), ntohs(a.sin_port), S("/ende"), {}, ende.fangen());
     empfaenger.join();
+    EXPECT_TRUE(ende.abwarten());  // its completion arrives later, through this loop, and needs `ende`
     ::close(fd);
     ::sched_setaffinity(0, sizeof vorher, &vorher);
     // Without the yield the receiver gets there first in 75-94 % of the GOs anyway (the
@@ -158,7 +167,7 @@ TEST(OscUdp, EinEmpfaengerAufDiesemRechnerNimmtDenGoVorDemNaechstenSchritt) {
 
 TEST(OscUdp, HostnameWirdAufgeloest) {
     OscDump dump(false);
-    ASSERT_TRUE(bereitMachen(dump, false));
+    ASSERT_TRUE(dump.laeuft());
     Ergebnis e;
     sendOsc(S("localhost"), dump.port(), S("/eos/cue/1/3/fire"), {}, e.fangen());
     ASSERT_TRUE(e.abwarten());
@@ -169,7 +178,7 @@ TEST(OscUdp, HostnameWirdAufgeloest) {
 
 TEST(OscTcp, OscdumpLiestBeideRahmungen) {
     OscDump dump(true);
-    ASSERT_TRUE(bereitMachen(dump, true)) << "oscdump (TCP) did not start";
+    ASSERT_TRUE(dump.laeuft()) << "oscdump (TCP) did not start";
 
     Ergebnis eos, qlab;
     sendOscTcp(S("127.0.0.1"), dump.port(), S("/eos/cue/2/17/fire"), {}, oscTcpRahmungFuer(u"eos"), eos.fangen());

@@ -154,7 +154,7 @@ TEST(ScVersand, NotStoppNacheinanderMitEinemEosStand) {
 // has no stop message and is told so.
 TEST(ScVersand, NotStoppNenntJedesZielMitSeinemAusgang) {
     OscDump dump(false);
-    ASSERT_TRUE(dump.bereit());
+    ASSERT_TRUE(dump.laeuft());
     ScLog log;
     ScStoppRegel regel;
     ScTarget zu;
