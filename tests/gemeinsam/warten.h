@@ -8,19 +8,23 @@
 
 namespace kulisso::test {
 
-// Under AddressSanitizer (scripts/test-sanitized) our code runs several times slower;
-// the bounds below stretch by this factor there.
+// Whether this program runs under AddressSanitizer (scripts/test-sanitized).
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kFristFaktor = 4;
+inline constexpr bool kUnterAsan = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-inline constexpr int kFristFaktor = 4;
+inline constexpr bool kUnterAsan = true;
 #else
-inline constexpr int kFristFaktor = 1;
+inline constexpr bool kUnterAsan = false;
 #endif
 #else
-inline constexpr int kFristFaktor = 1;
+inline constexpr bool kUnterAsan = false;
 #endif
+
+// Under AddressSanitizer our code runs several times slower; the bounds below stretch
+// by this factor there. Bounds of memory do not stretch: its shadow memory and the
+// quarantine of freed blocks make the sizes mean nothing, and those checks skip there.
+inline constexpr int kFristFaktor = kUnterAsan ? 4 : 1;
 
 // How often a wait looks at its condition when no event comes.
 inline constexpr int kWeckerMs = 5;

@@ -33,6 +33,8 @@ QByteArray gesperrt() {
 }
 
 TEST(Speichersperre, JederAufrufGehtAnDieBibliothek) {
+    // There the sanitizer's run-time takes mlockall itself and locks nothing.
+    if (test::kUnterAsan) GTEST_SKIP() << "mlockall belongs to AddressSanitizer's run-time here";
     test::qtStarten();
 
     // This program, linked as the program and every test program are.

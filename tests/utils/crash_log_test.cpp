@@ -308,6 +308,13 @@ TEST_F(CrashLogTest, GeschuetzterBereichVermerktUndKehrtZurueck) {
     EXPECT_TRUE(lesen().contains("\nStart 42 gescheitert\n"));
 }
 
+// A real memory fault. The undefined-behaviour sanitizer would catch the store and end
+// the process its own way, which is not the signal the crash handler has to record.
+__attribute__((noinline, no_sanitize("undefined"))) void schreibtNachNull() {
+    int* volatile nirgends = nullptr;
+    *nirgends = 1;
+}
+
 // A trap as a library raises it when it finds its own state broken (PDFium on a pool
 // thread): the breakpoint instruction where there is one.
 void fallePerBefehl() {
@@ -339,10 +346,7 @@ TEST_F(CrashLogTest, AbsturzImKindprozessHinterlaesstEintrag) {
     const auto aufFaden = [](std::function<void()> f) { return [f] { std::thread(f).join(); }; };
     const std::vector<Fall> faelle = {
         {"SIGSEGV", [] { raise(SIGSEGV); }, SIGSEGV, kopf(segv), segv},
-        {"SIGSEGV on a worker thread", aufFaden([] {
-             int* volatile nirgends = nullptr;
-             *nirgends = 1;
-         }),
+        {"SIGSEGV on a worker thread", aufFaden(&schreibtNachNull),
          SIGSEGV, kopf(segv), segv},
         {"SIGTRAP on a worker thread", aufFaden(&fallePerBefehl), SIGTRAP, kopf(trap), trap},
         {"SIGTRAP on the main thread", &fallePerBefehl, SIGTRAP, kopf(trap), trap},

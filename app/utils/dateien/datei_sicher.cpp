@@ -153,6 +153,7 @@ void schreibeAmCacheVorbei(const QString& pfad, const std::vector<std::string_vi
     char* const anfang = puffer.daten + versatz;
     size_t bei = 0;
     for (std::string_view s : stuecke) {
+        if (s.empty()) continue;  // an empty piece may have no bytes at all to copy from
         std::memcpy(anfang + bei, s.data(), s.size());
         bei += s.size();
     }

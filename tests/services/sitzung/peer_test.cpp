@@ -437,7 +437,8 @@ TEST_F(SitzungPeers, EinGastDerNichtLiestBringtDenHostNichtUm) {
     // What may wait for the stalled guest, and some room for the host's own work.
     const qint64 zuwachsMiB = (hoechsterSpeicherKiB(h->pid()) - vorher) / 1024;
     const qint64 gesendetMiB = qint64(kNotizen) * 900 / 1024;
-    EXPECT_LT(zuwachsMiB, SyncService::kMaxRueckstau / (1024 * 1024) + 40) << "sent " << gesendetMiB << " MiB";
+    if (!test::kUnterAsan)
+        EXPECT_LT(zuwachsMiB, SyncService::kMaxRueckstau / (1024 * 1024) + 40) << "sent " << gesendetMiB << " MiB";
     EXPECT_FALSE(leser.zu);
     EXPECT_FALSE(sender.zu);
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gemeinsam/warten.h"
 #include "termin_hilfe.h"
 
 #include <cstdlib>
@@ -406,6 +407,7 @@ long kalenderSpitzeMb() {
 // are refused by the event bound. Each read runs in a child process of its own, whose
 // growth in peak resident size is what is measured.
 TEST(KalenderGrenzen, GrosseKalenderImKindprozess) {
+    if (test::kUnterAsan) GTEST_SKIP() << "sizes of memory mean nothing under AddressSanitizer";
     QTemporaryDir dir;
     const QString hundertTausend = kalenderMitTerminen(dir.filePath("spielplan.ics"), 100'000, true);
     const QString million = kalenderMitTerminen(dir.filePath("million.ics"), 1'000'000, false);

@@ -415,6 +415,7 @@ TEST(BilderGrenzen, QuitWartetNichtAufVorschauen) {
 // 1 × 3000 pt, which at a card's 900 px width asked for gigabytes): every renderer of PDF
 // pages stays small and shows a placeholder that says why, in a child under a memory bound.
 TEST(BilderGrenzen, PdfSeiteJederFormBleibtKlein) {
+    if (test::kUnterAsan) GTEST_SKIP() << "sizes of memory mean nothing under AddressSanitizer";
     QTemporaryDir ordner;
     for (const QSizeF punkte : {QSizeF(1, 14400), QSizeF(14400, 1), QSizeF(1, 3000)}) {
         const std::string name = std::to_string(int(punkte.width())) + "x" + std::to_string(int(punkte.height()));
@@ -444,6 +445,7 @@ TEST(BilderGrenzen, PdfSeiteJederFormBleibtKlein) {
 // from that, small; past the bound (more than 64 million pixels) it is refused before a
 // pixel is decoded; the photos of a module decode one at a time, not all at once.
 TEST(BilderGrenzen, GrosseHeicBleibtKlein) {
+    if (test::kUnterAsan) GTEST_SKIP() << "sizes of memory mean nothing under AddressSanitizer";
     QTemporaryDir ordner;
     struct Fall {
         const char* name;
