@@ -69,19 +69,25 @@ TEST(Speichersperre, JederAufrufGehtAnDieBibliothek) {
     ASSERT_TRUE(warteBis([&] { return programm.state() == QProcess::NotRunning; }, 120000));
     EXPECT_EQ(programm.exitCode(), 0) << programm.readAllStandardError().toStdString();
 
-    QList<QByteArray> bindungen;
+    QByteArray alle;
     for (const QString& n : QDir(bericht.path()).entryList({QStringLiteral("bindungen.*")}, QDir::Files)) {
         QFile f(bericht.filePath(n));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        for (const QByteArray& zeile : f.readAll().split('\n'))
-            if (zeile.contains("`mlockall'")) bindungen << zeile.simplified();
+        alle += f.readAll();
     }
     const auto von = [](const QByteArray& z) { return z.mid(z.indexOf("binding file ") + 13).split(' ').value(0); };
     const auto zu = [](const QByteArray& z) { return z.mid(z.indexOf(" to ") + 4).split(' ').value(0); };
-    EXPECT_TRUE(std::any_of(bindungen.begin(), bindungen.end(), [&](const QByteArray& z) { return von(z).contains("/libjack.so"); }))
-        << "JACK's library asks for mlockall at the start: " << bindungen.join('\n').toStdString();
-    for (const QByteArray& z : std::as_const(bindungen))
-        EXPECT_TRUE(zu(z).endsWith("/libkulisso_app.so")) << z.toStdString();
+    // The same holds for the start and stop of JACK's message thread (jack_meldefaden.cpp).
+    for (const char* name : {"mlockall", "jack_messagebuffer_init", "jack_messagebuffer_exit"}) {
+        SCOPED_TRACE(name);
+        QList<QByteArray> bindungen;
+        for (const QByteArray& zeile : alle.split('\n'))
+            if (zeile.contains("`" + QByteArray(name) + "'")) bindungen << zeile.simplified();
+        EXPECT_TRUE(std::any_of(bindungen.begin(), bindungen.end(), [&](const QByteArray& z) { return von(z).contains("/libjack.so"); }))
+            << "JACK's library asks for it at the start: " << bindungen.join('\n').toStdString();
+        for (const QByteArray& z : std::as_const(bindungen))
+            EXPECT_TRUE(zu(z).endsWith("/libkulisso_app.so")) << z.toStdString();
+    }
 }
 
 }  // namespace
