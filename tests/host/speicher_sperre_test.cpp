@@ -77,14 +77,21 @@ TEST(Speichersperre, JederAufrufGehtAnDieBibliothek) {
     }
     const auto von = [](const QByteArray& z) { return z.mid(z.indexOf("binding file ") + 13).split(' ').value(0); };
     const auto zu = [](const QByteArray& z) { return z.mid(z.indexOf(" to ") + 4).split(' ').value(0); };
-    // The same holds for the start and stop of JACK's message thread (jack_meldefaden.cpp).
-    for (const char* name : {"mlockall", "jack_messagebuffer_init", "jack_messagebuffer_exit"}) {
-        SCOPED_TRACE(name);
+    // The same holds for the opening and closing of JACK clients (jack_klienten.cpp). libmpv
+    // is loaded later, when a player is first made, and binds through the same scope; the
+    // device test plays through it (tests/host/geraete).
+    const std::pair<const char*, const char*> faelle[] = {
+        {"mlockall", "/libjack.so"},
+        {"jack_client_open", "/librtmidi.so"},
+        {"jack_client_close", "/librtmidi.so"},
+    };
+    for (const auto& [name, aus] : faelle) {
+        SCOPED_TRACE(std::string(name) + " from " + aus);
         QList<QByteArray> bindungen;
         for (const QByteArray& zeile : alle.split('\n'))
             if (zeile.contains("`" + QByteArray(name) + "'")) bindungen << zeile.simplified();
-        EXPECT_TRUE(std::any_of(bindungen.begin(), bindungen.end(), [&](const QByteArray& z) { return von(z).contains("/libjack.so"); }))
-            << "JACK's library asks for it at the start: " << bindungen.join('\n').toStdString();
+        EXPECT_TRUE(std::any_of(bindungen.begin(), bindungen.end(), [&](const QByteArray& z) { return von(z).contains(aus); }))
+            << "the library asks for it at the start: " << bindungen.join('\n').toStdString();
         for (const QByteArray& z : std::as_const(bindungen))
             EXPECT_TRUE(zu(z).endsWith("/libkulisso_app.so")) << z.toStdString();
     }

@@ -33,10 +33,10 @@ QString midiIdPraefix(RtMidi::Api api);
 
 // JACK 1's client library starts and stops a per-process message thread when a client
 // opens and closes, without a lock: two threads doing so at once (the MIDI thread and
-// the time-code sender) could hang for good. The library now keeps that thread for the
-// whole process (utils/host/jack_meldefaden.cpp), which covers libmpv's clients as well;
-// the clients of our own still open and close one at a time: every RtMidi object of the
-// process is made (which opens its client) and destroyed (which closes it) under one lock.
+// the time-code sender) could hang for good. Every open and close of the process now goes
+// under one lock of the library (utils/host/jack_klienten.cpp), libmpv's as well; an
+// RtMidi object is still made (which opens its client) and destroyed (which closes it)
+// under this lock, which also keeps its other first calls to the server apart.
 std::mutex& rtMidiKlientSperre();
 
 template <class T>

@@ -140,7 +140,7 @@ void geraetVerbinden(AppState& state, MainShell& shell) {
         g_abo = g_player->aufSpielt([&spielt](bool s) { spielt = s; });
         g_player->oeffnen(materialDatei(QStringLiteral("ton.wav")), true);
         muss(warteBis([&] { return spielt; }), QStringLiteral("the player never played"));
-        muss(warteBis([] { return tonAufJack(); }), QStringLiteral("the player's sound is not on JACK"));
+        muss(warteBis([] { return tonAufJack(); }), QStringLiteral("the player's sound is not on JACK") + (g_player->ohneTon() ? QStringLiteral(" (it fell back to no sound)") : QString()));
         melden(QStringLiteral("ton spielt auf jack"));
     } else {
         scheitern(QStringLiteral("unknown device ") + g_geraet);
