@@ -25,10 +25,11 @@
 
 namespace {
 
-// Recursive: a library may close a client from within its own open.
+// Recursive: a library may close a client from within its own open. Never destroyed: a
+// client may still close while the process's statics are torn down.
 std::recursive_mutex& jackKlientSperre() {
-    static std::recursive_mutex sperre;
-    return sperre;
+    static auto* sperre = new std::recursive_mutex;
+    return *sperre;
 }
 
 template <class F>
