@@ -9,7 +9,7 @@
 // opens clients on several threads: the MIDI thread (the remote, the chase inputs, the
 // outputs, device listings, the server watch) and libmpv's threads when a sound cue
 // plays through JACK, where no lock of ours reaches; a sound cue then fell back to no
-// sound, or the opener hung, and with it the quit that waits for it.
+// sound, or the opener hung.
 //
 // So the library defines both functions itself, as it does mlockall (speicher_sperre.cpp):
 // the dynamic linker binds every caller in the process, libmpv and RtMidi included, to

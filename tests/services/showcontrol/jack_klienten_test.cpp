@@ -1,8 +1,8 @@
 // JACK clients opened and closed on two threads at once, as libmpv's sound output does
-// beside the MIDI thread, where no lock of ours reaches: JACK 1's client library started
-// and stopped its message thread for each of them, and a start racing a stop left the
-// stop joining a thread that never ends. Run in a child, so that a hang fails the test
-// instead of stopping the suite.
+// beside the MIDI thread: JACK 1's client library started and stopped its message thread
+// for each of them, and a start racing a stop left the stop joining a thread that never
+// ends; an open beside another now and then failed. Every open must succeed. Run in a
+// child, so that a hang fails the test instead of stopping the suite.
 #include "jack_quelle.h"
 #include "gemeinsam/warten.h"
 
@@ -22,7 +22,7 @@ using namespace kulisso::test;
 
 TEST(JackKlienten, ZweiFaedenOeffnenUndSchliessenZugleich) {
     ASSERT_TRUE(EigenerJackServer::laeuft()) << EigenerJackServer::protokoll();
-    constexpr int kRunden = 200;  // without the mend three runs of three hung within 60
+    constexpr int kRunden = 200;  // without the mend every run hung within this many
     const pid_t kind = ::fork();
     ASSERT_GE(kind, 0);
     if (kind == 0) {
